@@ -1,0 +1,101 @@
+#pragma once
+
+#include "DaoTypes.h"
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+class CDaoWorkspace;
+class CDaoDatabase;
+
+struct CDaoTableDefInfo {
+    QString m_strName;
+    bool m_bUpdatable = false;
+    long m_lAttributes = 0;  // dbTemporaryTable for a table of the temporary store
+    long m_lRecordCount = 0; // secondary information only
+};
+
+// One container of a database ("Databases", "Relationships", "Tables"); its
+// permissions are those of the workspace's user, kept in the workgroup file.
+class CDaoContainer {
+public:
+    CDaoContainer(CDaoDatabase* db, QString name) : m_pDatabase(db), m_strName(std::move(name)) {}
+    const QString& GetName() const { return m_strName; }
+    long GetPermissions() const;
+    void SetPermissions(long permissions);
+    bool GetInherit() const;
+    void SetInherit(bool inherit);
+
+private:
+    CDaoDatabase* m_pDatabase;
+    QString m_strName;
+};
+
+// A database file opened in a workspace.
+class CDaoDatabase {
+public:
+    explicit CDaoDatabase(CDaoWorkspace* workspace = nullptr);
+    virtual ~CDaoDatabase();
+    CDaoDatabase(const CDaoDatabase&) = delete;
+    CDaoDatabase& operator=(const CDaoDatabase&) = delete;
+
+    // Opens the file. Raises CDaoException: FileNotFound for a missing file,
+    // UnrecognizedFormat for a file that is not a database, CorruptDatabase for
+    // a truncated or damaged one, BadPassword when the connect string's
+    // ";pwd=" does not match the database password (also when the database
+    // has one and none is given), CannotOpenFile when writing was asked and
+    // the file is read-only on disk, FileInUse when another connection holds
+    // it exclusively.
+    void Open(const QString& path, bool exclusive = false, bool readOnly = false,
+              const QString& connect = QString());
+    // Creates a new empty database file; DatabaseExists when it exists.
+    void Create(const QString& path);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    bool CanUpdate() const { return IsOpen() && !m_bReadOnly; }
+    QString GetName() const { return m_strPath; }
+    CDaoWorkspace* Workspace() const { return m_pWorkspace; }
+
+    // ItemNotFound when the table does not exist (tables of the temporary
+    // store included).
+    void GetTableDefInfo(const QString& name, CDaoTableDefInfo& info,
+                         int infoLevel = AFX_DAO_PRIMARY_INFO);
+    short GetTableDefCount();
+    void GetTableDefInfo(int index, CDaoTableDefInfo& info, int infoLevel = AFX_DAO_PRIMARY_INFO);
+    // ItemNotFound when the table does not exist.
+    void DeleteTableDef(const QString& name);
+
+    // Runs one statement (INSERT, UPDATE, DELETE, DDL) in one transaction.
+    void Execute(const QString& sql, int options = dbFailOnError);
+    // Number of rows the last Execute changed.
+    long GetRecordsAffected() const { return m_lRecordsAffected; }
+
+    // Changes the database password (exclusive open needed); an empty new
+    // password removes it.
+    void NewPassword(const QString& oldPassword, const QString& newPassword);
+
+    short GetContainerCount();
+    // ItemNotFound for an index out of range.
+    CDaoContainer GetContainer(short index);
+
+    // Layer internals.
+    sqlite3* Handle() const;
+    QString CanonicalPath() const { return m_strCanonicalPath; }
+    // Raises NoPermission unless the workspace's user may create tables here.
+    void CheckCreatePermission();
+    int NextTempId() { return ++m_nTempCounter; }
+    void SetRecordsAffected(long n) { m_lRecordsAffected = n; }
+
+private:
+    void OpenFile(const QString& path, bool exclusive, bool readOnly, bool create);
+
+    CDaoWorkspace* m_pWorkspace;
+    sqlite3* m_db = nullptr;
+    int m_lockFd = -1;
+    bool m_bReadOnly = false;
+    QString m_strPath;
+    QString m_strCanonicalPath;
+    long m_lRecordsAffected = 0;
+    int m_nTempCounter = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DaoTypes.h"
+
+#include <QString>
+#include <vector>
+
+class CDaoDatabase;
+
+struct CDaoFieldInfo {
+    QString m_strName;
+    short m_nType = dbText; // DaoFieldType
+    long m_lSize = 0;
+    long m_lAttributes = 0;
+    // Secondary information.
+    QString m_strSourceField;
+    QString m_strSourceTable;
+    bool m_bRequired = false;
+};
+
+// A new table: Create, CreateField for each column, then Append.
+class CDaoTableDef {
+public:
+    explicit CDaoTableDef(CDaoDatabase* db) : m_pDatabase(db) {}
+    // attributes: 0, or dbTemporaryTable for a table of the temporary store.
+    void Create(const QString& name, long attributes = 0, const QString& sourceTable = QString(),
+                const QString& connect = QString());
+    void CreateField(const QString& name, short type, long size, long attributes = 0);
+    void CreateField(const CDaoFieldInfo& info) {
+        CreateField(info.m_strName, info.m_nType, info.m_lSize, info.m_lAttributes);
+    }
+    // Creates the table in the database: TableExists when the name is
+    // taken, NoPermission when the user may not create tables there.
+    void Append();
+    QString GetName() const { return m_strName; }
+    bool IsOpen() const { return m_bCreated; }
+    void Close() {}
+
+    // The CREATE TABLE statement Append runs.
+    QString CreateStatement() const;
+
+private:
+    CDaoDatabase* m_pDatabase;
+    QString m_strName;
+    long m_lAttributes = 0;
+    bool m_bCreated = false;
+    std::vector<CDaoFieldInfo> m_fields;
+};
+
+// The declared column type this layer writes for a field type and size, and
+// the field type and size it reads back from a declared type.
+QString DaoDeclaredType(short type, long size);
+void DaoTypeFromDeclared(const QString& declared, short& type, long& size);

@@ -1,0 +1,83 @@
+#include "resources/StringTable.h"
+
+#include <map>
+
+namespace {
+// The program's string table, by resource number. Texts are UTF-8.
+const std::map<unsigned, const char*> kStrings = {
+    {57344, "Tarvolin"},
+    {61216, "Are you sure?"},
+    {61217, "One or more elements in the associated group will be inaccessible. Do you want to continue?"},
+    {61223, "Please re-enter your password"},
+    {61225, "Groups"},
+    {61228, "<All sources>"},
+    {61232, "Processing..."},
+    {61234, "Inquiry execution"},
+    {61235, " "},
+    {61237, "              Empty                "},
+    {61238, "%d lines found"},
+    {61239, "Inclusive"},
+    {61240, "Exclusive"},
+    {61241, "There is no chosen elements. Choose the first element in the group."},
+    {61244, "Element"},
+    {61245, "Lines length"},
+    {61246, "Lines"},
+    {61247, "Please enter the database"},
+    {61248, "Error on entering the system!\nLines database or filters file are not found or damaged. Please choose lines database."},
+    {61249, "Outside the system"},
+    {61250, "Group of elements is empty. Cannot create a filter!"},
+    {61252, "To create a user account you must have administrator rights"},
+    {61253, "Cannot create a new group. Parent group is empty."},
+    {61254, "The group is empty and will be deleted with all its subgroups!\n Are you sure you want to delete it?"},
+    {61255, "The group with such a name already exists. Please choose another name."},
+    {61256, "Done"},
+    {61257, "Minimum value exceeds the maximum value"},
+    {61258, "<Source was not set>"},
+    {61259, "Name cannot be empty!"},
+    {61260, "Elements loading"},
+    {61261, "Fields borders loading"},
+    {61262, "The filter with such a name already exists. Please, choose another name."},
+    {61263, "Filter name cannot contain symbols %s"},
+    {61264, "REPORT"},
+    {61265, "Exit the &system"},
+    {61266, "Min"},
+    {61267, "Max"},
+    {61268, "OK"},
+    {61269, "Properties of the Element"},
+    {61270, "Invalid data on ionization limit value is set!"},
+    {61272, "Table \"Lines Length\""},
+    {61273, "Table \"Lines of Elements\""},
+    {61274, "Log on to the &system..."},
+    {61276, "* Lanthanides"},
+    {61277, "** Actinides"},
+    {61278, "Filter"},
+    {61281, "Group name cannot contain symbols %s"},
+    {61282, "The user name or password are invalid!"},
+    {61283, "Sorry, the user with such a name already exists!"},
+    {61284, "The group contains saved filters. Delete the group?"},
+    {61285, "You cannot delete this group because its filters or subgroups are opened. To delete the group close the filters first!"},
+    {61286, "To set the initial settings for the filter fields?"},
+    {61287, "The table does not correspond to the filter settings. Please click Apply Filter to update it."},
+    {61288, "New group"},
+    {61289, "Do you want to save the report [%1]?"},
+    {61290, "Please enter a number."},
+    {61291, "Please enter a whole number."},
+    {61293, "Please enter a number between %1 and %2"},
+    {61294, "Please enter a whole number between %1 and %2."},
+    {61296, "User's name cannot contain symbols  %s"},
+    {61297, "User's password cannot contain symbols  %s"},
+    {61298, "Are you sure you want to delete the filter "},
+    {61299, "The limit amount of enclosed subgroups is achieved."},
+    {61301, "There is no information in Tarvolin database on the element \"%s\"."},
+    {61302, "Do you want to save changes in the groups of elements?"},
+    {61303, "There are no lines found matching your filter settings!"},
+    {61304, "The following system libraries are not found or out of date:"},
+    {61306, "You have to download all the missing libraries for a correct performance. You can download libraries installers from the CD-Rom disc with program installers of Tarvolin."},
+};
+} // namespace
+
+const char* FindResourceString(unsigned id)
+{
+    auto it = kStrings.find(id);
+    return it == kStrings.end() ? nullptr : it->second;
+}

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QLabel>
 #include <QMainWindow>
 #include <cmath>
 #include <cstdlib>
@@ -151,8 +152,18 @@ void CTarvoApp::SetUserPane(const QString& text) { SetPaneText(1, QStringLiteral
 
 void CTarvoApp::SetPaneText(int pane, const QString& text)
 {
-    if (pane >= 0 && pane < 3)
-        m_astrPanes[pane] = text;
+    if (pane < 0 || pane >= 3)
+        return;
+    m_astrPanes[pane] = text;
+    if (auto* label = qobject_cast<QLabel*>(StatusPane(m_pMainWnd, pane)))
+        label->setText(text);
+}
+
+QWidget* CTarvoApp::StatusPane(QMainWindow* frame, int pane)
+{
+    if (!frame)
+        return nullptr;
+    return frame->findChild<QWidget*>(QStringLiteral("StatusPane%1").arg(pane));
 }
 
 QString CTarvoApp::PaneText(int pane) const { return pane >= 0 && pane < 3 ? m_astrPanes[pane] : QString(); }

@@ -11,6 +11,7 @@
 class CDaoWorkspace;
 class CDaoDatabase;
 class QMainWindow;
+class QWidget;
 
 // The application object: the state the whole program shares while it runs
 // (user, workspace and databases, element table, value ranges, open filter
@@ -48,6 +49,9 @@ public:
     // Text of a status-bar pane (0 prompts and progress, 1 user, 2 lines found).
     void SetPaneText(int pane, const QString& text);
     QString PaneText(int pane) const;
+    // The label of a status-bar pane of a main window (objectName
+    // "StatusPane<n>"), or null when the window has none.
+    static QWidget* StatusPane(QMainWindow* frame, int pane);
     virtual void DoWaitCursorEx(int nCode, bool bAppStarting);
     int WaitCursorDepth() const { return m_nWaitCursorCount; }
 

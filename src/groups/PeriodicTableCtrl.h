@@ -52,7 +52,7 @@ public:
 signals:
     // Message 0x66. A receiver that refuses the change sets *refused = true;
     // the table then redraws nothing.
-    void clicked(const QVector<short>& slots, bool* refused);
+    void clicked(const QVector<short>& clickedSlots, bool* refused);
     // Message 0x6f: the slot under the right mouse button and the screen point.
     void elementMenu(int slot, QPoint globalPos);
 

@@ -6,6 +6,7 @@ namespace {
 // The program's string table, by resource number. Texts are UTF-8.
 const std::map<unsigned, const char*> kStrings = {
     {57344, "Tarvolin"},
+    {57345, "Ready"},
     {61216, "Are you sure?"},
     {61217, "One or more elements in the associated group will be inaccessible. Do you want to continue?"},
     {61223, "Please re-enter your password"},
@@ -73,6 +74,7 @@ const std::map<unsigned, const char*> kStrings = {
     {61303, "There are no lines found matching your filter settings!"},
     {61304, "The following system libraries are not found or out of date:"},
     {61306, "You have to download all the missing libraries for a correct performance. You can download libraries installers from the CD-Rom disc with program installers of Tarvolin."},
+    {61699, "Save changes to %1?"},
 };
 } // namespace
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDocument;
+class CMDIChildWnd;
+class QMdiArea;
+
+// Makes documents of one kind with their windows in the MDI area (the
+// framework's multi-document template, by resource number).
+class CDocTemplate {
+public:
+    using DocumentFactory = std::function<CDocument*()>;
+    // Builds the window with its views for a new document; null on failure.
+    using FrameFactory = std::function<CMDIChildWnd*(CDocument*)>;
+
+    // offerNew: the template appears in File New (a template without a
+    // new-document name does not).
+    CDocTemplate(unsigned resourceId, DocumentFactory makeDocument, FrameFactory makeFrame,
+                 bool offerNew = true);
+    ~CDocTemplate();
+    CDocTemplate(const CDocTemplate&) = delete;
+    CDocTemplate& operator=(const CDocTemplate&) = delete;
+
+    unsigned GetResourceId() const { return m_nResourceId; }
+    bool IsOfferedForNew() const { return m_bOfferNew; }
+
+    // Empty path: a new document (OnNewDocument), else OnOpenDocument(path).
+    // The window is made, the document initialised, the views get their
+    // initial update and the window is shown and activated when visible.
+    // Returns null, with nothing left behind, when any step fails.
+    CDocument* OpenDocumentFile(const QString& path, bool makeVisible = true);
+
+    const std::vector<CDocument*>& GetDocuments() const { return m_documents; }
+    void AddDocument(CDocument* doc);
+    void RemoveDocument(CDocument* doc);
+    // Asks every modified document in turn; false at the first Cancel.
+    bool SaveAllModified();
+    void CloseAllDocuments();
+
+    // The MDI area new windows go into (the main frame's).
+    static void SetMdiArea(QMdiArea* area);
+    static QMdiArea* MdiArea();
+
+private:
+    unsigned m_nResourceId;
+    DocumentFactory m_makeDocument;
+    FrameFactory m_makeFrame;
+    bool m_bOfferNew;
+    std::vector<CDocument*> m_documents;
+};

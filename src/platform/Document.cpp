@@ -1,0 +1,157 @@
+#include "platform/Document.h"
+
+#include "platform/DocTemplate.h"
+#include "platform/FrameWnd.h"
+#include "platform/MessageBox.h"
+#include "platform/ResourceString.h"
+#include "platform/View.h"
+
+#include <algorithm>
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument()
+{
+    for (CView* view : m_views)
+        view->m_pDocument = nullptr;
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+}
+
+void CDocument::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+    emit titleChanged(title);
+}
+
+void CDocument::SetModifiedFlag(bool modified)
+{
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    emit modifiedChanged(modified);
+}
+
+CView* CDocument::GetView(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_views.size()) ? m_views[index] : nullptr;
+}
+
+void CDocument::AddView(CView* view)
+{
+    if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        return;
+    m_views.push_back(view);
+    view->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* view)
+{
+    auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end())
+        return;
+    m_views.erase(it);
+    view->m_pDocument = nullptr;
+}
+
+void CDocument::UpdateAllViews(CView* sender, qintptr hint, QObject* hintObject)
+{
+    // Copy: an update may close a view.
+    const std::vector<CView*> views = m_views;
+    for (CView* view : views)
+        if (view != sender && std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            view->OnUpdate(sender, hint, hintObject);
+}
+
+std::vector<CFrameWnd*> CDocument::GetFrames() const
+{
+    std::vector<CFrameWnd*> frames;
+    for (CView* view : m_views) {
+        CFrameWnd* frame = view->GetParentFrame();
+        if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
+            frames.push_back(frame);
+    }
+    for (const QPointer<QWidget>& w : m_frames) {
+        auto* frame = dynamic_cast<CFrameWnd*>(w.data());
+        if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+void CDocument::RegisterFrame(QWidget* frame)
+{
+    m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), nullptr), m_frames.end());
+    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end())
+        m_frames.push_back(frame);
+}
+
+void CDocument::UnregisterFrame(QWidget* frame)
+{
+    m_frames.erase(std::remove_if(m_frames.begin(), m_frames.end(),
+                                  [frame](const QPointer<QWidget>& w) { return !w || w == frame; }),
+                   m_frames.end());
+}
+
+bool CDocument::OnNewDocument()
+{
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const QString&)
+{
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const QString&)
+{
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    const QString text = FormatResString(61699, GetTitle());
+    switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDocument::DoFileSave()
+{
+    if (!OnSaveDocument(GetPathName()))
+        return false;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::CanCloseFrame(CFrameWnd* frame)
+{
+    for (CFrameWnd* other : GetFrames())
+        if (other != frame)
+            return true;
+    return SaveModified();
+}
+
+void CDocument::OnCloseDocument()
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    for (CFrameWnd* frame : GetFrames())
+        frame->CloseFrameWithoutQuestion();
+    if (m_pDocTemplate) {
+        m_pDocTemplate->RemoveDocument(this);
+        m_pDocTemplate = nullptr;
+    }
+    deleteLater();
+}

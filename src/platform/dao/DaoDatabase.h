@@ -4,10 +4,15 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
+namespace dao {
+class FileLock;
+}
 class CDaoWorkspace;
 class CDaoDatabase;
+class CDaoRecordset;
 
 struct CDaoTableDefInfo {
     QString m_strName;
@@ -85,6 +90,9 @@ public:
     // Raises NoPermission unless the workspace's user may create tables here.
     void CheckCreatePermission();
     int NextTempId() { return ++m_nTempCounter; }
+    // Recordsets close with their database.
+    void RegisterRecordset(CDaoRecordset* rs);
+    void UnregisterRecordset(CDaoRecordset* rs);
     void SetRecordsAffected(long n) { m_lRecordsAffected = n; }
 
 private:
@@ -92,7 +100,8 @@ private:
 
     CDaoWorkspace* m_pWorkspace;
     sqlite3* m_db = nullptr;
-    int m_lockFd = -1;
+    std::unique_ptr<dao::FileLock> m_pLock;
+    std::vector<CDaoRecordset*> m_recordsets;
     bool m_bReadOnly = false;
     QString m_strPath;
     QString m_strCanonicalPath;

@@ -1,0 +1,83 @@
+#include "properties/ElementProperties.h"
+
+#include "app/TarvoApp.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalRun.h"
+#include "platform/ResourceString.h"
+#include "platform/dao/DaoException.h"
+#include "properties/ElementPropertyRecord.h"
+#include "properties/PropertiesAtomic.h"
+#include "properties/PropertiesGeneral.h"
+#include "properties/PropertiesHistory.h"
+#include "properties/PropertiesLiteratura.h"
+#include "properties/PropertiesPhisical.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+CElementProperties::CElementProperties(const QString& caption, QWidget* parent, int startPage)
+    : QDialog(parent), m_nStartPage(startPage)
+{
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+
+    m_pTabs = new QTabWidget(this);
+    m_pGeneral = new CPropertiesGeneral(m_pTabs);
+    m_pPhisical = new CPropertiesPhisical(m_pTabs);
+    m_pAtomic = new CPropertiesAtomic(m_pTabs);
+    m_pHistory = new CPropertiesHistory(m_pTabs);
+    m_pLiteratura = new CPropertiesLiteratura(m_pTabs);
+    m_pTabs->addTab(m_pGeneral, m_pGeneral->Caption());
+    m_pTabs->addTab(m_pPhisical, m_pPhisical->Caption());
+    m_pTabs->addTab(m_pAtomic, m_pAtomic->Caption());
+    m_pTabs->addTab(m_pHistory, m_pHistory->Caption());
+    m_pTabs->addTab(m_pLiteratura, m_pLiteratura->Caption());
+    if (startPage >= 0 && startPage < kPageCount)
+        m_pTabs->setCurrentIndex(startPage);
+
+    // OK is the only button: the sheet shows values and keeps nothing.
+    auto* buttons = new QDialogButtonBox(this);
+    m_pOk = buttons->addButton(LoadResString(61268), QDialogButtonBox::AcceptRole);
+    m_pOk->setObjectName(QStringLiteral("1"));
+    m_pOk->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pTabs);
+    layout->addWidget(buttons);
+}
+
+CElementProperties::~CElementProperties() = default;
+
+bool CElementProperties::LoadElement(CDaoDatabase* db, int z)
+{
+    CElementPropertyRecord record;
+    if (!record.Load(db, z))
+        return false;
+    m_pGeneral->SetValues(record);
+    m_pPhisical->SetValues(record);
+    m_pAtomic->SetValues(record);
+    m_pHistory->SetText(record.Value(kPropHistory));
+    m_pLiteratura->SetText(record.Value(kPropLiterature));
+    setWindowTitle(record.Title());
+    RunModal(*this);
+    return true;
+}
+
+void ShowElementProperties(QWidget* parent, int page, int z, const QString& name)
+{
+    CElementProperties sheet(QString(), parent, page);
+    CTarvoApp* app = TarvoApp();
+    bool found = false;
+    try {
+        found = sheet.LoadElement(app ? app->m_pLinesDB : nullptr, z);
+    } catch (const CDaoException& e) {
+        TarvoMessageBox(e.GetDescription(), QString(), MB_ICONEXCLAMATION, parent);
+        return;
+    }
+    if (!found)
+        TarvoMessageBox(LoadResString(61301).replace(QLatin1String("%s"), name), QString(),
+                        MB_ICONEXCLAMATION, parent);
+}

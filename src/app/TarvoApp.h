@@ -72,12 +72,24 @@ public:
     void CloseDatabases();
     void GrantCreateTables();
 
+    // The workspace object of a log-on attempt, owned by the application
+    // until CloseDatabases frees it (or FreeWorkspace after a cancelled log-on).
+    CDaoWorkspace* AllocWorkspace();
+    void FreeWorkspace();
+    // The program file the workgroup file's name is derived from.
+    QString ProgramFile() const { return m_strProgramFile; }
+    void SetProgramFile(const QString& path) { m_strProgramFile = path; }
+
     // --- settings replacing built-in values ---
     QString LinesDbPassword() const;
     QString UsersGroupPid() const;
 
 private:
+    std::unique_ptr<CDaoWorkspace> m_workspace;
+    std::unique_ptr<CDaoDatabase> m_linesDb;
+    std::unique_ptr<CDaoDatabase> m_filtersDb;
     QString m_strProgramFolder;
+    QString m_strProgramFile;
     QString m_astrPanes[3];
     int m_nWaitCursorCount = 0;
 };

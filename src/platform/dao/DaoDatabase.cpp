@@ -345,7 +345,6 @@ void CDaoContainer::SetInherit(bool inherit)
     if (ws->IsDefault())
         return;
     CDaoWorkgroup* wg = ws->Workgroup();
-    const long perms = wg->GetPermissions(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName());
     wg->SetPermissions(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName(),
-                       wg->IsAdmin(ws->GetUserName()) ? 0 : perms, inherit);
+                       wg->GetOwnPermissions(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName()), inherit);
 }

@@ -312,6 +312,17 @@ long CDaoWorkgroup::GetPermissions(const QString& databasePath, const QString& c
     return perms;
 }
 
+long CDaoWorkgroup::GetOwnPermissions(const QString& databasePath, const QString& container, const QString& user)
+{
+    Statement st(m_db,
+                 QStringLiteral("SELECT Perms FROM Permissions WHERE DatabasePath=? AND Container=? AND AccountKey=?"),
+                 m_strPath);
+    st.BindText(1, databasePath);
+    st.BindText(2, container);
+    st.BindText(3, Key(user));
+    return st.Step() ? static_cast<long>(st.Int64(0)) : 0;
+}
+
 bool CDaoWorkgroup::GetInherit(const QString& databasePath, const QString& container, const QString& user)
 {
     Statement st(m_db,

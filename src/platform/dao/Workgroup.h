@@ -53,6 +53,8 @@ public:
     // file's canonical path.
     long GetPermissions(const QString& databasePath, const QString& container,
                         const QString& user);
+    // The permissions granted to the user's own account, without its groups'.
+    long GetOwnPermissions(const QString& databasePath, const QString& container, const QString& user);
     bool GetInherit(const QString& databasePath, const QString& container, const QString& user);
     void SetPermissions(const QString& databasePath, const QString& container,
                         const QString& user, long permissions, bool inherit);

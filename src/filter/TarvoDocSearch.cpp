@@ -1,0 +1,409 @@
+// The search: one statement per element slot into a temporary table of the
+// filters database, the lines extension, and the result set over the last table.
+#include "filter/TarvoDoc.h"
+
+#include "app/StatusProgressCtrl.h"
+#include "app/TarvoApp.h"
+#include "app/Helpers.h"
+#include "platform/FrameWnd.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramMessage.h"
+#include "platform/ResourceString.h"
+#include "platform/View.h"
+#include "platform/dao/Dao.h"
+
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QWidget>
+#include <utility>
+
+namespace {
+// A random name that is taken already is drawn again, this many times in all.
+constexpr int kNameAttempts = 20;
+
+void ShowDaoError(const CDaoException& e) { AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION); }
+} // namespace
+
+void CTarvoDoc::RedrawMainWindow()
+{
+    if (CTarvoApp* app = TarvoApp(); app && app->m_pMainWnd)
+        app->m_pMainWnd->repaint();
+}
+
+void CTarvoDoc::EnableResultTable(bool enable)
+{
+    if (CView* view = GetView(kResultView))
+        if (QWidget* w = view->GetWidget())
+            w->setEnabled(enable);
+}
+
+bool CTarvoDoc::ApplyFilter()
+{
+    CTarvoApp* app = TarvoApp();
+    app->BeginBusy();
+    try {
+        m_bResultByWavelengths = m_bByWavelengths;
+        ClearResultViews(m_bRebuildColumns);
+        if (m_pResultSet->IsOpen())
+            m_pResultSet->Close();
+        m_pResultSet->m_strFilter.clear();
+        m_pResultSet->m_strSort.clear();
+        DropTempTables();
+
+        QString statement;
+        if (RunSearch(statement)) {
+            m_pResultSet->m_strSort = QStringLiteral("Element, Wave");
+            m_pResultSet->Open(dbOpenDynaset, statement);
+        }
+        m_bRebuildColumns = !ShowResult(m_bRebuildColumns);
+        FillGraph();
+
+        if (CView* view = GetView(kResultView)) {
+            if (CFrameWnd* frame = view->GetParentFrame())
+                frame->SetActiveView(view);
+            if (IResultTableView* table = ResultTable())
+                table->SelectAndFocusRow(0);
+        }
+        if (m_pReportFrame)
+            SendProgramMessage(app->m_pMainWnd, UM_RESULTCHANGED);
+    } catch (const CDaoException& e) {
+        ShowDaoError(e);
+        app->EndBusy();
+        return false;
+    }
+    app->EndBusy();
+    return true;
+}
+
+bool CTarvoDoc::RunSearch(QString& statement)
+{
+    UpdateAllViews(nullptr, 0, this);
+    if (!UpdateFromViews())
+        return false;
+    // The form may have switched the table: the statements and the result
+    // follow the table the criteria now name.
+    m_bResultByWavelengths = m_bByWavelengths;
+    if (!BuildMainTable())
+        return false;
+    if (m_bLinesExtension) {
+        if (!BuildOverlapTable())
+            return false;
+        if (!m_bOverlapping && !BuildNonOverlapTable())
+            return false;
+    }
+    statement = QStringLiteral("SELECT * FROM [%1]").arg(m_astrTempTables.last());
+    return true;
+}
+
+bool CTarvoDoc::BuildMainTable()
+{
+    std::array<ElementInfo*, kElementSlots> elementSlots{};
+    TarvoApp()->GetElementTable(elementSlots);
+    try {
+        {
+            CDaoRecordset model(m_pLinesDB);
+            QString sql = SelectList();
+            sql.insert(7, QStringLiteral("TOP 1 "));
+            model.Open(dbOpenDynaset, sql);
+            if (!CreateTempTable(model))
+                return false;
+            model.Close();
+        }
+        const QString target = m_astrTempTables.value(0);
+        EnsureOneElementTicked();
+
+        CStatusProgressCtrl progress(LoadResString(61234), kElementSlots, 0, 1);
+        progress.Show();
+        QString statement;
+        for (int i = 0; i < kElementSlots; ++i) {
+            const QString symbol = elementSlots[i]->symbol;
+            const bool ticked = IsElementChecked(symbol);
+            const bool searched = m_bInclusive ? ticked : !ticked;
+            if (searched) {
+                BuildElementQuery(statement, symbol);
+                CDaoRecordset rs(m_pLinesDB);
+                rs.Open(dbOpenDynaset, statement);
+                AppendRows(rs, target);
+                RedrawMainWindow();
+                rs.Close();
+            }
+            progress.StepIt();
+        }
+        progress.Hide();
+    } catch (const CDaoException& e) {
+        ShowDaoError(e);
+        return false;
+    }
+    return true;
+}
+
+bool CTarvoDoc::CreateTempTable(CDaoRecordset& model)
+{
+    for (int attempt = 1;; ++attempt) {
+        const QString name = QStringLiteral("Tmp_") + MakeRandomName(5);
+        m_astrTempTables.append(name);
+        try {
+            CDaoTableDef table(m_pFiltersDB);
+            table.Create(name, dbTemporaryTable);
+            CTarvoApp* app = TarvoApp();
+            if (app->m_strUser != QLatin1String("Admin"))
+                app->GrantCreateTables();
+            const short fields = model.GetFieldCount();
+            for (short i = 0; i < fields; ++i) {
+                CDaoFieldInfo info;
+                model.GetFieldInfo(i, info, AFX_DAO_SECONDARY_INFO);
+                table.CreateField(info.m_strName, info.m_nType, info.m_lSize, 0);
+            }
+            table.Append();
+            return true;
+        } catch (const CDaoException& e) {
+            // No table was made under this name: it has nothing to drop later.
+            m_astrTempTables.removeLast();
+            if (e.GetErrorCode() == DaoError::TableExists && attempt < kNameAttempts)
+                continue;
+            ShowDaoError(e);
+            return false;
+        }
+    }
+}
+
+bool CTarvoDoc::AppendRows(CDaoRecordset& source, const QString& table)
+{
+    try {
+        CDaoRecordset target(m_pFiltersDB);
+        target.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1]").arg(table));
+        if (source.IsBOF() && source.IsEOF())
+            return true;
+        source.MoveLast();
+        source.MoveFirst();
+
+        // The target field of each source field, found by name once.
+        const short fields = source.GetFieldCount();
+        std::vector<int> targetIndex(static_cast<size_t>(fields), -1);
+        const short targetFields = target.GetFieldCount();
+        for (short i = 0; i < fields; ++i) {
+            CDaoFieldInfo info;
+            source.GetFieldInfo(i, info);
+            for (short j = 0; j < targetFields; ++j) {
+                CDaoFieldInfo t;
+                target.GetFieldInfo(j, t);
+                if (t.m_strName.compare(info.m_strName, Qt::CaseInsensitive) == 0) {
+                    targetIndex[static_cast<size_t>(i)] = j;
+                    break;
+                }
+            }
+            if (targetIndex[static_cast<size_t>(i)] < 0)
+                CDaoException::Throw(DaoError::ItemNotFound, info.m_strName);
+        }
+        for (; !source.IsEOF(); source.MoveNext()) {
+            target.AddNew();
+            for (short i = 0; i < fields; ++i)
+                target.SetFieldValue(targetIndex[static_cast<size_t>(i)], source.GetFieldValue(i));
+            target.Update();
+        }
+    } catch (const CDaoException& e) {
+        ShowDaoError(e);
+        return false;
+    }
+    return true;
+}
+
+bool CTarvoDoc::CopyToNewTempTable(CDaoRecordset& source)
+{
+    if (!CreateTempTable(source))
+        return false;
+    return AppendRows(source, m_astrTempTables.last());
+}
+
+bool CTarvoDoc::IndexWaveColumn(const QString& table)
+{
+    try {
+        m_pFiltersDB->Execute(QStringLiteral("CREATE INDEX [%1_Wave] ON [%1] (Wave)").arg(table));
+    } catch (const CDaoException& e) {
+        ShowDaoError(e);
+        return false;
+    }
+    return true;
+}
+
+bool CTarvoDoc::BuildOverlapTable()
+{
+    // The self-join looks up each line's neighbours by wavelength.
+    if (!IndexWaveColumn(m_astrTempTables.value(0)))
+        return false;
+    try {
+        CDaoRecordset rs(m_pFiltersDB);
+        rs.Open(dbOpenDynaset, OverlapQuery());
+        return CopyToNewTempTable(rs);
+    } catch (const CDaoException& e) {
+        ShowDaoError(e);
+        return false;
+    }
+}
+
+bool CTarvoDoc::BuildNonOverlapTable()
+{
+    try {
+        CDaoRecordset rs(m_pFiltersDB);
+        rs.Open(dbOpenDynaset, NonOverlapQuery());
+        return CopyToNewTempTable(rs);
+    } catch (const CDaoException& e) {
+        ShowDaoError(e);
+        return false;
+    }
+}
+
+bool CTarvoDoc::DropTempTables()
+{
+    bool result = true;
+    for (const QString& name : std::as_const(m_astrTempTables))
+        result = DropTempTable(name);
+    m_astrTempTables.clear();
+    return result;
+}
+
+bool CTarvoDoc::DropTempTable(const QString& name)
+{
+    try {
+        m_pFiltersDB->DeleteTableDef(name);
+    } catch (const CDaoException& e) {
+        ShowDaoError(e);
+        return false;
+    }
+    return true;
+}
+
+void CTarvoDoc::ReleaseResult()
+{
+    if (m_pResultSet && m_pResultSet->IsOpen())
+        m_pResultSet->Close();
+    // The temporary tables went with the connection when it is closed already.
+    if (m_pFiltersDB && m_pFiltersDB->IsOpen())
+        DropTempTables();
+    m_astrTempTables.clear();
+}
+
+void CTarvoDoc::EnsureOneElementTicked()
+{
+    IElementListView* list = ElementList();
+    if (!list || list->GetItemCount() == 0)
+        return;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        if (list->GetCheck(i))
+            return;
+    TarvoMessageBox(LoadResString(61241), QString(), MB_ICONEXCLAMATION);
+    list->SetCheck(0, true);
+}
+
+void CTarvoDoc::ClearResultViews(bool dropColumns)
+{
+    if (IResultTableView* table = ResultTable())
+        table->ResetTable(dropColumns);
+    if (IGraphView* graph = Graph()) {
+        graph->ClearGraph();
+        graph->SetGraphActive(true);
+    }
+}
+
+bool CTarvoDoc::ShowResult(bool rebuildColumns)
+{
+    CTarvoApp* app = TarvoApp();
+    app->BeginBusy();
+    SetLinesCountText(0);
+    bool found = m_pResultSet->IsOpen();
+    if (found) {
+        if (!m_pResultSet->IsBOF() || !m_pResultSet->IsEOF()) {
+            m_pResultSet->MoveLast();
+            m_pResultSet->MoveFirst();
+            SetLinesCountText(static_cast<int>(m_pResultSet->GetRecordCount()));
+        } else {
+            found = false;
+            AfxMessageBox(LoadResString(61303), MB_ICONINFORMATION);
+        }
+    }
+    if (IResultTableView* table = ResultTable()) {
+        table->FillTable(rebuildColumns);
+        if (rebuildColumns) {
+            table->RestoreColumnOrder();
+            table->RestoreColumnWidths();
+            table->RedrawTable();
+        }
+    }
+    EnableResultTable(found);
+    app->EndBusy();
+    return found;
+}
+
+void CTarvoDoc::SetLinesCountText(int count)
+{
+    const QString text = count != 0 ? LoadResString(61238).replace(QLatin1String("%d"), QString::number(count))
+                                    : LoadResString(61237);
+    TarvoApp()->SetPaneText(2, text);
+}
+
+void CTarvoDoc::FillGraph()
+{
+    IGraphView* graph = Graph();
+    if (!graph)
+        return;
+    graph->ClearGraph();
+    if (!m_pResultSet->IsOpen() || (m_pResultSet->IsBOF() && m_pResultSet->IsEOF()))
+        return;
+    const long saved = m_pResultSet->GetAbsolutePosition();
+    const long rows = m_pResultSet->GetRecordCount();
+    graph->SetPointCount(static_cast<unsigned>(rows));
+    m_pResultSet->MoveFirst();
+    const QString wave = QStringLiteral("Wave");
+    const QString element = QStringLiteral("Element");
+    const QString intensity = m_bResultByWavelengths ? QStringLiteral("Arc") : QStringLiteral("Bright");
+    for (unsigned i = 0; !m_pResultSet->IsEOF(); ++i, m_pResultSet->MoveNext()) {
+        const CDaoVariant w = m_pResultSet->GetFieldValue(wave);
+        const CDaoVariant y = m_pResultSet->GetFieldValue(intensity);
+        const CDaoVariant e = m_pResultSet->GetFieldValue(element);
+        // A line without wavelength or element cannot be drawn; one without
+        // arc intensity is drawn at 0.
+        if (m_bResultByWavelengths && (w.isEmpty() || e.isEmpty()))
+            continue;
+        graph->SetPoint(i, w.toDouble(), y.isEmpty() ? 0.0 : y.toDouble(), e.toString());
+    }
+    graph->ComputeRanges();
+    graph->SetShowElement(false);
+    graph->RedrawGraph();
+    if (saved >= 0)
+        m_pResultSet->SetAbsolutePosition(saved);
+}
+
+void CTarvoDoc::LocateLine(double wave, double intensity)
+{
+    try {
+        if (!m_pResultSet->IsOpen() || (m_pResultSet->IsBOF() && m_pResultSet->IsEOF()))
+            return;
+        const long saved = m_pResultSet->GetAbsolutePosition();
+        // The graph shows the current result, so the intensity column is the
+        // one of the table that result came from.
+        const char* column = m_bResultByWavelengths ? "Arc" : "Bright";
+        const QString criteria =
+            intensity == 0 ? QString::asprintf("((([%s]=%f) OR ([%s] IS NULL)))", column, intensity, column)
+                           : QString::asprintf("([%s]=%f)", column, intensity);
+        IResultTableView* table = ResultTable();
+        if (table)
+            table->ClearSelection();
+        m_pResultSet->MoveFirst();
+        bool found = m_pResultSet->FindFirst(criteria);
+        while (found && m_pResultSet->GetFieldValue(1).toDouble() != wave)
+            found = m_pResultSet->FindNext(criteria);
+        const long position = found ? m_pResultSet->GetAbsolutePosition() : -1;
+        // Back where the result table left the set: it moves relative to that row.
+        if (saved >= 0)
+            m_pResultSet->SetAbsolutePosition(saved);
+        if (position < 0 || !table)
+            return;
+        table->ScrollRows((static_cast<int>(position) - table->GetTopIndex()) * table->GetRowHeight());
+        table->SelectAndFocusRow(static_cast<int>(position));
+        if (CView* view = GetView(kResultView))
+            if (QWidget* w = view->GetWidget())
+                w->setFocus();
+    } catch (const CDaoException& e) {
+        ShowDaoError(e);
+    }
+}

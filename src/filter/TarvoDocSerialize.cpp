@@ -1,0 +1,99 @@
+// The stored form of a filter: the bytes of Filters.DocumentContents.
+#include "filter/TarvoDoc.h"
+
+#include "data/ByteArrayFile.h"
+#include "filter/Archive.h"
+#include "platform/MessageBox.h"
+#include "platform/ResourceString.h"
+
+void CTarvoDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_bInclusive << m_nCurElement << m_fWaveMax << m_fWaveMin << m_fExcitationMax
+           << m_fExcitationMin << m_nIonisationMax << m_nIonisationMin << m_nArcMin << m_nArcMax
+           << m_nSparkMin << m_nSparkMax << m_nSource << m_fDelta << m_bNanometres << m_bByWavelengths
+           << m_bLinesExtension << m_bOverlapping;
+        ar << int32_t(m_aFilterElements.GetSize());
+        for (int i = 0; i < m_aFilterElements.GetSize(); ++i) {
+            ElementEntry* e = m_aFilterElements.GetAt(i);
+            ar << e->m_strName << e->m_strSymbol << e->m_nZ << e->m_bChecked;
+            e->m_localLimits.Serialize(ar);
+        }
+        if (IResultTableView* table = ResultTable()) {
+            table->SaveColumnOrder();
+            table->SaveColumnWidths();
+        }
+        for (int i = 0; i < kColumns; ++i)
+            ar << m_anColumnOrder[i] << m_anColumnWidth[i];
+        return;
+    }
+
+    // Everything is read into locals first and taken over only once the
+    // whole form has been read, so a damaged form leaves the document as it was.
+    bool inclusive = false, nanometres = false, byWavelengths = false, extension = false,
+         overlapping = false;
+    int32_t curElement = 0, ionMax = 0, ionMin = 0, arcMin = 0, arcMax = 0, sparkMin = 0, sparkMax = 0,
+            source = 0, count = 0;
+    float waveMax = 0, waveMin = 0, excMax = 0, excMin = 0, delta = 0;
+    ar >> inclusive >> curElement >> waveMax >> waveMin >> excMax >> excMin >> ionMax >> ionMin >> arcMin >>
+        arcMax >> sparkMin >> sparkMax >> source >> delta >> nanometres >> byWavelengths >> extension >>
+        overlapping;
+    ar >> count;
+    if (count < 0)
+        throw CArchiveException(CArchiveException::badSchema);
+    CElementEntryArray elements;
+    for (int32_t i = 0; i < count; ++i) {
+        auto e = std::make_unique<ElementEntry>();
+        ar >> e->m_strName >> e->m_strSymbol >> e->m_nZ >> e->m_bChecked;
+        e->m_localLimits.Serialize(ar);
+        elements.Add(std::move(e));
+    }
+    std::array<int32_t, kColumns> order{}, width{};
+    for (int i = 0; i < kColumns; ++i)
+        ar >> order[i] >> width[i];
+
+    m_bInclusive = inclusive;
+    m_nCurElement = curElement;
+    m_fWaveMax = waveMax;
+    m_fWaveMin = waveMin;
+    m_fExcitationMax = excMax;
+    m_fExcitationMin = excMin;
+    m_nIonisationMax = ionMax;
+    m_nIonisationMin = ionMin;
+    m_nArcMin = arcMin;
+    m_nArcMax = arcMax;
+    m_nSparkMin = sparkMin;
+    m_nSparkMax = sparkMax;
+    m_nSource = source;
+    m_fDelta = delta;
+    m_bNanometres = nanometres;
+    m_bByWavelengths = byWavelengths;
+    m_bLinesExtension = extension;
+    m_bOverlapping = overlapping;
+    // Reading appends to the document's list; it is empty when a filter is opened.
+    for (int i = 0; i < elements.GetSize(); ++i)
+        m_aFilterElements.Add(std::make_unique<ElementEntry>(std::move(elements.ElementAt(i))));
+    m_anColumnOrder = order;
+    m_anColumnWidth = width;
+}
+
+qint64 CTarvoDoc::SerializeToBytes(QByteArray& bytes, bool storing)
+{
+    if (storing)
+        bytes.clear();
+    CByteArrayFile file(2000000);
+    file.SetArray(&bytes, true);
+    CArchiveFileStorage<CByteArrayFile> storage(file);
+    CArchive ar(&storage, storing ? CArchive::store : CArchive::load, 4096);
+    try {
+        Serialize(ar);
+        ar.Close();
+    } catch (const CArchiveException&) {
+        file.Detach();
+        AfxMessageBox(LoadResString(61340), MB_ICONEXCLAMATION);
+        return -1;
+    }
+    const auto length = static_cast<qint64>(file.GetLength());
+    file.Detach();
+    return length;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "filter/FilterCriteria.h"
+
+#include <QString>
+
+// The operations a filter document calls on the views of its filter window.
+// Each view class (a CView) implements its interface; the document finds the
+// views in its view list by the window's pane order.
+
+// View indices in the document's view list.
+enum TarvoViewIndex : int {
+    kElementView = 0,
+    kLimitView = 1,
+    kLocalView = 2,
+    kResultView = 3,
+    kGraphView = 4,
+};
+
+// The element list: one ticked or unticked item per element entry, in the
+// document's order.
+class IElementListView {
+public:
+    virtual ~IElementListView() = default;
+    virtual int GetItemCount() const = 0;
+    virtual bool GetCheck(int item) const = 0;
+    virtual void SetCheck(int item, bool checked) = 0;
+    virtual void FillElementList() = 0;
+    virtual bool SelectElementBySymbol(const QString& symbol) = 0;
+    virtual void ResetElements() = 0;
+};
+
+// The criteria form.
+class ICriteriaView {
+public:
+    virtual ~ICriteriaView() = default;
+    // Reads and checks the controls. On rejection the form has told the user
+    // why and the result is false; criteria is then left unchanged.
+    virtual bool ReadCriteria(FilterCriteria& criteria) = 0;
+    // Shows these criteria (values, radios, check box, the form's unit).
+    virtual void ShowCriteria(const FilterCriteria& criteria) = 0;
+    // The text of item index of the Source list ("%s - %s" of name and
+    // description from item 2 on).
+    virtual QString GetSourceItemText(int index) const = 0;
+    virtual void ResetToInitialValues() = 0;
+    virtual void ApplyTableChoiceToControls() = 0;
+    virtual void ApplyExtensionToControls() = 0;
+};
+
+// The local-limits view.
+class ILocalLimitsView {
+public:
+    virtual ~ILocalLimitsView() = default;
+    virtual void RefreshLimits() = 0;
+};
+
+// The result table over the document's result set.
+class IResultTableView {
+public:
+    virtual ~IResultTableView() = default;
+    virtual bool ResetTable(bool deleteColumns) = 0;
+    virtual void FillTable(bool createColumns) = 0;
+    virtual void RestoreColumnOrder() = 0;
+    virtual void RestoreColumnWidths() = 0;
+    virtual void SaveColumnOrder() = 0;
+    virtual void SaveColumnWidths() = 0;
+    // Redraws the whole list at once.
+    virtual void RedrawTable() = 0;
+    virtual void ClearSelection() = 0;
+    virtual int GetTopIndex() const = 0;
+    virtual int GetRowHeight() const = 0;
+    // Scrolls the rows by dy pixels.
+    virtual void ScrollRows(int dy) = 0;
+    virtual void SelectAndFocusRow(int row) = 0;
+};
+
+// The line graph with its plot engine's point operations.
+class IGraphView {
+public:
+    virtual ~IGraphView() = default;
+    virtual void ClearGraph() = 0;
+    virtual void SetGraphActive(bool active) = 0;
+    virtual void SetPointCount(unsigned n) = 0;
+    virtual bool SetPoint(unsigned i, double x, double y, const QString& symbol) = 0;
+    virtual void ComputeRanges() = 0;
+    virtual void MarkElement(const QString& symbol) = 0;
+    virtual void SetShowElement(bool show) = 0;
+    virtual void SetMarker(double x, double y) = 0;
+    virtual bool IsLaidOut() const = 0;
+    // Invalidates and repaints at once.
+    virtual void RedrawGraph() = 0;
+};

@@ -96,8 +96,8 @@ QString RewriteJetSql(const QString& sql)
             if (first >= 0 && Is(tokens[first], "SELECT") && PrevSolid(tokens, first) < 0 && num >= 0 &&
                 tokens[num].kind == Token::Number) {
                 limit = tokens[num].text;
-                t.text.clear();
-                tokens[num].text.clear();
+                for (int k = i; k <= num; ++k)
+                    tokens[k].text.clear();
                 // Drop one blank after the number so that the text stays tidy.
                 if (num + 1 < count && tokens[num + 1].kind == Token::Space)
                     tokens[num + 1].text.clear();

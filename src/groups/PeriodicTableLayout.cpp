@@ -33,9 +33,13 @@ QRect CPeriodicTableLayout::ElementRect(const ElementInfo& element) const
     }
     int column = 0;
     int row = 0;
+    // A record whose group or period lies outside the table gets no box, so
+    // that it cannot cover a label or a place of the two extra rows.
     if (element.period < 6 || element.group != 3 || element.z == 57 || element.z == 89) {
         column = element.group - 1;
         row = element.period - 1;
+        if (row >= kPeriods)
+            return QRect();
     } else if (element.period == 6) {
         column = element.z - 55;
         row = 7;
@@ -43,8 +47,6 @@ QRect CPeriodicTableLayout::ElementRect(const ElementInfo& element) const
         column = element.z - 87;
         row = 8;
     }
-    // A record whose group or period lies outside the table gets no box, so
-    // that it cannot cover a label.
     if (column < 0 || column >= kColumns || row < 0 || row >= kRows)
         return QRect();
     return CellRect(column, row);

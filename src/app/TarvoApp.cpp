@@ -25,6 +25,8 @@ CTarvoApp::CTarvoApp(const QString& programFolder, QObject* parent)
     : QObject(parent), m_strProgramFolder(programFolder.isEmpty() ? GetProgramFolder() : programFolder)
 {
     g_pApp = this;
+    m_strProgramFile = programFolder.isEmpty() ? QCoreApplication::applicationFilePath()
+                                               : m_strProgramFolder + QStringLiteral("/tarvo");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     m_strStartDir = QDir::currentPath() + QLatin1Char('/');
 }

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Sets Tarvolin up on Debian 12 and runs it or its tests.
+#   ./tarvolin.sh run    install what is missing, build, make the databases, start the program
+#   ./tarvolin.sh test   the same set-up, then every test
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${TARVO_BUILD_DIR:-$here/build}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+packages=(
+  build-essential cmake ninja-build pkg-config ca-certificates
+  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
+  libsqlite3-dev sqlite3 libsodium-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth fonts-dejavu-core
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build_program() {
+  cmake -G Ninja -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  ninja -C "$build" -j "$jobs"
+}
+
+make_databases() {
+  # The three files the program finds next to itself.
+  [ -f "$build/Tarvo.dat" ] || "$build/tarvo-mkdb" --out "$build/Tarvo.dat" --cache "$build/data-cache"
+  [ -f "$build/Setting.dat" ] || "$build/tarvo-mkdb" --filters "$build/Setting.dat"
+  [ -f "$build/tarvo.mdw" ] || "$build/tarvo-mkdb" --workgroup "$build/tarvo.mdw"
+}
+
+start_program() {
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display: starting Tarvolin on a virtual X server."
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tarvo"
+  fi
+  exec "$build/tarvo"
+}
+
+run_tests() {
+  export QT_QPA_PLATFORM=offscreen
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+}
+
+case "${1:-}" in
+  run) install_packages; build_program; make_databases; start_program ;;
+  test) install_packages; build_program; make_databases; run_tests ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac

@@ -1,3 +1,4 @@
+#include "DaoErrors.h"
 #include "Fixture.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Workgroup.h"
@@ -11,26 +12,6 @@
 using namespace fixture;
 
 namespace {
-long ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const CDaoException& e) {
-        return e.GetErrorCode();
-    }
-    return 0;
-}
-
-QString DescriptionOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const CDaoException& e) {
-        return e.GetDescription();
-    }
-    return QString();
-}
-
 QByteArray FileBytes(const QString& path)
 {
     QFile f(path);
@@ -85,8 +66,8 @@ TEST_F(DaoDatabaseTest, OpenFailuresCarryTheirNumberAndNameTheFile)
     for (const Case& c : cases) {
         CDaoDatabase db;
         const QByteArray before = QFileInfo::exists(c.path) ? FileBytes(c.path) : QByteArray();
-        const QString description = DescriptionOf([&] { db.Open(c.path, false, c.readOnly, c.connect); });
-        EXPECT_EQ(ErrorOf([&] {
+        const QString description = DaoDescriptionOf([&] { db.Open(c.path, false, c.readOnly, c.connect); });
+        EXPECT_EQ(DaoErrorOf([&] {
                       CDaoDatabase again;
                       again.Open(c.path, false, c.readOnly, c.connect);
                   }),
@@ -107,8 +88,8 @@ TEST_F(DaoDatabaseTest, ReadOnlyFileOpenedForWritingIsRefused)
     const QString path = folder.FilePath(QStringLiteral("Setting.dat"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     CDaoDatabase db;
-    EXPECT_EQ(ErrorOf([&] { db.Open(path, false, false, QString()); }), DaoError::CannotOpenFile);
-    EXPECT_EQ(ErrorOf([&] { db.Open(path, false, true, QString()); }), 0);
+    EXPECT_EQ(DaoErrorOf([&] { db.Open(path, false, false, QString()); }), DaoError::CannotOpenFile);
+    EXPECT_EQ(DaoErrorOf([&] { db.Open(path, false, true, QString()); }), 0);
 }
 
 TEST_F(DaoDatabaseTest, TableDefinitionsAndTheirErrors)
@@ -119,8 +100,8 @@ TEST_F(DaoDatabaseTest, TableDefinitionsAndTheirErrors)
     CDaoTableDefInfo info;
     db.GetTableDefInfo(QStringLiteral("groupelem"), info);
     EXPECT_EQ(info.m_strName, QStringLiteral("GroupElem"));
-    EXPECT_EQ(ErrorOf([&] { db.GetTableDefInfo(QStringLiteral("PropertyRu"), info); }), DaoError::ItemNotFound);
-    EXPECT_EQ(ErrorOf([&] { db.DeleteTableDef(QStringLiteral("NoSuchTable")); }), DaoError::ItemNotFound);
+    EXPECT_EQ(DaoErrorOf([&] { db.GetTableDefInfo(QStringLiteral("PropertyRu"), info); }), DaoError::ItemNotFound);
+    EXPECT_EQ(DaoErrorOf([&] { db.DeleteTableDef(QStringLiteral("NoSuchTable")); }), DaoError::ItemNotFound);
 
     CDaoTableDef def(&db);
     def.Create(QStringLiteral("Tmp_abcde"), dbTemporaryTable);
@@ -132,9 +113,9 @@ TEST_F(DaoDatabaseTest, TableDefinitionsAndTheirErrors)
     CDaoTableDef again(&db);
     again.Create(QStringLiteral("TMP_ABCDE"), dbTemporaryTable);
     again.CreateField(QStringLiteral("x"), dbLong, 4);
-    EXPECT_EQ(ErrorOf([&] { again.Append(); }), DaoError::TableExists);
+    EXPECT_EQ(DaoErrorOf([&] { again.Append(); }), DaoError::TableExists);
     db.DeleteTableDef(QStringLiteral("Tmp_abcde"));
-    EXPECT_EQ(ErrorOf([&] { db.GetTableDefInfo(QStringLiteral("Tmp_abcde"), info); }), DaoError::ItemNotFound);
+    EXPECT_EQ(DaoErrorOf([&] { db.GetTableDefInfo(QStringLiteral("Tmp_abcde"), info); }), DaoError::ItemNotFound);
 }
 
 TEST_F(DaoDatabaseTest, TemporaryTablesAreSeenByNoOtherConnectionAndDieWithTheirs)
@@ -150,7 +131,7 @@ TEST_F(DaoDatabaseTest, TemporaryTablesAreSeenByNoOtherConnectionAndDieWithTheir
     def.Append();
     mine.Execute(QStringLiteral("INSERT INTO [Tmp_zzzzz] (Wave) VALUES (1.5)"));
     CDaoTableDefInfo info;
-    EXPECT_EQ(ErrorOf([&] { other.GetTableDefInfo(QStringLiteral("Tmp_zzzzz"), info); }), DaoError::ItemNotFound);
+    EXPECT_EQ(DaoErrorOf([&] { other.GetTableDefInfo(QStringLiteral("Tmp_zzzzz"), info); }), DaoError::ItemNotFound);
     mine.Close();
     other.Close();
     SqliteDb raw(path, SqliteDb::Mode::ReadOnly);
@@ -170,7 +151,7 @@ TEST_F(DaoDatabaseTest, WritersSharingAFileWaitInsteadOfFailing)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         holder.Exec(QStringLiteral("COMMIT"));
     });
-    const long error = ErrorOf([&] { first.Execute(QStringLiteral("INSERT INTO About (Version) VALUES ('mine')")); });
+    const long error = DaoErrorOf([&] { first.Execute(QStringLiteral("INSERT INTO About (Version) VALUES ('mine')")); });
     release.join();
     EXPECT_EQ(error, 0);
     EXPECT_EQ(holder.Count(QStringLiteral("About")), 2);
@@ -204,13 +185,13 @@ TEST_F(DaoDatabaseTest, CompactionFailingMidwayLeavesTheFileUsable)
     const QByteArray before = FileBytes(path);
     // The scratch file cannot be written: the copy fails after the source was read.
     const QString badScratch = folder.FilePath(QStringLiteral("no/such/folder/Setting.$$$"));
-    EXPECT_NE(ErrorOf([&] { CDaoWorkspace::CompactDatabase(path, path, QString(), 0, badScratch); }), 0);
+    EXPECT_NE(DaoErrorOf([&] { CDaoWorkspace::CompactDatabase(path, path, QString(), 0, badScratch); }), 0);
     EXPECT_EQ(FileBytes(path), before);
 
     // Another connection holds the file: nothing is replaced under it.
     CDaoDatabase other;
     other.Open(path);
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(DaoErrorOf([&] {
                   CDaoWorkspace::CompactDatabase(path, path, QString(), 0, folder.FilePath(QStringLiteral("s.$$$")));
               }),
               DaoError::ExclusivelyOpen);

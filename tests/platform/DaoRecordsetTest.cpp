@@ -1,3 +1,4 @@
+#include "DaoErrors.h"
 #include "Fixture.h"
 #include "platform/dao/Dao.h"
 
@@ -7,16 +8,6 @@
 using namespace fixture;
 
 namespace {
-long ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const CDaoException& e) {
-        return e.GetErrorCode();
-    }
-    return 0;
-}
-
 class DaoRecordsetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -47,7 +38,7 @@ TEST_F(DaoRecordsetTest, ValuesKeepTheirFieldTypeAndNullIsNotEmpty)
     rs.SetFieldValue(QStringLiteral("t"), CDaoVariant(QString()));
     rs.SetFieldValue(QStringLiteral("x"), CDaoVariant(QByteArray("\0\1\2", 3)));
     rs.Update();
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(DaoErrorOf([&] {
                   rs.AddNew();
                   rs.SetFieldValue(QStringLiteral("t"), CDaoVariant(QStringLiteral("123456")));
               }),
@@ -81,7 +72,7 @@ TEST_F(DaoRecordsetTest, ValuesKeepTheirFieldTypeAndNullIsNotEmpty)
     CDaoFieldInfo info;
     back.GetFieldInfo(6, info);
     EXPECT_EQ(info.m_lSize, 5);
-    EXPECT_EQ(ErrorOf([&] { back.GetFieldValue(QStringLiteral("nosuch")); }), DaoError::ItemNotFound);
+    EXPECT_EQ(DaoErrorOf([&] { back.GetFieldValue(QStringLiteral("nosuch")); }), DaoError::ItemNotFound);
     EXPECT_EQ(back.GetFieldCount(), 9);
 }
 
@@ -109,8 +100,8 @@ TEST_F(DaoRecordsetTest, NavigationFindAndPositions)
         order << rs.GetFieldValue(0).toString() + QLatin1Char('@') + QString::number(rs.GetFieldValue(1).toDouble());
     EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("Ag@3280.68 Cu@3247.54 Cu@3273.96 Fe@2500 Fe@3000.5"));
     EXPECT_EQ(rs.GetAbsolutePosition(), -1);
-    EXPECT_EQ(ErrorOf([&] { rs.GetFieldValue(0); }), DaoError::NoCurrentRecord);
-    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), DaoError::NoCurrentRecord);
+    EXPECT_EQ(DaoErrorOf([&] { rs.GetFieldValue(0); }), DaoError::NoCurrentRecord);
+    EXPECT_EQ(DaoErrorOf([&] { rs.MoveNext(); }), DaoError::NoCurrentRecord);
 
     rs.SetAbsolutePosition(3);
     EXPECT_DOUBLE_EQ(rs.GetFieldValue(QStringLiteral("Wave")).toDouble(), 2500.0);
@@ -152,7 +143,7 @@ TEST_F(DaoRecordsetTest, EditAndOtherStatementsThanOneTable)
     distinct.MoveLast();
     EXPECT_EQ(distinct.GetRecordCount(), 2);
     EXPECT_FALSE(distinct.CanUpdate());
-    EXPECT_EQ(ErrorOf([&] { distinct.AddNew(); }), DaoError::ReadOnly);
+    EXPECT_EQ(DaoErrorOf([&] { distinct.AddNew(); }), DaoError::ReadOnly);
 
     CDaoRecordset agg(&db);
     agg.Open(dbOpenDynaset, QStringLiteral("SELECT Count(*) as cnt, MIN(Name) as minn FROM Src WHERE Name='ICP'"));

@@ -1,3 +1,4 @@
+#include "DaoErrors.h"
 #include "Fixture.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Workgroup.h"
@@ -9,16 +10,6 @@
 using namespace fixture;
 
 namespace {
-long ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const CDaoException& e) {
-        return e.GetErrorCode();
-    }
-    return 0;
-}
-
 class WorkgroupTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,16 +28,16 @@ TEST_F(WorkgroupTest, NewFileHoldsAdminWithEmptyPasswordAndRefusesBadLogons)
     ws.Create(QStringLiteral("Current user workspace"), QStringLiteral("admin"), QString());
     EXPECT_TRUE(ws.IsOpen());
     EXPECT_EQ(ws.GetUserName(), QStringLiteral("Admin")); // the registered spelling
-    EXPECT_EQ(ErrorOf([] { CDaoWorkspace w; w.Create(QStringLiteral("w"), QStringLiteral("Admin"), QStringLiteral("x")); }),
+    EXPECT_EQ(DaoErrorOf([] { CDaoWorkspace w; w.Create(QStringLiteral("w"), QStringLiteral("Admin"), QStringLiteral("x")); }),
               DaoError::BadAccount);
-    EXPECT_EQ(ErrorOf([] { CDaoWorkspace w; w.Create(QStringLiteral("w"), QStringLiteral("nobody"), QString()); }),
+    EXPECT_EQ(DaoErrorOf([] { CDaoWorkspace w; w.Create(QStringLiteral("w"), QStringLiteral("nobody"), QString()); }),
               DaoError::BadAccount);
     QStringList groups;
     CDaoGroups all = ws.Groups();
     for (short i = 0; i < all.GetCount(); ++i)
         groups << all.Item(i).GetName();
     EXPECT_TRUE(groups.contains(QStringLiteral("Admins")));
-    EXPECT_EQ(ErrorOf([&] { all.Item(99); }), DaoError::ItemNotFound);
+    EXPECT_EQ(DaoErrorOf([&] { all.Item(99); }), DaoError::ItemNotFound);
 }
 
 TEST_F(WorkgroupTest, AccountsNeedAnAdministratorAndUniqueNames)
@@ -58,18 +49,18 @@ TEST_F(WorkgroupTest, AccountsNeedAnAdministratorAndUniqueNames)
     CDaoUser anna = admin.CreateUser(QStringLiteral("anna"), QStringLiteral("Ab3dEf6hIj9kLm"), QStringLiteral("s3cret"));
     admin.Users().Append(anna);
     anna.Groups().Append(anna.CreateGroup(QStringLiteral("Tarvo users"), pid));
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(DaoErrorOf([&] {
                   admin.Users().Append(admin.CreateUser(QStringLiteral("ANNA"), QStringLiteral("zzzzzzzzzzzzzz"), QString()));
               }),
               DaoError::AccountExists);
-    EXPECT_EQ(ErrorOf([&] { admin.Users().Append(admin.CreateUser(QString(), QStringLiteral("zzzzzzzzzzzzzz"), QString())); }),
+    EXPECT_EQ(DaoErrorOf([&] { admin.Users().Append(admin.CreateUser(QString(), QStringLiteral("zzzzzzzzzzzzzz"), QString())); }),
               DaoError::BadAccountName);
 
     CDaoWorkspace user;
     user.Create(QStringLiteral("w"), QStringLiteral("Anna"), QStringLiteral("s3cret"));
     EXPECT_EQ(user.GetUserName(), QStringLiteral("anna"));
-    EXPECT_EQ(ErrorOf([&] { user.Groups().GetCount(); }), DaoError::NoPermission);
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(DaoErrorOf([&] { user.Groups().GetCount(); }), DaoError::NoPermission);
+    EXPECT_EQ(DaoErrorOf([&] {
                   user.Users().Append(user.CreateUser(QStringLiteral("bob"), QStringLiteral("zzzzzzzzzzzzzz"), QString()));
               }),
               DaoError::NoPermission);
@@ -103,7 +94,7 @@ TEST_F(WorkgroupTest, DamagedOrMissingWorkgroupFileIsAnEngineError)
     f.close();
     for (const QString& p : {f.fileName(), folder.FilePath(QStringLiteral("missing.mdw"))}) {
         AfxDaoGetEngine()->SetSystemDB(p);
-        EXPECT_EQ(ErrorOf([] { CDaoWorkspace w; w.Create(QStringLiteral("w"), QStringLiteral("Admin"), QString()); }),
+        EXPECT_EQ(DaoErrorOf([] { CDaoWorkspace w; w.Create(QStringLiteral("w"), QStringLiteral("Admin"), QString()); }),
                   DaoError::NoWorkgroup);
     }
 }
@@ -126,7 +117,7 @@ TEST_F(WorkgroupTest, CreatingTablesNeedsTheTablesContainerPermission)
         def.CreateField(QStringLiteral("Wave"), dbDouble, 8);
         def.Append();
     };
-    EXPECT_EQ(ErrorOf(create), DaoError::NoPermission);
+    EXPECT_EQ(DaoErrorOf(create), DaoError::NoPermission);
     for (short i = 0; i < db.GetContainerCount(); ++i) {
         CDaoContainer c = db.GetContainer(i);
         if (c.GetName() == QLatin1String("Tables")) {
@@ -135,6 +126,6 @@ TEST_F(WorkgroupTest, CreatingTablesNeedsTheTablesContainerPermission)
             EXPECT_TRUE(c.GetInherit());
         }
     }
-    EXPECT_EQ(ErrorOf(create), 0);
+    EXPECT_EQ(DaoErrorOf(create), 0);
 }
 } // namespace

@@ -183,21 +183,12 @@ void CDaoWorkgroup::RequireAdmin(const QString& actingUser)
         CDaoException::Throw(DaoError::NoPermission, QStringLiteral("Groups"));
 }
 
-QStringList CDaoWorkgroup::GroupNames(const QString& actingUser)
+QStringList CDaoWorkgroup::AccountNames(const QString& actingUser, bool groups)
 {
     RequireAdmin(actingUser);
     QStringList names;
-    Statement st(m_db, QStringLiteral("SELECT Name FROM Accounts WHERE IsGroup=1 ORDER BY rowid"), m_strPath);
-    while (st.Step())
-        names << st.Text(0);
-    return names;
-}
-
-QStringList CDaoWorkgroup::UserNames(const QString& actingUser)
-{
-    RequireAdmin(actingUser);
-    QStringList names;
-    Statement st(m_db, QStringLiteral("SELECT Name FROM Accounts WHERE IsGroup=0 ORDER BY rowid"), m_strPath);
+    Statement st(m_db, QStringLiteral("SELECT Name FROM Accounts WHERE IsGroup=? ORDER BY rowid"), m_strPath);
+    st.BindInt64(1, groups ? 1 : 0);
     while (st.Step())
         names << st.Text(0);
     return names;

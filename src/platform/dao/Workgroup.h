@@ -35,8 +35,8 @@ public:
 
     // Account management; the acting user must be a member of "Admins"
     // (else NoPermission).
-    QStringList GroupNames(const QString& actingUser);
-    QStringList UserNames(const QString& actingUser);
+    QStringList GroupNames(const QString& actingUser) { return AccountNames(actingUser, true); }
+    QStringList UserNames(const QString& actingUser) { return AccountNames(actingUser, false); }
     QStringList GroupsOfUser(const QString& actingUser, const QString& user);
     void CreateGroup(const QString& actingUser, const QString& name, const QString& pid);
     void CreateUser(const QString& actingUser, const QString& name, const QString& pid,
@@ -66,6 +66,7 @@ public:
     static bool VerifyPassword(const QString& hash, const QString& password);
 
 private:
+    QStringList AccountNames(const QString& actingUser, bool groups);
     void RequireAdmin(const QString& actingUser);
     QString ResolveName(const QString& name, bool* isGroup = nullptr);
 

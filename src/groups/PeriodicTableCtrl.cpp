@@ -7,9 +7,11 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cstdlib>
 
 namespace {
 
@@ -96,6 +98,7 @@ CPeriodicTableCtrl::CPeriodicTableCtrl(QWidget* parent)
                                     extent(bold, QStringLiteral(" Mm")));
     m_logo = QPixmap(QStringLiteral(":/bitmaps/203.png"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CPeriodicTableCtrl::~CPeriodicTableCtrl() = default;
@@ -156,10 +159,101 @@ QString CPeriodicTableCtrl::ToolTipText(QPoint point) const
     return m_apElements[slot]->name.left(kMaxTipLength);
 }
 
+void CPeriodicTableCtrl::SetFocusSlot(int slot)
+{
+    if (slot == m_nFocusSlot || slot < 0 || ElementRect(slot).isEmpty())
+        return;
+    const QRect old = ElementRect(m_nFocusSlot);
+    m_nFocusSlot = slot;
+    if (!old.isEmpty())
+        update(old);
+    update(ElementRect(slot));
+}
+
+int CPeriodicTableCtrl::NeighbourSlot(int dx, int dy) const
+{
+    const QPoint from = ElementRect(m_nFocusSlot).center();
+    int best = -1;
+    long bestScore = 0;
+    for (int i = 0; i < kElementSlots; ++i) {
+        const QRect r = ElementRect(i);
+        if (i == m_nFocusSlot || r.isEmpty())
+            continue;
+        const QPoint d = r.center() - from;
+        const int along = d.x() * dx + d.y() * dy;
+        if (along <= 0)
+            continue;
+        const int across = std::abs(dx != 0 ? d.y() : d.x());
+        // Within a narrow cone, the least offset across first, then the nearest.
+        if (2 * across > along)
+            continue;
+        const long score = 100000L * across + along;
+        if (best < 0 || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void CPeriodicTableCtrl::keyPressEvent(QKeyEvent* event)
+{
+    int dx = 0;
+    int dy = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: dx = -1; break;
+    case Qt::Key_Right: dx = 1; break;
+    case Qt::Key_Up: dy = -1; break;
+    case Qt::Key_Down: dy = 1; break;
+    case Qt::Key_Space:
+        if (!m_bReadOnly && m_nFocusSlot >= 0)
+            ClickAt(ElementRect(m_nFocusSlot).center());
+        event->accept();
+        return;
+    case Qt::Key_Menu:
+        if (m_nFocusSlot >= 0)
+            emit elementMenu(m_nFocusSlot, mapToGlobal(ElementRect(m_nFocusSlot).center()));
+        event->accept();
+        return;
+    case Qt::Key_F10:
+        if (event->modifiers() & Qt::ShiftModifier) {
+            if (m_nFocusSlot >= 0)
+                emit elementMenu(m_nFocusSlot, mapToGlobal(ElementRect(m_nFocusSlot).center()));
+            event->accept();
+            return;
+        }
+        break;
+    default: break;
+    }
+    if (dx != 0 || dy != 0) {
+        if (m_nFocusSlot >= 0)
+            SetFocusSlot(NeighbourSlot(dx, dy));
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CPeriodicTableCtrl::focusInEvent(QFocusEvent* event)
+{
+    if (m_nFocusSlot < 0)
+        SetFocusSlot(PeriodicTableSlotAt(m_layout, m_apElements, m_layout.CellRect(0, 0).center()));
+    else
+        update(ElementRect(m_nFocusSlot));
+    QWidget::focusInEvent(event);
+}
+
+void CPeriodicTableCtrl::focusOutEvent(QFocusEvent* event)
+{
+    update(ElementRect(m_nFocusSlot));
+    QWidget::focusOutEvent(event);
+}
+
 void CPeriodicTableCtrl::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
+        SetFocusSlot(PeriodicTableSlotAt(m_layout, m_apElements, point));
         if (!m_bReadOnly)
             ClickAt(point);
         event->accept();
@@ -224,6 +318,12 @@ void CPeriodicTableCtrl::paintEvent(QPaintEvent*)
 
     DrawTransparentBitmap(painter, m_logo, m_layout.GroupLabelRect(5).left() + 3,
                           m_layout.GroupLabelRect(1).top(), kWhite);
+
+    if (hasFocus() && m_nFocusSlot >= 0) {
+        painter.setPen(QPen(kBlack, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(ElementRect(m_nFocusSlot).adjusted(2, 2, -3, -3));
+    }
 }
 
 void CPeriodicTableCtrl::PaintElement(QPainter& painter, int slot)

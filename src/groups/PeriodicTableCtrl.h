@@ -42,6 +42,10 @@ public:
     bool ClickAt(QPoint point);
     // The element name the tool tip shows at the point; empty for none.
     QString ToolTipText(QPoint point) const;
+    // The element the keyboard works on (arrows move it, Space clicks it,
+    // the menu key opens its menu); -1 before the table had the focus.
+    int FocusSlot() const { return m_nFocusSlot; }
+    void SetFocusSlot(int slot);
 
     QSize sizeHint() const override;
 
@@ -59,10 +63,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void PaintElement(QPainter& painter, int slot);
+    // The nearest element from the focus slot in the direction (dx, dy), or -1.
+    int NeighbourSlot(int dx, int dy) const;
 
     ElementTable m_apElements{};
     CPeriodicTableLayout m_layout;
@@ -72,4 +81,5 @@ private:
     QVector<short> m_clicked;
     bool m_bReadOnly = true;
     const unsigned char* m_pStates = nullptr;
+    int m_nFocusSlot = -1;
 };

@@ -246,3 +246,60 @@ TEST_F(PeriodicTableCtrlTest, LogoLeavesWhiteTransparent)
 }
 
 } // namespace
+
+namespace {
+
+class PeriodicTableKeyboardTest : public PeriodicTableCtrlTest {
+protected:
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(m_table.get(), &event);
+    }
+};
+
+TEST_F(PeriodicTableKeyboardTest, ArrowsMoveAlongRowsAndColumns)
+{
+    struct Move {
+        int from;
+        int key;
+        int to;
+    };
+    const Move moves[] = {
+        {25, Qt::Key_Right, 26}, {25, Qt::Key_Left, 24}, {25, Qt::Key_Down, 43},
+        {25, Qt::Key_Up, 25},    {0, Qt::Key_Right, 1},  {0, Qt::Key_Left, 0},
+        {88, Qt::Key_Down, 89}, {88, Qt::Key_Up, 56},  {57, Qt::Key_Left, 86}, {57, Qt::Key_Up, 103},
+    };
+    for (const Move& m : moves) {
+        m_table->SetFocusSlot(m.from);
+        Key(m.key);
+        EXPECT_EQ(m_table->FocusSlot(), m.to) << "from slot " << m.from << " key " << m.key;
+    }
+}
+
+TEST_F(PeriodicTableKeyboardTest, SpaceClicksTheFocusedElementUnlessReadOnly)
+{
+    m_table->SetStates(m_states.data());
+    m_table->SetFocusSlot(25);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(m_received.empty());
+    m_table->SetReadOnly(false);
+    Key(Qt::Key_Space);
+    ASSERT_EQ(m_received.size(), 1u);
+    EXPECT_EQ(m_received[0], QVector<short>{25});
+}
+
+TEST_F(PeriodicTableKeyboardTest, MenuKeyOpensTheFocusedElementsMenu)
+{
+    Key(Qt::Key_Menu);
+    EXPECT_TRUE(m_menus.empty()) << "no element has the focus yet";
+    m_table->SetFocusSlot(25);
+    Key(Qt::Key_Menu);
+    Key(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(m_menus.size(), 2u);
+    EXPECT_EQ(m_menus[0].first, 25);
+    EXPECT_EQ(m_menus[1].first, 25);
+    EXPECT_EQ(m_menus[0].second, m_table->mapToGlobal(CellCentre(25)));
+}
+
+} // namespace

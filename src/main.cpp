@@ -1,17 +1,22 @@
+#include "app/MainFrame.h"
 #include "app/TarvoApp.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char* argv[])
 {
     QApplication qapp(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quorvex"));
-    QApplication::setApplicationName(QStringLiteral("Tarvolin"));
+    // The program ends when its main window closes, not when the last
+    // top-level window (a help window, say) does.
+    QApplication::setQuitOnLastWindowClosed(false);
     CTarvoApp app;
-    QLabel label(QStringLiteral("Tarvolin\nLines database: %1\nFilters database: %2")
-                     .arg(app.LinesDbPath(), app.FiltersDbPath()));
-    label.setMargin(24);
-    label.show();
-    return qapp.exec();
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 0;
+    }
+    QObject::connect(app.MainFrame(), &CMainFrame::frameClosed, &qapp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    const int result = qapp.exec();
+    app.ExitInstance();
+    return result;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QPointer>
+#include <QProgressBar>
+#include <QMainWindow>
 #include <QString>
 
-class QMainWindow;
-class QProgressBar;
 class QStatusBar;
 
 // A progress bar in the first pane of the main window's status bar, behind a

@@ -2,6 +2,8 @@
 
 #include "app/Helpers.h"
 #include "app/Settings.h"
+#include "app/MainFrame.h"
+#include "platform/DocManager.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "platform/dao/Dao.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPrinter>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -29,11 +32,17 @@ CTarvoApp::CTarvoApp(const QString& programFolder, QObject* parent)
                                                : m_strProgramFolder + QStringLiteral("/tarvo");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     m_strStartDir = QDir::currentPath() + QLatin1Char('/');
+    BuildMessageMap();
 }
 
 CTarvoApp::~CTarvoApp()
 {
+    // Documents go before the databases they use, the window after them.
+    CDocManager::Instance().CloseAllDocuments();
     CloseDatabases();
+    m_pMainWnd = nullptr;
+    m_pMainFrame.reset();
+    CDocManager::Instance().RemoveAllTemplates();
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -150,7 +159,17 @@ void CTarvoApp::EndBusy()
 
 void CTarvoApp::ShowStatusMessage(unsigned stringId) { SetPaneText(0, LoadResString(stringId)); }
 
-void CTarvoApp::SetUserPane(const QString& text) { SetPaneText(1, QStringLiteral(" ") + text); }
+void CTarvoApp::SetUserPane(const QString& text)
+{
+    const QString shown = QStringLiteral(" ") + text;
+    SetPaneText(1, shown);
+    // The pane is as wide as its text.
+    if (QWidget* pane = StatusPane(m_pMainWnd, 1)) {
+        auto* label = qobject_cast<QLabel*>(pane);
+        const int margins = label ? 2 * label->frameWidth() + label->margin() * 2 + 6 : 6;
+        pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(shown) + margins);
+    }
+}
 
 void CTarvoApp::SetPaneText(int pane, const QString& text)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ElementInfo.h"
+#include "platform/CmdTarget.h"
 
 #include <QMap>
 #include <QObject>
@@ -11,12 +12,15 @@
 class CDaoWorkspace;
 class CDaoDatabase;
 class QMainWindow;
+class QPrinter;
 class QWidget;
+class CDocTemplate;
+class CMainFrame;
 
 // The application object: the state the whole program shares while it runs
 // (user, workspace and databases, element table, value ranges, open filter
 // documents per group) and the application-level commands.
-class CTarvoApp : public QObject {
+class CTarvoApp : public QObject, public CCmdTarget {
     Q_OBJECT
 public:
     // programFolder: where the databases and the workgroup file are; empty
@@ -35,6 +39,35 @@ public:
     bool m_bInSystem = false;
     LineLimits m_limits;
     QMainWindow* m_pMainWnd = nullptr;
+    CDocTemplate* m_pFilterTemplate = nullptr; // template 129
+    CDocTemplate* m_pReportTemplate = nullptr; // template 130
+    // "What's this?" mode is on: help requests show popups.
+    bool m_bHelpMode = false;
+    // How long start-up shows the splash window.
+    int m_nSplashMs = 1000;
+
+    // --- start-up, log-on and the application's commands ---
+    // Splash and library check, settings key, templates, main frame,
+    // workgroup file, log-on, then the main window is shown. False ends the
+    // program.
+    virtual bool InitInstance();
+    virtual int ExitInstance();
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    void OnLogOn();
+    void OnLogOff();
+    // The log-on dialog, the databases, the element table (users/LogOnAndOpen.cpp).
+    bool LogOnAndOpen();
+    void OnFileNew();
+    void OnOpenFilter();
+    void OnAppAbout();
+    void OnInformation();
+    void OnNewUser();
+    void OnFilePrintSetup();
+    void OnAppExit();
+    // The help of a context: a popup while "What's this?" mode is on.
+    virtual void WinHelp(unsigned data, unsigned command);
+    // The printer the program prints on (printer set-up changes it).
+    QPrinter* Printer();
 
     // --- element table and ranges ---
     void GetElementTable(std::array<ElementInfo*, kElementSlots>& out);
@@ -85,6 +118,13 @@ public:
     QString UsersGroupPid() const;
 
 private:
+    void BuildMessageMap();
+    // Makes the main frame (InitInstance step 6); false when it cannot be built.
+    bool CreateMainFrame();
+    void RegisterDocTemplates();
+
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<CDaoWorkspace> m_workspace;
     std::unique_ptr<CDaoDatabase> m_linesDb;
     std::unique_ptr<CDaoDatabase> m_filtersDb;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Dialog.h"
+
+class QLabel;
+
+// "About Tarvolin" (dialog 100): the program's version, the versions of
+// both databases (in the system) and the operating system.
+class CAboutDlg : public CDialog {
+    Q_OBJECT
+public:
+    static constexpr unsigned IDD = 100;
+
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+    // "%s  [ %i.%.2i ]" over a system's name and version.
+    static QString FormatSystemText(const QString& name, int major, int minor);
+    // The Version of the first row of the About table, or a null text when
+    // the table has no row; a database error is raised.
+    static QString ReadDatabaseVersion(class CDaoDatabase* db);
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    QLabel* m_pProgram;
+    QLabel* m_pLinesVersion;
+    QLabel* m_pFiltersVersion;
+    QLabel* m_pSystem;
+};

@@ -1,0 +1,139 @@
+#include "app/InformationDlg.h"
+
+#include "app/StatusProgressCtrl.h"
+#include "app/TarvoApp.h"
+#include "platform/MessageBox.h"
+#include "platform/ResourceString.h"
+#include "platform/dao/Dao.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QTreeWidget* MakeList(QWidget* parent, int id)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QString::number(id));
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setAllColumnsShowFocus(true);
+    list->setUniformRowHeights(true);
+    list->setMinimumHeight(150);
+    list->setColumnCount(0);
+    return list;
+}
+
+void InsertColumns(QTreeWidget* list)
+{
+    const struct {
+        unsigned caption;
+        int width;
+    } columns[] = {{61244, 28}, {61245, 100}, {61246, 50}};
+    QStringList captions;
+    for (const auto& c : columns)
+        captions << LoadResString(c.caption);
+    list->setColumnCount(3);
+    list->setHeaderLabels(captions);
+    // The widths are pixels of the classic 8-point dialog font; they grow
+    // with a larger font so that the texts still fit.
+    const double scale = std::max(1.0, list->fontMetrics().averageCharWidth() / 5.0);
+    for (int i = 0; i < 3; ++i) {
+        list->setColumnWidth(i, static_cast<int>(columns[i].width * scale));
+        list->headerItem()->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+} // namespace
+
+CInformationDlg::CInformationDlg(QWidget* parent) : CDialog(IDD, parent)
+{
+    setWindowTitle(QStringLiteral("Information on Tarvolin Lines Database"));
+    auto* layout = new QVBoxLayout(this);
+    m_pByElements = MakeList(this, 1153);
+    m_pByWaves = MakeList(this, 1154);
+    auto* l1 = new QLabel(QStringLiteral("Table by Elements"), this);
+    l1->setBuddy(m_pByElements);
+    auto* l2 = new QLabel(QStringLiteral("Table by Waves Lengths"), this);
+    l2->setBuddy(m_pByWaves);
+    layout->addWidget(l1);
+    layout->addWidget(m_pByElements);
+    layout->addWidget(l2);
+    layout->addWidget(m_pByWaves);
+    layout->addWidget(MakeButtons(QStringLiteral("OK"), QString()));
+    resize(340, 460);
+}
+
+QTreeWidget* CInformationDlg::List(int id) const { return Control<QTreeWidget>(id); }
+
+bool CInformationDlg::OnInitDialog()
+{
+    FillList(m_pByElements, QStringLiteral("ElementLines"));
+    FillList(m_pByWaves, QStringLiteral("WaveLengths"));
+    return true;
+}
+
+bool CInformationDlg::FillList(QTreeWidget* list, const QString& table)
+{
+    InsertColumns(list);
+    CTarvoApp* app = TarvoApp();
+    if (!app || !app->m_pLinesDB)
+        return false;
+    CStatusProgressCtrl progress(LoadResString(61234), 100, 0, 1);
+    app->BeginBusy();
+
+    QStringList symbols;
+    try {
+        CDaoRecordset rs(app->m_pLinesDB);
+        rs.Open(dbOpenDynaset, QStringLiteral("SELECT DISTINCT Element FROM %1 ORDER BY Element").arg(table));
+        // An empty table has no row to move to.
+        if (!(rs.IsBOF() && rs.IsEOF())) {
+            rs.MoveLast();
+            rs.MoveFirst();
+        }
+        progress.SetRangeAndStep(static_cast<int>(rs.GetRecordCount()), 0, 1);
+        progress.Show();
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const QString symbol = rs.GetFieldValue(QStringLiteral("Element")).toString();
+            symbols << symbol;
+            auto* item = new QTreeWidgetItem(list);
+            item->setText(0, symbol);
+            progress.StepIt();
+        }
+        rs.Close();
+    } catch (const CDaoException& e) {
+        AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
+        app->EndBusy();
+        return false;
+    }
+
+    progress.Hide();
+    progress.SetRangeAndStep(static_cast<int>(symbols.size()), 0, 1);
+    progress.SetPos(0);
+    progress.Show();
+    for (int i = 0; i < symbols.size(); ++i) {
+        try {
+            CDaoRecordset rs(app->m_pLinesDB);
+            rs.Open(dbOpenDynaset,
+                    QStringLiteral("SELECT Count(*) as cnt, MIN(Wave) as minw, MAX(Wave) as maxw FROM %1 WHERE "
+                                   "Element='%2'")
+                        .arg(table, SqlQuote(symbols[i])));
+            rs.MoveLast();
+            const double minw = rs.GetFieldValue(QStringLiteral("minw")).toDouble();
+            const double maxw = rs.GetFieldValue(QStringLiteral("maxw")).toDouble();
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            item->setText(1, QString::asprintf("%.2f - %.2f", minw, maxw));
+            item->setText(2, QString::number(rs.GetFieldValue(QStringLiteral("cnt")).toInt64()));
+            rs.Close();
+        } catch (const CDaoException& e) {
+            AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
+            app->EndBusy();
+            return false;
+        }
+        progress.StepIt();
+    }
+    progress.Hide();
+    app->EndBusy();
+    return true;
+}

@@ -1,0 +1,427 @@
+#include "app/MainFrame.h"
+
+#include "app/FilterDocument.h"
+#include "app/GroupsCommand.h"
+#include "app/Settings.h"
+#include "app/TarvoApp.h"
+#include "platform/CommandRouter.h"
+#include "platform/DocManager.h"
+#include "platform/DocTemplate.h"
+#include "platform/Document.h"
+#include "platform/FrameWnd.h"
+#include "platform/Help.h"
+#include "platform/ProgramMessage.h"
+#include "platform/ResourceString.h"
+#include "platform/Shell.h"
+#include "resources/HelpTopics.h"
+#include "resources/Menus.h"
+#include "resources/ResourceIcons.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWhatsThis>
+
+namespace {
+const QString kWebShortcut = QStringLiteral("TarvolinSite.url");
+constexpr unsigned kMainFrameResource = 128;
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (CommandRoot() == this)
+        SetCommandRoot(nullptr);
+    if (CDocTemplate::MdiArea() == m_pMdiArea)
+        CDocTemplate::SetMdiArea(nullptr);
+}
+
+bool CMainFrame::LoadFrame(unsigned resourceId)
+{
+    setWindowTitle(LoadResString(57344));
+    setWindowIcon(ResourceIcon(resourceId));
+    setWhatsThis(HelpPopupText(HID_BASE_RESOURCE + kMainFrameResource));
+
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setObjectName(QStringLiteral("MdiClient"));
+    m_pMdiArea->setWhatsThis(QStringLiteral(
+        "The filter and report windows. Create a filter (Ctrl+N) or open a saved one (Ctrl+O) once you are "
+        "logged on."));
+    setCentralWidget(m_pMdiArea);
+    CDocTemplate::SetMdiArea(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
+
+    m_pCommands = new CCommandActions(this);
+    BuildCommands();
+    BuildMenu();
+    BuildMessageMap();
+    SetCommandRoot(this);
+
+    WindowPlacement wp;
+    if (LoadWindowPlacement(wp))
+        SetWindowPlacement(wp);
+
+    if (!BuildToolBar() || !BuildStatusBar())
+        return false;
+    m_pCommands->Refresh();
+    return true;
+}
+
+void CMainFrame::BuildCommands()
+{
+    for (const CommandInfo& info : AllCommands()) {
+        QString text = QString::fromUtf8(info.text);
+        QKeySequence shortcut;
+        const int tab = text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0) {
+            shortcut = QKeySequence::fromString(text.mid(tab + 1));
+            text = text.left(tab);
+        }
+        QAction* action = m_pCommands->Add(info.id, text, shortcut, QString::fromUtf8(info.prompt));
+        action->setIcon(ResourceIcon(info.id));
+        const QString help = HelpPopupText(HID_BASE_COMMAND + info.id);
+        if (!help.isEmpty())
+            action->setWhatsThis(help);
+    }
+    // F1 asks for the help of the active window; it has no menu entry.
+    addAction(m_pCommands->Action(57670));
+    m_pCommands->Action(57670)->setShortcut(QKeySequence::HelpContents);
+}
+
+void CMainFrame::BuildMenu()
+{
+    const std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* menu,
+                                                                               const std::vector<MenuEntry>& entries) {
+        for (const MenuEntry& e : entries) {
+            if (e.id != 0) {
+                menu->addAction(m_pCommands->Action(e.id));
+            } else if (e.title) {
+                QMenu* sub = menu->addMenu(QString::fromUtf8(e.title));
+                m_pCommands->TrackMenu(sub);
+                fill(sub, e.entries);
+                if (QString::fromUtf8(e.title) == QLatin1String("&Report"))
+                    m_pReportMenu = sub;
+            } else {
+                menu->addSeparator();
+            }
+        }
+    };
+    for (const MenuEntry& top : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(top.title));
+        m_pCommands->TrackMenu(menu);
+        fill(menu, top.entries);
+        m_menus.push_back(menu);
+    }
+}
+
+bool CMainFrame::BuildToolBar()
+{
+    m_pToolBar = new QToolBar(QStringLiteral("Standard"), this);
+    m_pToolBar->setObjectName(QStringLiteral("128"));
+    m_pToolBar->setIconSize(QSize(16, 16));
+    m_pToolBar->setMovable(true);
+    m_pToolBar->setFloatable(true);
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (unsigned id : MainToolbar()) {
+        if (id == 0)
+            m_pToolBar->addSeparator();
+        else if (QAction* a = m_pCommands->Action(id))
+            m_pToolBar->addAction(a);
+    }
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    return true;
+}
+
+bool CMainFrame::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("59393"));
+    for (int i = 0; i < 3; ++i) {
+        m_apPanes[i] = new QLabel(bar);
+        m_apPanes[i]->setObjectName(QStringLiteral("StatusPane%1").arg(i));
+    }
+    m_apPanes[0]->setText(LoadResString(57345));
+    m_apPanes[1]->setText(LoadResString(61235));
+    m_apPanes[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_apPanes[2]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    const QString empty = LoadResString(61237);
+    m_apPanes[2]->setText(empty);
+    // The padded "Empty" text fixes the width of the lines pane.
+    m_apPanes[2]->setMinimumWidth(m_apPanes[2]->fontMetrics().horizontalAdvance(empty) + 8);
+    bar->addWidget(m_apPanes[0], 1);
+    bar->addPermanentWidget(m_apPanes[1]);
+    bar->addPermanentWidget(m_apPanes[2]);
+    // Texts the application set before the bar existed.
+    if (CTarvoApp* app = TarvoApp()) {
+        for (int i = 0; i < 3; ++i)
+            if (!app->PaneText(i).isEmpty())
+                m_apPanes[i]->setText(app->PaneText(i));
+    }
+    return true;
+}
+
+void CMainFrame::BuildMessageMap()
+{
+    OnCommand(32771, [this] { RunGroupsCommand(this); });
+    OnCommand(32845, [] { ShellOpen(kWebShortcut); });
+    // The lookup runs on every update: the file may come and go.
+    OnUpdateCommandUI(32845, [](CCmdUI& ui) { ui.Enable(HasShellOpener(kWebShortcut)); });
+    OnCommand(57669, [this] { OnContextHelp(); });
+    OnCommand(57666, [] { ShowHelp(HID_BASE_RESOURCE + kMainFrameResource); });
+    OnCommand(57667, [] { ShowHelp(HID_BASE_RESOURCE + kMainFrameResource); });
+    OnCommand(57670, [this] { OnHelp(); });
+    OnCommand(57671, [this] { OnHelp(); });
+
+    OnCommand(57650, [this] { m_pMdiArea->cascadeSubWindows(); });
+    OnCommand(57651, [this] { m_pMdiArea->tileSubWindows(); });
+    OnCommand(57649, [this] {
+        for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
+            if (w->isMinimized())
+                w->showMinimized();
+    });
+    OnUpdateCommandUIRange(57649, 57651, [this](CCmdUI& ui) { ui.Enable(!m_pMdiArea->subWindowList().isEmpty()); });
+
+    OnCommand(59392, [this] { m_pToolBar->setVisible(!m_pToolBar->isVisible()); });
+    OnUpdateCommandUI(59392, [this](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(m_pToolBar && !m_pToolBar->isHidden() ? 1 : 0);
+    });
+    OnCommand(59393, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    OnUpdateCommandUI(59393, [this](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(!statusBar()->isHidden() ? 1 : 0);
+    });
+}
+
+QAction* CMainFrame::CommandAction(unsigned id) const { return m_pCommands ? m_pCommands->Action(id) : nullptr; }
+
+QMenu* CMainFrame::SubMenu(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_menus.size()) ? m_menus[index] : nullptr;
+}
+
+QMenu* CMainFrame::ReportMenu() const { return m_pReportMenu; }
+
+QLabel* CMainFrame::Pane(int index) const { return index >= 0 && index < 3 ? m_apPanes[index] : nullptr; }
+
+void CMainFrame::ReplaceMenuCommand(int submenu, unsigned oldId, unsigned newId, const QString& caption)
+{
+    QMenu* menu = SubMenu(submenu);
+    if (!menu)
+        return;
+    const QString oldName = QString::number(oldId);
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() != oldName)
+            continue;
+        QAction* replacement = m_pCommands->Action(newId);
+        if (!replacement)
+            replacement = m_pCommands->Add(newId, caption);
+        replacement->setText(caption);
+        menu->insertAction(a, replacement);
+        menu->removeAction(a);
+        break;
+    }
+    m_pCommands->Refresh();
+}
+
+CFrameWnd* CMainFrame::ActiveChildFrame() const
+{
+    if (!m_pMdiArea)
+        return nullptr;
+    return dynamic_cast<CFrameWnd*>(m_pMdiArea->currentSubWindow());
+}
+
+std::vector<QMdiSubWindow*> CMainFrame::ChildWindowsFromActive() const
+{
+    std::vector<QMdiSubWindow*> out;
+    if (!m_pMdiArea)
+        return out;
+    const QList<QMdiSubWindow*> stacking = m_pMdiArea->subWindowList(QMdiArea::StackingOrder);
+    QMdiSubWindow* active = m_pMdiArea->currentSubWindow();
+    if (active)
+        out.push_back(active);
+    for (auto it = stacking.crbegin(); it != stacking.crend(); ++it)
+        if (*it != active)
+            out.push_back(*it);
+    return out;
+}
+
+bool CMainFrame::OnCmdMsg(unsigned id, CmdCode code, CCmdUI* ui)
+{
+    if (CFrameWnd* child = ActiveChildFrame())
+        if (child->OnCmdMsg(id, code, ui))
+            return true;
+    if (OnOwnCmdMsg(id, code, ui))
+        return true;
+    CTarvoApp* app = TarvoApp();
+    return app && app->OnCmdMsg(id, code, ui);
+}
+
+qintptr CMainFrame::OnGroupsChanged()
+{
+    // A snapshot: closing a window must not make the walk skip or repeat one.
+    std::vector<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* w : ChildWindowsFromActive())
+        windows.emplace_back(w);
+    for (const QPointer<QMdiSubWindow>& w : windows) {
+        if (!w)
+            continue;
+        auto* frame = dynamic_cast<CFrameWnd*>(w.data());
+        CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+        auto* filter = dynamic_cast<IFilterDocument*>(doc);
+        if (!filter || doc->IsClosing())
+            continue;
+        filter->SyncWithGroup();
+        if (filter->CurrentElement() == -1) {
+            doc->SetModifiedFlag(false);
+            w->close();
+        } else {
+            doc->UpdateAllViews(nullptr, 0, this);
+        }
+    }
+    RequestCommandRefresh();
+    return 0;
+}
+
+qintptr CMainFrame::OnResultChanged(bool rebuild)
+{
+    CFrameWnd* frame = ActiveChildFrame();
+    if (auto* filter = dynamic_cast<IFilterDocument*>(frame ? frame->GetActiveDocument() : nullptr))
+        filter->OnResultChanged(rebuild);
+    return 0;
+}
+
+bool CMainFrame::ActivateFilterWindow(const QString& name)
+{
+    for (QMdiSubWindow* w : ChildWindowsFromActive()) {
+        auto* frame = dynamic_cast<CFrameWnd*>(w);
+        CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+        if (!dynamic_cast<IFilterDocument*>(doc) || doc->GetTitle() != name)
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        m_pMdiArea->setActiveSubWindow(w);
+        return true;
+    }
+    return false;
+}
+
+bool CMainFrame::LoadWindowPlacement(WindowPlacement& wp) const
+{
+    const QString text = TarvoSettings::GetProfileString(QStringLiteral("WindowPos"));
+    return !text.isEmpty() && WindowPlacement::Parse(text, wp);
+}
+
+void CMainFrame::SaveWindowPlacement(const WindowPlacement& wp) const
+{
+    TarvoSettings::WriteProfileString(QStringLiteral("WindowPos"), wp.Format());
+}
+
+WindowPlacement CMainFrame::GetWindowPlacement() const
+{
+    WindowPlacement wp;
+    wp.length = WindowPlacement::kRecordSize;
+    const QRect r = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
+    wp.left = r.left();
+    wp.top = r.top();
+    wp.right = r.left() + r.width();
+    wp.bottom = r.top() + r.height();
+    if (isMinimized()) {
+        wp.showCmd = WindowPlacement::SW_SHOWMINIMIZED;
+        if (windowState() & Qt::WindowMaximized)
+            wp.flags = WindowPlacement::WPF_RESTORETOMAXIMIZED;
+    } else if (isMaximized()) {
+        wp.showCmd = WindowPlacement::SW_SHOWMAXIMIZED;
+    } else {
+        wp.showCmd = WindowPlacement::SW_SHOWNORMAL;
+    }
+    return wp;
+}
+
+void CMainFrame::SetWindowPlacement(const WindowPlacement& wp)
+{
+    const QRect normal(wp.left, wp.top, wp.right - wp.left, wp.bottom - wp.top);
+    if (normal.isValid())
+        setGeometry(normal);
+    switch (wp.showCmd) {
+    case WindowPlacement::SW_HIDE:
+        break;
+    case WindowPlacement::SW_SHOWMINIMIZED:
+        showMinimized();
+        break;
+    case WindowPlacement::SW_SHOWMAXIMIZED:
+        showMaximized();
+        break;
+    default:
+        showNormal();
+        break;
+    }
+}
+
+void CMainFrame::OnChildActivated(QMdiSubWindow* window)
+{
+    if (!window) {
+        if (CTarvoApp* app = TarvoApp())
+            app->SetPaneText(2, LoadResString(61237));
+    }
+    RequestCommandRefresh();
+}
+
+void CMainFrame::OnContextHelp()
+{
+    QWhatsThis::enterWhatsThisMode();
+    if (CTarvoApp* app = TarvoApp())
+        app->m_bHelpMode = QWhatsThis::inWhatsThisMode();
+}
+
+void CMainFrame::OnHelp()
+{
+    if (CTarvoApp* app = TarvoApp())
+        app->WinHelp(HID_BASE_RESOURCE + kMainFrameResource, HELP_CONTEXT);
+    else
+        ShowHelp(HID_BASE_RESOURCE + kMainFrameResource);
+}
+
+bool CMainFrame::event(QEvent* e)
+{
+    switch (ProgramMessageOf(e)) {
+    case UM_GROUPSCHANGED:
+        static_cast<CProgramMessageEvent*>(e)->SetResult(OnGroupsChanged());
+        return true;
+    case UM_RESULTCHANGED:
+        static_cast<CProgramMessageEvent*>(e)->SetResult(OnResultChanged(true));
+        return true;
+    case UM_RESULTREORDERED:
+        static_cast<CProgramMessageEvent*>(e)->SetResult(OnResultChanged(false));
+        return true;
+    default:
+        break;
+    }
+    if (e->type() == QEvent::LeaveWhatsThisMode) {
+        if (CTarvoApp* app = TarvoApp())
+            app->m_bHelpMode = false;
+    }
+    return QMainWindow::event(e);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e)
+{
+    SaveWindowPlacement(GetWindowPlacement());
+    if (!CDocManager::Instance().SaveAllModified()) {
+        e->ignore();
+        return;
+    }
+    CDocManager::Instance().CloseAllDocuments();
+    e->accept();
+    emit frameClosed();
+}

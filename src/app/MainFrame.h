@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/WindowPlacement.h"
+#include "platform/CmdTarget.h"
+
+#include <QMainWindow>
+#include <vector>
+
+class CCommandActions;
+class CFrameWnd;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+// The main window: menu, toolbar 128, the three-pane status bar and the MDI
+// area of the filter and report windows. It starts every command route:
+// the active child window, then itself, then the application.
+class CMainFrame : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds the window (menu, toolbar, status bar) and applies a stored
+    // placement, which shows the window in its stored state. Returns false
+    // when the window cannot be built.
+    bool LoadFrame(unsigned resourceId = 128);
+
+    QMdiArea* MdiArea() const { return m_pMdiArea; }
+    CCommandActions* Commands() const { return m_pCommands; }
+    QAction* CommandAction(unsigned id) const;
+    // The n-th submenu of the menu bar (0 is File), or null.
+    QMenu* SubMenu(int index) const;
+    // The "&Report" submenu of the File menu.
+    QMenu* ReportMenu() const;
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    QLabel* Pane(int index) const;
+
+    // In the n-th submenu, the entry of command oldId becomes command newId
+    // with the caption.
+    void ReplaceMenuCommand(int submenu, unsigned oldId, unsigned newId, const QString& caption);
+
+    // The filter window whose document title is name, restored when
+    // minimised and made the active window; false when there is none.
+    bool ActivateFilterWindow(const QString& name);
+
+    // The "WindowPos" setting.
+    bool LoadWindowPlacement(WindowPlacement& wp) const;
+    void SaveWindowPlacement(const WindowPlacement& wp) const;
+    WindowPlacement GetWindowPlacement() const;
+    void SetWindowPlacement(const WindowPlacement& wp);
+
+    // The active child window's frame, or null.
+    CFrameWnd* ActiveChildFrame() const;
+    // The child windows, each once, the active one first.
+    std::vector<QMdiSubWindow*> ChildWindowsFromActive() const;
+
+    bool OnCmdMsg(unsigned id, CmdCode code, CCmdUI* ui) override;
+
+    // Program message receivers.
+    qintptr OnGroupsChanged();
+    qintptr OnResultChanged(bool rebuild);
+
+signals:
+    // The close request was accepted: the program ends.
+    void frameClosed();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildCommands();
+    void BuildMenu();
+    bool BuildToolBar();
+    bool BuildStatusBar();
+    void BuildMessageMap();
+    void OnChildActivated(QMdiSubWindow* window);
+    void OnContextHelp();
+    void OnHelp();
+
+    QMdiArea* m_pMdiArea = nullptr;
+    CCommandActions* m_pCommands = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    std::vector<QMenu*> m_menus;
+    QMenu* m_pReportMenu = nullptr;
+    QLabel* m_apPanes[3] = {nullptr, nullptr, nullptr};
+};

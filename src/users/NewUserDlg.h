@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Dialog.h"
+
+class QLineEdit;
+
+// "New User Creation" (dialog 146): registers an account of the workgroup
+// file and makes it a member of the program's group "Tarvo users".
+class CNewUserDlg : public CDialog {
+    Q_OBJECT
+public:
+    static constexpr unsigned IDD = 146;
+    static constexpr int kMaxChars = 14;
+    // The characters a name or password may not hold, as the messages show
+    // them: each followed by a blank but the last.
+    static const QString kForbiddenText;
+    static constexpr const char* kUsersGroup = "Tarvo users";
+
+    explicit CNewUserDlg(QWidget* parent = nullptr);
+
+    void OnOK() override;
+    // The group "Tarvo users" exists in the workgroup file (made when it does
+    // not); false with message 61252 when the user may not manage groups.
+    bool EnsureUsersGroup();
+    // Registers the account and its membership; false with the message when
+    // the engine refuses it.
+    bool CreateUserAccount();
+
+    static bool HasForbiddenChar(const QString& text);
+
+    QString m_strNewUser;
+    QString m_strNewPassword;
+    QString m_strConfirm;
+
+private:
+    QLineEdit* m_pNewUser;
+    QLineEdit* m_pNewPassword;
+    QLineEdit* m_pConfirm;
+};

@@ -51,8 +51,8 @@ CPropertiesAtomic::CPropertiesAtomic(QWidget* parent)
     top->addWidget(shells, 2, 0, 1, 2);
 
     auto* other = new QGridLayout;
-    AddField(other, 0, 0, tr("&Bond length (pm)"), 1104);
-    AddField(other, 0, 2, tr("&NMR frequency of the nucleus (MHz)"), 1067);
+    AddField(other, 0, 0, tr("&Bond length"), 1104);
+    AddField(other, 0, 2, tr("&NMR frequency of the nucleus"), 1067);
     top->addLayout(other, 3, 0, 1, 2);
     top->setRowStretch(4, 1);
 }

@@ -20,7 +20,7 @@ CPropertiesPhisical::CPropertiesPhisical(QWidget* parent)
     auto* hardnessGrid = new QGridLayout(hardness);
     AddField(hardnessGrid, 0, 0, tr("&Mineral"), 1125);
     AddField(hardnessGrid, 1, 0, tr("&Brinell (MN/m²)"), 1126);
-    AddField(hardnessGrid, 2, 0, tr("&Vickers (MN/m²)"), 1127);
+    AddField(hardnessGrid, 2, 0, tr("Vic&kers (MN/m²)"), 1127);
     top->addWidget(hardness, 0, 1);
 
     auto* temperature = new QGroupBox(tr("Temperature, Kelvin degree"), this);
@@ -41,12 +41,12 @@ CPropertiesPhisical::CPropertiesPhisical(QWidget* parent)
     AddField(transportGrid, 0, 0, tr("Electrical resis&tivity"), 1133);
     AddField(transportGrid, 1, 0, tr("Electrical co&nductivity"), 1134);
     AddField(transportGrid, 2, 0, tr("T&hermal conductivity"), 1135);
-    AddField(transportGrid, 3, 0, tr("Spe&cific heat (J/(kg·K))"), 1136);
+    AddField(transportGrid, 3, 0, tr("Spe&cific heat"), 1136);
     top->addWidget(transport, 2, 0);
 
     auto* other = new QGroupBox(tr("Sound and Light"), this);
     auto* otherGrid = new QGridLayout(other);
-    AddField(otherGrid, 0, 0, tr("Velocity of so&und (m/s)"), 1131);
+    AddField(otherGrid, 0, 0, tr("&Velocity of sound (m/s)"), 1131);
     AddField(otherGrid, 1, 0, tr("&Poisson's ratio"), 1132);
     AddField(otherGrid, 2, 0, tr("&Reflectivity (%)"), 1102);
     AddField(otherGrid, 3, 0, tr("Refractive in&dex"), 1103);

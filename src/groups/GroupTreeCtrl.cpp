@@ -169,7 +169,9 @@ void CGroupTreeCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
 
 void CGroupTreeCtrl::keyPressEvent(QKeyEvent* event)
 {
-    emit keyDown(event->key());
+    // Keys the label editor passes on are no keys of the tree.
+    if (!IsEditingLabel())
+        emit keyDown(event->key());
     QTreeView::keyPressEvent(event);
 }
 

@@ -19,4 +19,6 @@ struct FilterCriteria {
     bool m_bLinesExtension = false;
     bool m_bOverlapping = true;
     bool m_bNanometres = false;
+
+    bool operator==(const FilterCriteria&) const = default;
 };

@@ -132,6 +132,8 @@ QString CTarvoDoc::LocalWaveClause(const QString& symbol) const
                                       LeadingNumber(hi) / factor);
         }
         text.chop(4);
+        // Parenthesised like the global window it stands for.
+        text = QLatin1Char('(') + text + QLatin1Char(')');
     } else {
         text = WaveClause();
     }

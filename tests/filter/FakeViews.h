@@ -1,0 +1,207 @@
+#pragma once
+
+#include "filter/TarvoDoc.h"
+#include "filter/TarvoViews.h"
+#include "platform/View.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+// Recording stand-ins for the five views of a filter window. Every call the
+// document makes is appended to one shared log as "View.Operation(args)".
+struct ViewLog {
+    QStringList calls;
+    void Add(const QString& call) { calls.append(call); }
+    int Count(const QString& prefix) const
+    {
+        int n = 0;
+        for (const QString& c : calls)
+            n += c.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+};
+
+class FakeElementList : public QWidget, public CView, public IElementListView {
+public:
+    explicit FakeElementList(ViewLog& log) : m_log(log) {}
+    int GetItemCount() const override { return static_cast<int>(m_checks.size()); }
+    bool GetCheck(int item) const override
+    {
+        if (m_onGetCheck)
+            m_onGetCheck();
+        return m_checks.at(static_cast<size_t>(item));
+    }
+    void SetCheck(int item, bool checked) override
+    {
+        m_log.Add(QStringLiteral("List.SetCheck(%1,%2)").arg(item).arg(checked));
+        m_checks.at(static_cast<size_t>(item)) = checked;
+    }
+    void FillElementList() override {}
+    bool SelectElementBySymbol(const QString&) override { return false; }
+    void ResetElements() override {}
+    void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("List.OnUpdate")); }
+
+    std::vector<bool> m_checks;
+    std::function<void()> m_onGetCheck;
+
+private:
+    ViewLog& m_log;
+};
+
+class FakeCriteriaForm : public QWidget, public CView, public ICriteriaView {
+public:
+    explicit FakeCriteriaForm(ViewLog& log) : m_log(log) {}
+    bool ReadCriteria(FilterCriteria& criteria) override
+    {
+        m_log.Add(QStringLiteral("Form.ReadCriteria"));
+        if (m_bReject)
+            return false;
+        criteria = m_criteria;
+        return true;
+    }
+    void ShowCriteria(const FilterCriteria& criteria) override
+    {
+        m_log.Add(QStringLiteral("Form.ShowCriteria"));
+        m_criteria = criteria;
+    }
+    QString GetSourceItemText(int index) const override { return m_sourceItems.value(index); }
+    void ResetToInitialValues() override {}
+    void ApplyTableChoiceToControls() override {}
+    void ApplyExtensionToControls() override {}
+    void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Form.OnUpdate")); }
+
+    FilterCriteria m_criteria;
+    bool m_bReject = false;
+    QStringList m_sourceItems;
+
+private:
+    ViewLog& m_log;
+};
+
+class FakeLocalView : public QWidget, public CView, public ILocalLimitsView {
+public:
+    explicit FakeLocalView(ViewLog& log) : m_log(log) {}
+    void RefreshLimits() override {}
+    void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Local.OnUpdate")); }
+
+private:
+    ViewLog& m_log;
+};
+
+class FakeResultTable : public QWidget, public CView, public IResultTableView {
+public:
+    explicit FakeResultTable(ViewLog& log) : m_log(log) {}
+    bool ResetTable(bool deleteColumns) override
+    {
+        m_log.Add(QStringLiteral("Table.ResetTable(%1)").arg(deleteColumns));
+        m_selected.clear();
+        return true;
+    }
+    void FillTable(bool createColumns) override { m_log.Add(QStringLiteral("Table.FillTable(%1)").arg(createColumns)); }
+    void RestoreColumnOrder() override { m_log.Add(QStringLiteral("Table.RestoreColumnOrder")); }
+    void RestoreColumnWidths() override { m_log.Add(QStringLiteral("Table.RestoreColumnWidths")); }
+    // The table has m_nColumns columns and writes its layout into the document.
+    void SaveColumnOrder() override
+    {
+        m_log.Add(QStringLiteral("Table.SaveColumnOrder"));
+        auto* doc = static_cast<CTarvoDoc*>(GetDocument());
+        for (int i = 0; i < m_nColumns; ++i)
+            doc->m_anColumnOrder[i] = m_nColumns - 1 - i;
+    }
+    void SaveColumnWidths() override
+    {
+        m_log.Add(QStringLiteral("Table.SaveColumnWidths"));
+        auto* doc = static_cast<CTarvoDoc*>(GetDocument());
+        for (int i = 0; i < m_nColumns; ++i)
+            doc->m_anColumnWidth[i] = 100 + i;
+    }
+    void RedrawTable() override { m_log.Add(QStringLiteral("Table.RedrawTable")); }
+    void ClearSelection() override
+    {
+        m_log.Add(QStringLiteral("Table.ClearSelection"));
+        m_selected.clear();
+    }
+    int GetTopIndex() const override { return m_nTopIndex; }
+    int GetRowHeight() const override { return 16; }
+    void ScrollRows(int dy) override { m_log.Add(QStringLiteral("Table.ScrollRows(%1)").arg(dy)); }
+    void SelectAndFocusRow(int row) override
+    {
+        m_log.Add(QStringLiteral("Table.SelectAndFocusRow(%1)").arg(row));
+        m_selected.push_back(row);
+    }
+    void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Table.OnUpdate")); }
+
+    int m_nColumns = 7;
+    int m_nTopIndex = 0;
+    std::vector<int> m_selected;
+
+private:
+    ViewLog& m_log;
+};
+
+struct GraphPoint {
+    bool set = false;
+    double x = 0;
+    double y = 0;
+    QString symbol;
+};
+
+class FakeGraph : public QWidget, public CView, public IGraphView {
+public:
+    explicit FakeGraph(ViewLog& log) : m_log(log) {}
+    void ClearGraph() override
+    {
+        m_log.Add(QStringLiteral("Graph.ClearGraph"));
+        m_points.clear();
+    }
+    void SetGraphActive(bool active) override { m_log.Add(QStringLiteral("Graph.SetGraphActive(%1)").arg(active)); }
+    void SetPointCount(unsigned n) override
+    {
+        m_log.Add(QStringLiteral("Graph.SetPointCount(%1)").arg(n));
+        m_points.assign(n, GraphPoint{});
+    }
+    bool SetPoint(unsigned i, double x, double y, const QString& symbol) override
+    {
+        if (i >= m_points.size())
+            return false;
+        m_points[i] = GraphPoint{true, x, y, symbol};
+        return true;
+    }
+    void ComputeRanges() override { m_log.Add(QStringLiteral("Graph.ComputeRanges")); }
+    void MarkElement(const QString&) override {}
+    void SetShowElement(bool show) override { m_log.Add(QStringLiteral("Graph.SetShowElement(%1)").arg(show)); }
+    void SetMarker(double, double) override {}
+    bool IsLaidOut() const override { return !m_points.empty(); }
+    void RedrawGraph() override { m_log.Add(QStringLiteral("Graph.RedrawGraph")); }
+    void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Graph.OnUpdate")); }
+
+    std::vector<GraphPoint> m_points;
+
+private:
+    ViewLog& m_log;
+};
+
+// The five views attached to a document in the filter window's order.
+struct FakeViews {
+    ViewLog log;
+    FakeElementList list{log};
+    FakeCriteriaForm form{log};
+    FakeLocalView local{log};
+    FakeResultTable table{log};
+    FakeGraph graph{log};
+
+    void Attach(CTarvoDoc& doc)
+    {
+        list.SetDocument(&doc);
+        form.SetDocument(&doc);
+        local.SetDocument(&doc);
+        table.SetDocument(&doc);
+        graph.SetDocument(&doc);
+        list.m_checks.clear();
+        for (int i = 0; i < doc.m_aFilterElements.GetSize(); ++i)
+            list.m_checks.push_back(doc.m_aFilterElements.GetAt(i)->m_bChecked);
+        form.m_criteria = doc.GetCriteria();
+    }
+};

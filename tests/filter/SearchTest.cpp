@@ -1,0 +1,466 @@
+#include "SearchFixture.h"
+#include "app/Helpers.h"
+#include "platform/ResourceString.h"
+
+#include <cstdlib>
+
+namespace {
+const QStringList kGroupLines = {"Cu 3000.00", "Cu 3247.54", "Cu 3273.96", "Fe 2599.40",
+                                 "Fe 3000.00", "Ni 3000.05", "Ni 3414.76"};
+
+class Search : public SearchFixture {};
+} // namespace
+
+TEST_F(Search, InclusiveFilterFindsItsTickedElementsSortedByElementAndWave)
+{
+    MakeDoc();
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    EXPECT_EQ(ResultRows(), kGroupLines);
+    EXPECT_EQ(m_doc->m_pResultSet->m_strSort, QStringLiteral("Element, Wave"));
+    EXPECT_EQ(m_app->PaneText(2), QStringLiteral("7 lines found"));
+    EXPECT_TRUE(m_views->table.isEnabled());
+    EXPECT_FALSE(m_doc->m_bRebuildColumns);
+    EXPECT_EQ(m_app->WaitCursorDepth(), 0);
+
+    const QStringList& calls = m_views->log.calls;
+    const auto at = [&](const char* c) { return calls.indexOf(QLatin1String(c)); };
+    // Views cleared first, told about the search, then filled.
+    EXPECT_EQ(calls.first(), QStringLiteral("Table.ResetTable(1)"));
+    EXPECT_LT(at("Graph.SetGraphActive(1)"), at("List.OnUpdate"));
+    EXPECT_LT(at("List.OnUpdate"), at("Form.ReadCriteria"));
+    EXPECT_LT(at("Form.ReadCriteria"), at("Table.FillTable(1)"));
+    EXPECT_EQ(at("Table.RestoreColumnOrder"), at("Table.FillTable(1)") + 1);
+    EXPECT_EQ(at("Table.RestoreColumnWidths"), at("Table.FillTable(1)") + 2);
+    EXPECT_EQ(at("Table.RedrawTable"), at("Table.FillTable(1)") + 3);
+    EXPECT_LT(at("Table.RedrawTable"), at("Graph.SetPointCount(7)"));
+    EXPECT_EQ(calls.last(), QStringLiteral("Table.SelectAndFocusRow(0)"));
+
+    // One point per line; the line without an arc intensity stands at 0.
+    const auto& points = m_views->graph.m_points;
+    ASSERT_EQ(points.size(), 7u);
+    EXPECT_TRUE(points[4].set);
+    EXPECT_DOUBLE_EQ(points[4].x, 3000.0);
+    EXPECT_EQ(points[4].y, 0.0);
+    EXPECT_EQ(points[4].symbol, QStringLiteral("Fe"));
+    EXPECT_DOUBLE_EQ(points[1].y, 500.0);
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Graph.SetShowElement(0)")), 1);
+}
+
+TEST_F(Search, TheSecondApplyKeepsTheColumns)
+{
+    MakeDoc();
+    m_doc->ApplyFilter();
+    m_views->log.calls.clear();
+    m_doc->ApplyFilter();
+    EXPECT_EQ(m_views->log.calls.first(), QStringLiteral("Table.ResetTable(0)"));
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.FillTable(0)")), 1);
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.RestoreColumnOrder")), 0);
+}
+
+struct SequenceCase {
+    bool extension;
+    bool overlapping;
+    int tables;
+    QStringList rows;
+};
+
+class SearchTableSequence : public SearchFixture, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(SearchTableSequence, TablesInTheTemporaryStoreAndTheResultOverTheLast)
+{
+    const SequenceCase& c = GetParam();
+    MakeDoc();
+    m_views->form.m_criteria.m_bLinesExtension = c.extension;
+    m_views->form.m_criteria.m_bOverlapping = c.overlapping;
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    ASSERT_EQ(m_doc->m_astrTempTables.size(), c.tables);
+    EXPECT_EQ(ResultRows(), c.rows);
+    EXPECT_EQ(m_doc->m_pResultSet->GetSQL(), QStringLiteral("SELECT * FROM [%1]").arg(m_doc->m_astrTempTables.last()));
+
+    fixture::SqliteDb other(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)),
+                            fixture::SqliteDb::Mode::ReadOnly);
+    for (const QString& name : m_doc->m_astrTempTables) {
+        EXPECT_TRUE(name.startsWith(QLatin1String("Tmp_")));
+        EXPECT_EQ(name.size(), 9);
+        CDaoTableDefInfo info;
+        m_filters->GetTableDefInfo(name, info);
+        EXPECT_EQ(info.m_lAttributes & dbTemporaryTable, dbTemporaryTable) << name.toStdString();
+        EXPECT_FALSE(other.HasTable(name)) << "another connection sees " << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extension, SearchTableSequence,
+    ::testing::Values(SequenceCase{false, true, 1, kGroupLines},
+                      // Cu and Fe at 3000.00 do not overlap each other; Ni 0.05 away overlaps both.
+                      SequenceCase{true, true, 2, {"Cu 3000.00", "Fe 3000.00", "Ni 3000.05"}},
+                      SequenceCase{true, false, 3, {"Cu 3247.54", "Cu 3273.96", "Fe 2599.40", "Ni 3414.76"}}));
+
+TEST_F(Search, TemporaryTablesTakeTheColumnsOfTheSearchedTable)
+{
+    MakeDoc();
+    m_doc->ApplyFilter();
+    CDaoRecordset rs(m_filters.get());
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1]").arg(m_doc->m_astrTempTables.value(0)));
+    const QStringList names = {"Element",    "Wave",      "Ionisation",      "Ion_Rely1",       "Harrison",
+                               "Arc",        "Spark",     "Kant",            "Ionisation2",     "Ion_Rely2",
+                               "Self_Reversal_A", "Self_Reversal_S", "Gas", "Snoska"};
+    ASSERT_EQ(rs.GetFieldCount(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        CDaoFieldInfo info;
+        rs.GetFieldInfo(i, info);
+        EXPECT_EQ(info.m_strName, names[i]);
+    }
+    CDaoFieldInfo wave, arc, element;
+    rs.GetFieldInfo(QStringLiteral("Wave"), wave);
+    rs.GetFieldInfo(QStringLiteral("Arc"), arc);
+    rs.GetFieldInfo(QStringLiteral("Element"), element);
+    EXPECT_EQ(wave.m_nType, dbDouble);
+    EXPECT_EQ(arc.m_nType, dbInteger);
+    EXPECT_EQ(element.m_nType, dbText);
+    EXPECT_EQ(element.m_lSize, 3);
+}
+
+TEST_F(Search, TwoLinesOfTheSameWavelengthDoNotOverlap)
+{
+    MakeDoc();
+    m_views->list.m_checks = {true, true, false}; // Cu, Fe; Ni unticked
+    m_views->form.m_criteria.m_bLinesExtension = true;
+    m_doc->ApplyFilter();
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.LastText(), LoadResString(61303));
+    EXPECT_EQ(m_doc->m_astrTempTables.size(), 2);
+}
+
+TEST_F(Search, OverlapWithDeltaZeroFindsNothing)
+{
+    MakeDoc();
+    m_views->form.m_criteria.m_bLinesExtension = true;
+    m_views->form.m_criteria.m_fDelta = 0;
+    m_doc->ApplyFilter();
+    EXPECT_EQ(m_boxes.LastText(), LoadResString(61303));
+    EXPECT_TRUE(ResultRows().isEmpty());
+}
+
+TEST_F(Search, InclusiveWithNoTickedElement)
+{
+    MakeDoc();
+    m_views->list.m_checks = {false, false, false};
+    m_doc->ApplyFilter();
+    ASSERT_EQ(m_boxes.Count(), 2u);
+    EXPECT_EQ(m_boxes.Calls()[0].text, LoadResString(61241));
+    EXPECT_EQ(m_boxes.Calls()[0].type, unsigned(MB_ICONEXCLAMATION));
+    EXPECT_EQ(m_boxes.Calls()[1].text, LoadResString(61303));
+    EXPECT_EQ(m_boxes.Calls()[1].type, unsigned(MB_ICONINFORMATION));
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("List.SetCheck(0,1)")), 1);
+    EXPECT_TRUE(m_doc->m_pResultSet->IsOpen());
+    EXPECT_FALSE(m_views->table.isEnabled());
+    EXPECT_TRUE(m_doc->m_bRebuildColumns);
+    EXPECT_EQ(m_app->PaneText(2), LoadResString(61237));
+
+    // The tick takes effect at the next Apply.
+    m_boxes.Clear();
+    m_views->log.calls.clear();
+    m_doc->ApplyFilter();
+    EXPECT_EQ(m_boxes.Count(), 0u);
+    EXPECT_EQ(ResultRows(), (QStringList{"Cu 3000.00", "Cu 3247.54", "Cu 3273.96"}));
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.FillTable(1)")), 1) << "columns made again";
+    EXPECT_TRUE(m_views->table.isEnabled());
+}
+
+TEST_F(Search, ExclusiveWithNoTickedElementSearchesAllSlots)
+{
+    MakeDoc(false);
+    m_views->list.m_checks = {false, false, false};
+    m_doc->ApplyFilter();
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.LastText(), LoadResString(61241));
+    EXPECT_EQ(ResultRows(), (QStringList{"Ag 3280.68"} + kGroupLines + QStringList{"Zn 3302.59"}));
+
+    m_boxes.Clear();
+    m_doc->ApplyFilter();
+    EXPECT_EQ(m_boxes.Count(), 0u);
+    EXPECT_EQ(ResultRows(), (QStringList{"Ag 3280.68", "Fe 2599.40", "Fe 3000.00", "Ni 3000.05", "Ni 3414.76",
+                                         "Zn 3302.59"}));
+}
+
+TEST_F(Search, EmptyArcValuesOnlyAtTheDatabaseMinimum)
+{
+    MakeDoc(true, {"Fe"});
+    ASSERT_EQ(m_app->m_limits.arcMin, 20);
+    m_doc->ApplyFilter();
+    EXPECT_EQ(ResultRows(), (QStringList{"Fe 2599.40", "Fe 3000.00"}));
+    m_views->form.m_criteria.m_nArcMin = 21;
+    m_doc->ApplyFilter();
+    EXPECT_EQ(ResultRows(), (QStringList{"Fe 2599.40"}));
+}
+
+TEST_F(Search, NanometresScaleTheWindowAndTheFoundWavelengths)
+{
+    MakeDoc(true, {"Cu"});
+    FilterCriteria& c = m_views->form.m_criteria;
+    c.m_bNanometres = true;
+    c.m_fWaveMin = 324.0f;
+    c.m_fWaveMax = 330.0f;
+    m_doc->ApplyFilter();
+    EXPECT_EQ(ResultRows(), (QStringList{"Cu 324.75", "Cu 327.40"}));
+    EXPECT_EQ(m_doc->m_fUnitFactor, 0.1f);
+}
+
+TEST_F(Search, RejectedCriteriaStopTheSearch)
+{
+    MakeDoc();
+    m_doc->ApplyFilter();
+    const QString first = m_doc->m_astrTempTables.value(0);
+    m_views->form.m_bReject = true;
+    m_views->form.m_criteria.m_nArcMin = 999;
+    EXPECT_TRUE(m_doc->ApplyFilter());
+    EXPECT_EQ(m_boxes.Count(), 0u);
+    EXPECT_TRUE(m_doc->m_astrTempTables.isEmpty());
+    EXPECT_FALSE(TableExists(first));
+    EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());
+    EXPECT_FALSE(m_views->table.isEnabled());
+    EXPECT_TRUE(m_doc->m_bRebuildColumns);
+    EXPECT_NE(m_doc->m_nArcMin, 999);
+}
+
+TEST_F(Search, TemporaryTablesGoAtTheNextApplyAndWithTheDocument)
+{
+    MakeDoc();
+    m_views->form.m_criteria.m_bLinesExtension = true;
+    m_views->form.m_criteria.m_bOverlapping = false;
+    m_doc->ApplyFilter();
+    const QStringList first = m_doc->m_astrTempTables;
+    ASSERT_EQ(first.size(), 3);
+    m_doc->ApplyFilter();
+    for (const QString& name : first)
+        EXPECT_FALSE(TableExists(name)) << name.toStdString();
+    const QStringList second = m_doc->m_astrTempTables;
+    for (const QString& name : second)
+        EXPECT_TRUE(TableExists(name));
+    m_views.reset();
+    m_doc.reset();
+    for (const QString& name : second)
+        EXPECT_FALSE(TableExists(name)) << name.toStdString();
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(Search, TemporaryTablesNeverOutliveTheConnection)
+{
+    MakeDoc();
+    m_doc->ApplyFilter();
+    const QString name = m_doc->m_astrTempTables.value(0);
+    ASSERT_TRUE(TableExists(name));
+    // The connection goes as with a program that ends without closing its documents.
+    m_doc->m_pResultSet->Close();
+    m_filters->Close();
+    m_filters->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)), false, false, QString());
+    EXPECT_FALSE(TableExists(name));
+    fixture::SqliteDb file(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)),
+                           fixture::SqliteDb::Mode::ReadOnly);
+    EXPECT_EQ(file.Count(QStringLiteral("sqlite_master"), QStringLiteral("name LIKE 'Tmp_%'")), 0);
+    m_doc->m_astrTempTables.clear();
+}
+
+TEST_F(Search, ATakenRandomNameIsDrawnAgain)
+{
+    MakeDoc();
+    std::srand(4242);
+    const QString taken = QStringLiteral("Tmp_") + MakeRandomName(5);
+    m_filters->Execute(QStringLiteral("CREATE TABLE [%1] (x INTEGER)").arg(taken));
+    std::srand(4242);
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    ASSERT_EQ(m_doc->m_astrTempTables.size(), 1);
+    EXPECT_NE(m_doc->m_astrTempTables[0], taken);
+    EXPECT_EQ(ResultRows(), kGroupLines);
+    EXPECT_TRUE(TableExists(taken));
+}
+
+TEST_F(Search, AFailingStepEndsTheSearchAndItsTablesGoAtTheNextApply)
+{
+    MakeDoc();
+    m_views->form.m_criteria.m_bLinesExtension = true;
+    // Once the first table exists, an index of the name the overlap step
+    // wants is made behind the document's back, so that step fails.
+    bool done = false;
+    m_views->list.m_onGetCheck = [&] {
+        if (done || m_doc->m_astrTempTables.isEmpty())
+            return;
+        done = true;
+        const QString t = m_doc->m_astrTempTables[0];
+        m_filters->Execute(QStringLiteral("CREATE INDEX [%1_Wave] ON [%1] (Element)").arg(t));
+    };
+    m_doc->ApplyFilter();
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Calls()[0].type, unsigned(MB_ICONEXCLAMATION));
+    EXPECT_FALSE(m_boxes.LastText().isEmpty());
+    ASSERT_EQ(m_doc->m_astrTempTables.size(), 1);
+    const QString left = m_doc->m_astrTempTables[0];
+    EXPECT_TRUE(TableExists(left));
+    EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());
+    EXPECT_FALSE(m_views->table.isEnabled());
+    EXPECT_TRUE(m_doc->m_bRebuildColumns);
+
+    m_boxes.Clear();
+    m_doc->ApplyFilter();
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    EXPECT_FALSE(TableExists(left));
+    EXPECT_EQ(ResultRows(), (QStringList{"Cu 3000.00", "Fe 3000.00", "Ni 3000.05"}));
+}
+
+TEST_F(Search, LocateLineWithIntensityZeroFindsTheLineWithoutIntensity)
+{
+    MakeDoc();
+    m_doc->ApplyFilter();
+    CDaoRecordset& rs = *m_doc->m_pResultSet;
+    rs.SetAbsolutePosition(1);
+    m_views->table.m_nTopIndex = 2;
+    m_views->log.calls.clear();
+    m_doc->LocateLine(3000.0, 0.0);
+    EXPECT_EQ(m_views->log.calls,
+              (QStringList{"Table.ClearSelection", "Table.ScrollRows(32)", "Table.SelectAndFocusRow(4)"}));
+    EXPECT_EQ(rs.GetAbsolutePosition(), 1) << "the result set stays where the table left it";
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+}
+
+TEST_F(Search, LocateLineNeedsTheExactWavelength)
+{
+    MakeDoc();
+    m_doc->ApplyFilter();
+    m_views->log.calls.clear();
+    m_doc->LocateLine(3247.54, 500);
+    EXPECT_EQ(m_views->table.m_selected, std::vector<int>{1});
+    m_views->log.calls.clear();
+    m_doc->LocateLine(3247.5400001, 500);
+    EXPECT_EQ(m_views->log.calls, QStringList{"Table.ClearSelection"});
+    m_doc->LocateLine(3247.54, 499);
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.SelectAndFocusRow")), 0);
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+}
+
+TEST_F(Search, LocateLineWithoutResultDoesNothing)
+{
+    MakeDoc();
+    m_doc->LocateLine(3000.0, 0.0);
+    EXPECT_TRUE(m_views->log.calls.isEmpty());
+}
+
+namespace {
+// A lines database without ElementLines: searching that table fails.
+class SearchWithoutElementLines : public SearchFixture {
+protected:
+    void SetUp() override
+    {
+        m_withoutTables = {QStringLiteral("ElementLines")};
+        SearchFixture::SetUp();
+        m_app->m_limits.ionisationMaxWaves = 1;
+    }
+};
+} // namespace
+
+TEST_F(SearchWithoutElementLines, ADatabaseErrorShowsTheEnginesDescription)
+{
+    MakeDoc();
+    m_views->form.m_criteria.m_bByWavelengths = false;
+    m_doc->ApplyFilter();
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Calls()[0].type, unsigned(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(m_boxes.LastText().contains(QLatin1String("ElementLines"))) << m_boxes.LastText().toStdString();
+    EXPECT_TRUE(m_doc->m_astrTempTables.isEmpty());
+    EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());
+    EXPECT_FALSE(m_doc->m_bResultByWavelengths);
+    EXPECT_EQ(m_app->WaitCursorDepth(), 0);
+}
+
+namespace {
+// Lines of elements with light sources.
+class ElementLinesSearch : public SearchFixture {
+protected:
+    void AddLines(fixture::LinesDb& db) override
+    {
+        db.AddSource(QStringLiteral("Arc"), QStringLiteral("Arc Discharge"));
+        db.AddSource(QStringLiteral("Spark "), QStringLiteral("Condensed Spark"));
+        AddElementLine(db, "Cu", 3247.54, 3.82, 900, "Arc");
+        AddElementLine(db, "Cu", 3273.96, 3.79, 450, QVariant());
+        AddElementLine(db, "Fe", 3000.00, 4.1, 12.5, "Spark");
+        AddWave(db, "Cu", 3247.54, 500, 200);
+    }
+    static void AddElementLine(fixture::LinesDb& db, const char* element, double wave, double excitation,
+                               double bright, const QVariant& source)
+    {
+        fixture::ElementLine l;
+        l.element = QLatin1String(element);
+        l.wave = wave;
+        l.excitation = excitation;
+        l.ionisation = 1;
+        l.bright = bright;
+        l.source = source;
+        db.AddElementLine(l);
+    }
+    void UseElementLines()
+    {
+        FilterCriteria& c = m_views->form.m_criteria;
+        c.m_bByWavelengths = false;
+        c.m_fWaveMin = m_app->m_limits.waveMinLines;
+        c.m_fWaveMax = m_app->m_limits.waveMaxLines;
+        c.m_nIonisationMax = m_app->m_limits.ionisationMaxLines;
+    }
+};
+} // namespace
+
+TEST_F(ElementLinesSearch, SourcesAreLoadedAndFormatted)
+{
+    MakeDoc();
+    EXPECT_EQ(m_doc->m_mapSources.value(QStringLiteral("Spark")), QStringLiteral("Condensed Spark"));
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"", ""}, Case{" Arc ", "(Arc)  -  arc discharge"}, Case{"Spark", "(Spark)  -  condensed spark"},
+                          Case{"Gas", "(Gas)  -  ???????"}}) {
+        QString text = QLatin1String(c.text);
+        m_doc->FormatSource(text);
+        EXPECT_EQ(text, QLatin1String(c.shown));
+    }
+}
+
+TEST_F(ElementLinesSearch, SourceAndBrightness)
+{
+    MakeDoc(true, {"Cu", "Fe"});
+    UseElementLines();
+    m_views->form.m_sourceItems = {QStringLiteral("<All sources>"), QStringLiteral("<Source was not set>"),
+                                   QStringLiteral("Arc - Arc Discharge"), QStringLiteral("Spark  - Condensed Spark")};
+    struct Case {
+        int source;
+        QStringList rows;
+    };
+    for (const Case& c : {Case{0, {"Cu 3247.54", "Cu 3273.96", "Fe 3000.00"}}, Case{1, {"Cu 3273.96"}},
+                          Case{2, {"Cu 3247.54"}}}) {
+        m_views->form.m_criteria.m_nSource = c.source;
+        m_boxes.Clear();
+        m_doc->ApplyFilter();
+        EXPECT_EQ(ResultRows(), c.rows) << c.source;
+        EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    }
+    EXPECT_FALSE(m_doc->m_bResultByWavelengths);
+    ASSERT_EQ(m_views->graph.m_points.size(), 1u);
+    EXPECT_DOUBLE_EQ(m_views->graph.m_points[0].y, 900.0);
+
+    m_views->form.m_criteria.m_nSource = 0;
+    m_doc->ApplyFilter();
+    m_views->log.calls.clear();
+    m_doc->LocateLine(3000.0, 12.5);
+    EXPECT_EQ(m_views->table.m_selected, std::vector<int>{2});
+}
+
+TEST_F(ElementLinesSearch, WithoutTheFormTheSourceComesFromTheDocumentsList)
+{
+    MakeDoc(true, {"Cu", "Fe"});
+    m_doc->m_bByWavelengths = m_doc->m_bResultByWavelengths = false;
+    m_doc->m_nSource = 2;
+    m_views.reset();
+    EXPECT_EQ(m_doc->SourceClause(), QStringLiteral("(Source LIKE 'Arc')"));
+}

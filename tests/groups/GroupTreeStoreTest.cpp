@@ -364,7 +364,7 @@ TEST_F(GroupTreeStore, TheRootIsNeverDeleted)
 
 TEST_F(GroupTreeStore, SaveAllWritesNamesAndStates)
 {
-    const int a = AddGroup(QStringLiteral("Metals"), 0, State({0, 1}));
+    const int a = AddGroup(QStringLiteral("Metals"), 0, State({0, 1}, {5}));
     const int b = AddGroup(QStringLiteral("Heavy"), a, State({1}, {0}));
     auto model = Load();
     GroupNode* metals = model->FindItem(QStringLiteral("Metals"));

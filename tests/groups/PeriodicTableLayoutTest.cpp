@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -12,6 +14,12 @@ struct MetricsCase {
     QSize a, b, c;
     int labelWidth, labelHeight, cellWidth, cellHeight, width, height;
 };
+
+void PrintTo(const MetricsCase& m, std::ostream* os)
+{
+    *os << "a " << m.a.width() << "x" << m.a.height() << ", b " << m.b.width() << "x" << m.b.height()
+        << ", c " << m.c.width() << "x" << m.c.height();
+}
 
 class PeriodicTableMetrics : public ::testing::TestWithParam<MetricsCase> {};
 
@@ -34,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The bold symbol is the wider text.
         MetricsCase{{17, 10}, {11, 10}, {21, 10}, 19, 14, 27, 26, 19 + 18 * 27 + 12, 14 + 9 * 28},
         // The number is the wider text; the two heights differ.
-        MetricsCase{{25, 12}, {14, 11}, {20, 13}, 22, 15, 31, 31, 22 + 18 * 31 + 12, 15 + 9 * 33}));
+        MetricsCase{{25, 12}, {14, 11}, {20, 13}, 22, 15, 31, 31, 22 + 18 * 31 + 12, 15 + 9 * 33}),
+    [](const ::testing::TestParamInfo<MetricsCase>& info) {
+        return info.index == 0 ? std::string("SymbolWider") : std::string("NumberWider");
+    });
 
 class PeriodicTableGeometry : public ::testing::Test {
 protected:

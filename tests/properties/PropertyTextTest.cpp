@@ -3,7 +3,9 @@
 #include "properties/ElementPropertyRecord.h"
 
 #include <gtest/gtest.h>
+#include <cctype>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -13,6 +15,16 @@ struct TextCase {
     PropertyForm form;
     const char* expected;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
+
+std::string CaseName(const ::testing::TestParamInfo<TextCase>& info)
+{
+    std::string name;
+    for (const char* p = info.param.label; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
 
 class PropertyTextForm : public ::testing::TestWithParam<TextCase> {};
 
@@ -43,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"null yes/no", CDaoVariant::Null(), PropertyForm::YesNo, ""},
         TextCase{"null real", CDaoVariant::Null(), PropertyForm::Real4, ""},
         TextCase{"null integer", CDaoVariant::Null(), PropertyForm::Integer, ""},
-        TextCase{"empty text", CDaoVariant::Text(QString()), PropertyForm::Text, ""}));
+        TextCase{"empty text", CDaoVariant::Text(QString()), PropertyForm::Text, ""}),
+    CaseName);
 
 // The sheet reads every column by the name and in the form the schema stores it.
 TEST(PropertyFieldList, MatchesTheStoredColumns)

@@ -153,5 +153,8 @@ void CDocument::OnCloseDocument()
         m_pDocTemplate->RemoveDocument(this);
         m_pDocTemplate = nullptr;
     }
-    deleteLater();
+    // At once, as the framework does: whoever closes the documents (log-off,
+    // the end of the program) closes the databases right afterwards, and a
+    // document's clean-up still needs them.
+    delete this;
 }

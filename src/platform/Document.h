@@ -57,7 +57,7 @@ public:
     // document agrees to be closed (SaveModified).
     virtual bool CanCloseFrame(CFrameWnd* frame);
     // Closes every frame of the document without questions, leaves its
-    // template and deletes the document once control is back in the loop.
+    // template and deletes the document (this object) at once.
     virtual void OnCloseDocument();
     bool IsClosing() const { return m_bClosing; }
 

@@ -133,6 +133,8 @@ CGroupsDlg::CGroupsDlg(QWidget* parent) : QDialog(parent)
         action->setObjectName(QString::number(command));
         connect(action, &QAction::triggered, this, [this, command] { OnElementProperties(command); });
     }
+    // Before the first show: changing the window flags of a shown window hides it.
+    InstallDialogHelp(*this, IDD);
 }
 
 CGroupsDlg::~CGroupsDlg()
@@ -180,7 +182,7 @@ bool CGroupsDlg::OnInitDialog()
         app->EndBusy();
 
     m_pTable->setObjectName(QString::number(IDC_TABLE));
-    InstallDialogHelp(*this, IDD);
+    m_pTable->setWhatsThis(HelpPopupText(HID_BASE_CONTROL + IDC_TABLE));
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "groups/PeriodicTableCtrl.h"
 
 #include "app/TarvoApp.h"
+#include "app/TransparentBitmap.h"
 #include "platform/ResourceString.h"
 
-#include <QBitmap>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
@@ -62,18 +62,6 @@ void DrawTextAt(QPainter& painter, int x, int y, const QString& text, const QCol
 {
     painter.setPen(colour);
     painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
-}
-
-// The bitmap at (x, y) with every pixel of the transparent colour left out.
-void DrawTransparentBitmap(QPainter& painter, const QPixmap& bitmap, int x, int y,
-                           const QColor& transparent)
-{
-    if (bitmap.isNull())
-        return;
-    QPixmap masked = bitmap;
-    masked.setMask(QBitmap::fromImage(
-        bitmap.toImage().createMaskFromColor(transparent.rgb(), Qt::MaskInColor)));
-    painter.drawPixmap(x, y, masked);
 }
 
 } // namespace
@@ -317,7 +305,7 @@ void CPeriodicTableCtrl::paintEvent(QPaintEvent*)
     }
 
     DrawTransparentBitmap(painter, m_logo, m_layout.GroupLabelRect(5).left() + 3,
-                          m_layout.GroupLabelRect(1).top(), kWhite);
+                          m_layout.GroupLabelRect(1).top(), m_logo.width(), m_logo.height(), kWhite);
 
     if (hasFocus() && m_nFocusSlot >= 0) {
         painter.setPen(QPen(kBlack, 1, Qt::DotLine));

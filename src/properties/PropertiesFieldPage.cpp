@@ -1,5 +1,6 @@
 #include "properties/PropertiesFieldPage.h"
 
+#include "app/PropertyField.h"
 #include "properties/ElementPropertyRecord.h"
 
 #include <QGridLayout>
@@ -15,7 +16,7 @@ CPropertiesFieldPage::CPropertiesFieldPage(int page, int dialogId, const QString
 
 QLineEdit* CPropertiesFieldPage::MakeField(int controlId)
 {
-    auto* field = new QLineEdit(this);
+    auto* field = new CPropertyField(this);
     field->setObjectName(QString::number(controlId));
     // The sheet only shows the stored values; the text stays selectable.
     field->setReadOnly(true);

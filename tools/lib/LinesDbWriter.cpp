@@ -1,0 +1,261 @@
+#include "LinesDbWriter.h"
+
+#include "StandardData.h"
+#include "data/Schema.h"
+#include "platform/dao/DaoException.h"
+#include "platform/dao/DaoPassword.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace {
+constexpr double kMaxIntensity = 32767.0; // Arc and Spark are 16-bit
+
+QString ScratchName(const QString& target)
+{
+    const QFileInfo fi(target);
+    return fi.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(fi.fileName()).arg(QCoreApplication::applicationPid()));
+}
+
+QString NumberText(double v) { return QString::number(v, 'g', 12); }
+
+QVariant Optional(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
+} // namespace
+
+CLinesDbWriter::CLinesDbWriter(const QString& targetPath)
+    : m_strTarget(QFileInfo(targetPath).absoluteFilePath()), m_strScratch(ScratchName(targetPath))
+{
+    const QFileInfo dir(QFileInfo(m_strTarget).absolutePath());
+    if (!dir.isDir())
+        throw MkDbError(QStringLiteral("The folder of %1 does not exist.").arg(m_strTarget), MkDbError::kOutput);
+    QFile::remove(m_strScratch);
+    if (sqlite3_open_v2(QFile::encodeName(m_strScratch).constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw MkDbError(QStringLiteral("Cannot create %1: %2").arg(m_strScratch, msg), MkDbError::kOutput);
+    }
+    try {
+        Exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        Exec(QStringLiteral("BEGIN"));
+        for (const QString& table : Schema::LinesDatabaseTables())
+            Exec(Schema::CreateTableStatement(table));
+    } catch (...) {
+        Discard();
+        throw;
+    }
+}
+
+CLinesDbWriter::~CLinesDbWriter()
+{
+    if (!m_bCommitted)
+        Discard();
+}
+
+void CLinesDbWriter::Discard()
+{
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+    if (m_db)
+        sqlite3_close(m_db);
+    m_db = nullptr;
+    QFile::remove(m_strScratch);
+}
+
+void CLinesDbWriter::Fail(const QString& what)
+{
+    throw MkDbError(QStringLiteral("%1: %2 (%3)").arg(m_strTarget, what, QString::fromUtf8(sqlite3_errmsg(m_db))), MkDbError::kOutput);
+}
+
+void CLinesDbWriter::Exec(const QString& sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "error");
+        sqlite3_free(err);
+        throw MkDbError(QStringLiteral("%1: %2 (%3)").arg(m_strTarget, sql, msg), MkDbError::kOutput);
+    }
+}
+
+sqlite3_stmt* CLinesDbWriter::Prepare(const QString& sql)
+{
+    auto it = m_statements.constFind(sql);
+    if (it != m_statements.constEnd()) {
+        sqlite3_reset(*it);
+        sqlite3_clear_bindings(*it);
+        return *it;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        Fail(sql);
+    m_statements.insert(sql, st);
+    return st;
+}
+
+void CLinesDbWriter::Insert(const QString& table, const Row& row)
+{
+    QStringList names, marks;
+    for (const auto& [column, value] : row) {
+        names << Schema::Bracket(column);
+        marks << QStringLiteral("?");
+    }
+    sqlite3_stmt* st = Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(Schema::Bracket(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    for (int i = 0; i < int(row.size()); ++i) {
+        const QVariant& v = row[size_t(i)].second;
+        int rc;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(st, i + 1);
+        } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool) {
+            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        } else {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            Fail(QStringLiteral("binding a value of table %1").arg(table));
+    }
+    if (sqlite3_step(st) != SQLITE_DONE)
+        Fail(QStringLiteral("writing table %1").arg(table));
+}
+
+void CLinesDbWriter::WriteElements()
+{
+    using namespace Schema;
+    for (const StandardElement& e : StandardElements())
+        Insert(QLatin1String(kElements), {{QLatin1String(kElementsZ), e.z},
+                                          {QLatin1String(kElementsName), QString::fromLatin1(e.name)},
+                                          {QLatin1String(kElementsSymbol), QString::fromLatin1(e.symbol)},
+                                          {QLatin1String(kElementsPeriod), e.period},
+                                          {QLatin1String(kElementsMetal), e.metal},
+                                          {QLatin1String(kElementsGroup), e.group}});
+}
+
+void CLinesDbWriter::WriteCaptions()
+{
+    for (const StandardCaption& c : StandardCaptions())
+        Insert(QLatin1String(Schema::kTableHeader), {{QLatin1String(Schema::kTableHeaderTable), QString::fromLatin1(c.key)},
+                                                     {QLatin1String(Schema::kTableHeaderEnglish), QString::fromLatin1(c.english)}});
+}
+
+void CLinesDbWriter::WriteVersion(const QString& version)
+{
+    Insert(QLatin1String(Schema::kAbout), {{QLatin1String(Schema::kAboutVersion), version}});
+}
+
+void CLinesDbWriter::AddSource(const QString& name, const QString& description)
+{
+    if (m_sources.contains(name))
+        return;
+    m_sources.insert(name);
+    Insert(QLatin1String(Schema::kSourceTable), {{QLatin1String(Schema::kSourceName), name},
+                                                 {QLatin1String(Schema::kSourceDescription), description}});
+}
+
+QVariant CLinesDbWriter::StoredIntensity(const std::optional<double>& intensity)
+{
+    if (!intensity || !std::isfinite(*intensity) || *intensity < 0 || *intensity > kMaxIntensity)
+        return QVariant();
+    return QVariant(int(std::lround(*intensity)));
+}
+
+QString CLinesDbWriter::SnoskaText(const LineRecord& line, const AirVacuum::Stored& stored)
+{
+    QString text = line.reference.trimmed();
+    if (!text.isEmpty())
+        text += QStringLiteral("; ");
+    text += AirVacuum::MediumNote(stored);
+    // An intensity the 16-bit columns cannot hold as given stays readable here.
+    if (line.intensity) {
+        const QVariant kept = StoredIntensity(line.intensity);
+        if (kept.isNull() || kept.toDouble() != *line.intensity)
+            text += QStringLiteral("; intensity ") + NumberText(*line.intensity);
+    }
+    return text.left(255);
+}
+
+bool CLinesDbWriter::AddLine(const LineRecord& line)
+{
+    using namespace Schema;
+    const AirVacuum::Stored stored = AirVacuum::ToStorage(line.wave, line.medium);
+    const auto key = [&](const std::optional<double>& v) { return v ? NumberText(*v) : QStringLiteral("-"); };
+    const QString identity = QStringList{line.element, QString::number(line.stage), QString::number(stored.wave, 'f', 6),
+                                         key(line.intensity), key(line.lowerEnergy), key(line.upperEnergy), line.source}
+                                 .join(QLatin1Char('|'));
+    if (m_seen.contains(identity))
+        return false;
+    m_seen.insert(identity);
+
+    const QString snoska = SnoskaText(line, stored);
+    const QVariant stage = line.stage > 0 ? QVariant(line.stage) : QVariant();
+    const QVariant reliable = line.stage > 0 ? QVariant(line.stageUncertain ? 0 : 1) : QVariant();
+
+    if (line.source.isEmpty()) {
+        // Arc spectra are dominated by atom lines, spark spectra by ion lines.
+        const QVariant intensity = StoredIntensity(line.intensity);
+        const bool spark = line.stage >= 2;
+        Insert(QLatin1String(kWaveLengths), {{QLatin1String(kElement), line.element},
+                                             {QLatin1String(kWave), stored.wave},
+                                             {QLatin1String(kIonisation), stage},
+                                             {QLatin1String(kIonRely1), reliable},
+                                             {QLatin1String(kArc), spark ? QVariant() : intensity},
+                                             {QLatin1String(kSpark), spark ? intensity : QVariant()},
+                                             {QLatin1String(kSnoska), snoska}});
+        ++m_nWaveLines;
+    }
+    const bool levels = line.lowerEnergy && line.upperEnergy;
+    if (levels || !line.source.isEmpty()) {
+        Insert(QLatin1String(kElementLines), {{QLatin1String(kElement), line.element},
+                                              {QLatin1String(kWave), stored.wave},
+                                              {QLatin1String(kExcitation), levels ? Optional(line.upperEnergy) : QVariant()},
+                                              {QLatin1String(kIonisation), stage},
+                                              {QLatin1String(kBright), Optional(line.intensity)},
+                                              {QLatin1String(kSource), line.source.isEmpty() ? QVariant() : QVariant(line.source)},
+                                              {QLatin1String(kE1), levels ? Optional(line.lowerEnergy) : QVariant()},
+                                              {QLatin1String(kSnoska), snoska}});
+        ++m_nElementLines;
+    }
+    return true;
+}
+
+LineSink CLinesDbWriter::Sink()
+{
+    return [this](const LineRecord& line) { return AddLine(line); };
+}
+
+void CLinesDbWriter::Commit(const QString& password)
+{
+    for (const QString& index : Schema::LinesIndexStatements())
+        Exec(index);
+    try {
+        DaoPassword::Set(m_db, password);
+    } catch (const CDaoException& e) {
+        throw MkDbError(QStringLiteral("%1: cannot set the database password (%2)").arg(m_strTarget, e.GetDescription()), MkDbError::kOutput);
+    }
+    Exec(QStringLiteral("COMMIT"));
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+    if (sqlite3_close(m_db) != SQLITE_OK)
+        Fail(QStringLiteral("closing the new database"));
+    m_db = nullptr;
+    // rename() replaces the target in one step: readers see the old file or
+    // the new one, never a half-written database.
+    if (std::rename(QFile::encodeName(m_strScratch).constData(), QFile::encodeName(m_strTarget).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(m_strScratch);
+        throw MkDbError(QStringLiteral("Cannot replace %1: %2").arg(m_strTarget, reason), MkDbError::kOutput);
+    }
+    m_bCommitted = true;
+}

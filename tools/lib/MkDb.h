@@ -1,0 +1,44 @@
+#pragma once
+
+#include "LineRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What tarvo-mkdb builds. The lines database comes from the default real
+// sources (the Debian packages) unless NIST ASD text folders or CSV folders
+// are named; then from those alone.
+namespace MkDb {
+
+enum ExitCode {
+    kOk = 0,
+    kUsage = 1,    // bad command line
+    kInput = 2,    // a missing or unreadable input, or nothing to import
+    kFetch = 3,    // the Debian packages could not be fetched
+    kOutput = 4,   // the output cannot be written or already exists
+};
+
+using Log = std::function<void(const QString&)>;
+
+struct LinesBuild {
+    QString out;             // the database to write
+    QString cache;           // where the Debian packages go
+    QStringList nistAsd;     // folders of NIST ASD text output
+    QStringList csv;         // folders of CSV line lists
+    QString password;        // the lines-database password
+};
+
+// Builds the lines database; raises MkDbError (its code one of kInput,
+// kFetch, kOutput) on failure, leaving an existing database as it was.
+ImportReport BuildLinesDatabase(const LinesBuild& build, const Log& log);
+
+// An empty filters database with Filters, GroupElem and About. Refuses an
+// existing file.
+void CreateFiltersDatabase(const QString& path);
+
+// A new workgroup file holding "Admin" (empty password) in "Admins".
+// Refuses an existing file.
+void CreateWorkgroupFile(const QString& path);
+
+} // namespace MkDb

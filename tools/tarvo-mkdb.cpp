@@ -1,0 +1,115 @@
+// tarvo-mkdb: builds the databases Tarvolin finds next to its program.
+#include "LinesDbWriter.h"
+#include "MkDb.h"
+#include "app/Settings.h"
+#include "platform/dao/DaoException.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+const char* const kDescription =
+    "Builds the databases of Tarvolin.\n"
+    "\n"
+    "Without options it builds the lines database \"Tarvo.dat\" next to this program from real\n"
+    "public data in Debian packages (kalzium-data, iraf-noao, neat, bodr, python3-pymatgen),\n"
+    "which it fetches with \"apt-get download\" and unpacks with \"dpkg -x\" into the cache folder;\n"
+    "nothing is installed. With --nist-asd or --csv it imports those line lists instead.\n"
+    "The lines database gets the password of the setting LinesDbPassword (default: the\n"
+    "program's default). A database is written to a scratch file and put in place only when\n"
+    "the whole build succeeded, so a failed build never changes an existing database.\n"
+    "\n"
+    "--filters and --workgroup make a new empty filters database and a new workgroup file;\n"
+    "they never replace an existing file. Given alone, they build no lines database.\n"
+    "\n"
+    "Exit codes: 0 done, 1 bad command line, 2 missing or unreadable input or nothing to\n"
+    "import, 3 the Debian packages could not be fetched, 4 an output cannot be written.";
+
+QTextStream& Out()
+{
+    static QTextStream out(stdout);
+    return out;
+}
+
+int Fail(int code, const QString& message)
+{
+    QTextStream err(stderr);
+    err << "tarvo-mkdb: " << message << Qt::endl;
+    return code;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvo-mkdb"));
+    QCoreApplication::setApplicationVersion(QLatin1String(TARVO_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(kDescription));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The lines database to write (default: Tarvo.dat next to this program)."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption cacheOption(QStringLiteral("cache"),
+                                         QStringLiteral("Folder for the downloaded Debian packages (default: debian-cache next to this program)."),
+                                         QStringLiteral("DIR"));
+    const QCommandLineOption asdOption(QStringLiteral("nist-asd"),
+                                       QStringLiteral("Import the NIST ASD lines form's text output (*.txt) in DIR instead of the default data; may be repeated."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption csvOption(QStringLiteral("csv"),
+                                       QStringLiteral("Import the CSV line lists (*.csv) in DIR instead of the default data; may be repeated."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption filtersOption(QStringLiteral("filters"), QStringLiteral("Make a new empty filters database FILE."),
+                                           QStringLiteral("FILE"));
+    const QCommandLineOption workgroupOption(QStringLiteral("workgroup"), QStringLiteral("Make a new workgroup file FILE."),
+                                             QStringLiteral("FILE"));
+    parser.addOptions({outOption, cacheOption, asdOption, csvOption, filtersOption, workgroupOption});
+    if (!parser.parse(QCoreApplication::arguments()))
+        return Fail(MkDb::kUsage, parser.errorText() + QStringLiteral("\nTry \"tarvo-mkdb --help\"."));
+    if (parser.isSet(QStringLiteral("help"))) {
+        Out() << parser.helpText();
+        return MkDb::kOk;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        Out() << "tarvo-mkdb " << TARVO_VERSION << Qt::endl;
+        return MkDb::kOk;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return Fail(MkDb::kUsage, QStringLiteral("unexpected argument \"%1\"\nTry \"tarvo-mkdb --help\".")
+                                      .arg(parser.positionalArguments().first()));
+
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const bool lines = parser.isSet(outOption) || parser.isSet(asdOption) || parser.isSet(csvOption) ||
+                       parser.isSet(cacheOption) || (!parser.isSet(filtersOption) && !parser.isSet(workgroupOption));
+    const auto log = [](const QString& text) { Out() << text << Qt::endl; };
+    try {
+        if (parser.isSet(workgroupOption)) {
+            MkDb::CreateWorkgroupFile(parser.value(workgroupOption));
+            log(QStringLiteral("Wrote the workgroup file %1.").arg(QDir(parser.value(workgroupOption)).absolutePath()));
+        }
+        if (parser.isSet(filtersOption)) {
+            MkDb::CreateFiltersDatabase(parser.value(filtersOption));
+            log(QStringLiteral("Wrote the filters database %1.").arg(QDir(parser.value(filtersOption)).absolutePath()));
+        }
+        if (lines) {
+            MkDb::LinesBuild build;
+            build.out = parser.isSet(outOption) ? parser.value(outOption) : programDir.filePath(QStringLiteral("Tarvo.dat"));
+            build.cache = parser.isSet(cacheOption) ? parser.value(cacheOption) : programDir.filePath(QStringLiteral("debian-cache"));
+            build.nistAsd = parser.values(asdOption);
+            build.csv = parser.values(csvOption);
+            build.password = TarvoSettings::LinesDbPassword();
+            MkDb::BuildLinesDatabase(build, log);
+        }
+    } catch (const MkDbError& e) {
+        return Fail(e.Code(), e.Message());
+    } catch (const CDaoException& e) {
+        return Fail(MkDb::kOutput, e.GetDescription());
+    } catch (const std::exception& e) {
+        return Fail(MkDb::kOutput, QString::fromLocal8Bit(e.what()));
+    }
+    return MkDb::kOk;
+}

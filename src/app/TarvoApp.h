@@ -52,7 +52,8 @@ public:
     // program.
     virtual bool InitInstance();
     virtual int ExitInstance();
-    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    // The main window as the program's main frame, or null.
+    CMainFrame* MainFrame() const;
     void OnLogOn();
     void OnLogOff();
     // The log-on dialog, the databases, the element table (users/LogOnAndOpen.cpp).

@@ -24,6 +24,8 @@
 #include <QThread>
 #include <QWhatsThis>
 
+CMainFrame* CTarvoApp::MainFrame() const { return qobject_cast<CMainFrame*>(m_pMainWnd); }
+
 void CTarvoApp::BuildMessageMap()
 {
     OnCommand(57664, [this] { OnAppAbout(); });
@@ -119,8 +121,8 @@ void CTarvoApp::OnLogOn()
     SetUserPane(LoadResString(61249));
     CloseDatabases();
     m_bInSystem = LogOnAndOpen();
-    if (m_bInSystem && m_pMainFrame)
-        m_pMainFrame->ReplaceMenuCommand(0, 32812, 32813, LoadResString(61265));
+    if (CMainFrame* frame = MainFrame(); frame && m_bInSystem)
+        frame->ReplaceMenuCommand(0, 32812, 32813, LoadResString(61265));
     RequestCommandRefresh();
 }
 
@@ -137,8 +139,8 @@ void CTarvoApp::OnLogOff()
     SetUserPane(LoadResString(61249));
     m_bInSystem = false;
     CloseDatabases();
-    if (m_pMainFrame)
-        m_pMainFrame->ReplaceMenuCommand(0, 32813, 32812, LoadResString(61274));
+    if (CMainFrame* frame = MainFrame())
+        frame->ReplaceMenuCommand(0, 32813, 32812, LoadResString(61274));
     RequestCommandRefresh();
 }
 

@@ -8,6 +8,7 @@
 CDialog::CDialog(unsigned resourceId, QWidget* parent) : QDialog(parent), m_nResourceId(resourceId)
 {
     setObjectName(QString::number(resourceId));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
 }
 
 void CDialog::EnsureInitialized()

@@ -103,7 +103,9 @@ void ShowHelp(unsigned context, unsigned command)
 
 void InstallDialogHelp(QDialog& dialog, unsigned dialogId)
 {
-    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    // Changing the flags of a shown window hides it; a shown dialog keeps its own.
+    if (!dialog.isVisible())
+        dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     const QList<QWidget*> children = dialog.findChildren<QWidget*>();
     for (QWidget* w : children) {
         bool ok = false;

@@ -35,7 +35,7 @@ CPropertiesGeneral::CPropertiesGeneral(QWidget* parent)
 
     auto* matter = new QGridLayout;
     AddField(matter, 0, 0, tr("Molar &volume (cm³/mol)"), 1086);
-    AddField(matter, 0, 2, tr("&Density of solid (kg/m³)"), 1093);
+    AddField(matter, 0, 2, tr("&Density of solid (g/cm³)"), 1093);
     AddField(matter, 1, 0, tr("&Crystal structure"), 1092, 3);
     AddField(matter, 2, 0, tr("&Oxidation states"), 1094, 3);
     AddField(matter, 3, 0, tr("Acid/&base properties"), 1095, 3);

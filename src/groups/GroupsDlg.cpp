@@ -139,8 +139,13 @@ CGroupsDlg::CGroupsDlg(QWidget* parent) : QDialog(parent)
 
 CGroupsDlg::~CGroupsDlg()
 {
-    if (m_pTable)
+    // The children outlive this part of the dialog: nothing they report may
+    // reach it any more.
+    disconnect(m_pTree, nullptr, this, nullptr);
+    if (m_pTable) {
+        disconnect(m_pTable, nullptr, this, nullptr);
         m_pTable->SetStates(nullptr);
+    }
 }
 
 QPushButton* CGroupsDlg::Button(int id) const { return findChild<QPushButton*>(QString::number(id)); }

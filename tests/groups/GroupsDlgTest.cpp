@@ -194,6 +194,21 @@ TEST_F(GroupsDlgTest, NewGroupOpensItsLabelAndEscapeKeepsTheTypedName)
     EXPECT_TRUE(dlg->isVisible()) << "Escape in the editor only ends the editing";
 }
 
+TEST_F(GroupsDlgTest, DestroyingTheDialogWhileALabelIsEditedReachesNoHandler)
+{
+    AddTopGroup(QStringLiteral("Metals"), {kIron});
+    MessageBoxRecorder boxes;
+    auto dlg = Open();
+    dlg->activateWindow();
+    QCoreApplication::processEvents();
+    dlg->OnNewGroup();
+    ASSERT_TRUE(dlg->Tree()->IsEditingLabel());
+    dlg->Tree()->LabelEditor()->setFocus();
+    QCoreApplication::processEvents();
+    dlg.reset();
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
 TEST_F(GroupsDlgTest, CancelAndOkWhileEditingOnlyEndTheEditing)
 {
     AddTopGroup(QStringLiteral("Metals"), {kIron});

@@ -10,29 +10,30 @@
 
 namespace {
 
-CDaoDatabase* FiltersDB()
-{
+CDaoDatabase* FiltersDB() {
     CTarvoApp* app = TarvoApp();
     if (!app || !app->m_pFiltersDB)
         CDaoException::Throw(DaoError::ObjectClosed);
     return app->m_pFiltersDB;
 }
 
-CDaoDatabase* LinesDB()
-{
+CDaoDatabase* LinesDB() {
     CTarvoApp* app = TarvoApp();
     if (!app || !app->m_pLinesDB)
         CDaoException::Throw(DaoError::ObjectClosed);
     return app->m_pLinesDB;
 }
 
-QString User() { return TarvoApp() ? TarvoApp()->m_strUser : QString(); }
+QString User() {
+    return TarvoApp() ? TarvoApp()->m_strUser : QString();
+}
 
-void ShowDaoError(const CDaoException& e) { AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION); }
+void ShowDaoError(const CDaoException& e) {
+    AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
+}
 
 // A statement through an unnamed query definition, failing on error.
-void RunStatement(CDaoDatabase* db, const QString& sql)
-{
+void RunStatement(CDaoDatabase* db, const QString& sql) {
     CDaoQueryDef query(db);
     query.Create(QString(), sql);
     query.Execute(dbFailOnError);
@@ -42,13 +43,11 @@ void RunStatement(CDaoDatabase* db, const QString& sql)
 // The wait cursor for the lifetime of the object.
 class WaitCursor {
 public:
-    WaitCursor()
-    {
+    WaitCursor() {
         if (TarvoApp())
             TarvoApp()->DoWaitCursorEx(1, false);
     }
-    ~WaitCursor()
-    {
+    ~WaitCursor() {
         if (TarvoApp())
             TarvoApp()->DoWaitCursorEx(-1, false);
     }
@@ -59,13 +58,11 @@ public:
 // The application's busy and done indications for the lifetime of the object.
 class BusyIndication {
 public:
-    BusyIndication()
-    {
+    BusyIndication() {
         if (TarvoApp())
             TarvoApp()->BeginBusy();
     }
-    ~BusyIndication()
-    {
+    ~BusyIndication() {
         if (TarvoApp())
             TarvoApp()->EndBusy();
     }
@@ -82,14 +79,11 @@ struct StoredGroup {
 } // namespace
 
 CGroupTreeModel::CGroupTreeModel(QObject* parent)
-    : QAbstractItemModel(parent), m_pTop(std::make_unique<GroupNode>())
-{
-}
+    : QAbstractItemModel(parent), m_pTop(std::make_unique<GroupNode>()) {}
 
 CGroupTreeModel::~CGroupTreeModel() = default;
 
-void CGroupTreeModel::Init(bool withRootState)
-{
+void CGroupTreeModel::Init(bool withRootState) {
     m_nCounter = -1;
     m_bConflict = false;
     LoadTree(withRootState);
@@ -100,8 +94,7 @@ void CGroupTreeModel::Init(bool withRootState)
         SelectItem(root->children.front().get());
 }
 
-bool CGroupTreeModel::LoadTree(bool withRootState)
-{
+bool CGroupTreeModel::LoadTree(bool withRootState) {
     WaitCursor wait;
     GroupNode* root = InsertItem(LoadResString(61225), nullptr);
     if (withRootState)
@@ -112,16 +105,16 @@ bool CGroupTreeModel::LoadTree(bool withRootState)
     return true;
 }
 
-bool CGroupTreeModel::LoadChildren(GroupNode* parent, int parentId, int level)
-{
+bool CGroupTreeModel::LoadChildren(GroupNode* parent, int parentId, int level) {
     if (level >= kMaxLoadLevel)
         return false;
     std::vector<StoredGroup> rows;
     try {
         CDaoRecordset rs(FiltersDB());
-        rs.Open(dbOpenDynaset,
-                QStringLiteral("SELECT Name, ID, State FROM GroupElem WHERE Parent_id=%1 AND User='%2'")
-                    .arg(QString::number(parentId), SqlQuote(User())));
+        rs.Open(
+            dbOpenDynaset,
+            QStringLiteral("SELECT Name, ID, State FROM GroupElem WHERE Parent_id=%1 AND User='%2'")
+                .arg(QString::number(parentId), SqlQuote(User())));
         while (!rs.IsEOF()) {
             rows.push_back({rs.GetFieldValue(QStringLiteral("Name")).toString(),
                             rs.GetFieldValue(QStringLiteral("ID")).toLong(),
@@ -150,8 +143,7 @@ bool CGroupTreeModel::LoadChildren(GroupNode* parent, int parentId, int level)
     return true;
 }
 
-void CGroupTreeModel::SetRootStateFromLines(GroupNode* root)
-{
+void CGroupTreeModel::SetRootStateFromLines(GroupNode* root) {
     QSet<QString> withLines;
     try {
         CDaoDatabase* db = LinesDB();
@@ -177,8 +169,7 @@ void CGroupTreeModel::SetRootStateFromLines(GroupNode* root)
     SetGroupId(root, 0);
 }
 
-GroupItemData* CGroupTreeModel::AllocItemData(GroupNode* item)
-{
+GroupItemData* CGroupTreeModel::AllocItemData(GroupNode* item) {
     if (!item)
         return nullptr;
     item->data = std::make_unique<GroupItemData>();
@@ -186,45 +177,38 @@ GroupItemData* CGroupTreeModel::AllocItemData(GroupNode* item)
     return item->data.get();
 }
 
-bool CGroupTreeModel::FreeItemData(GroupNode* item)
-{
+bool CGroupTreeModel::FreeItemData(GroupNode* item) {
     if (!item || !item->data)
         return false;
     item->data.reset();
     return true;
 }
 
-void CGroupTreeModel::FreeAllItemData()
-{
+void CGroupTreeModel::FreeAllItemData() {
     for (auto& top : m_pTop->children)
         ForEachInSubtree(top.get(), [](CGroupTreeModel& m, GroupNode* g) { m.FreeItemData(g); });
 }
 
-int CGroupTreeModel::GetGroupId(const GroupNode* item) const
-{
+int CGroupTreeModel::GetGroupId(const GroupNode* item) const {
     if (item && item->data)
         return item->data->id;
     return item && !item->parent ? 0 : -1;
 }
 
-void CGroupTreeModel::SetGroupId(GroupNode* item, int id)
-{
+void CGroupTreeModel::SetGroupId(GroupNode* item, int id) {
     if (item && item->data)
         item->data->id = id;
 }
 
-unsigned char* CGroupTreeModel::GetState(GroupNode* item) const
-{
+unsigned char* CGroupTreeModel::GetState(GroupNode* item) const {
     return item && item->data ? item->data->state.data() : nullptr;
 }
 
-const unsigned char* CGroupTreeModel::GetParentState(GroupNode* item) const
-{
+const unsigned char* CGroupTreeModel::GetParentState(GroupNode* item) const {
     return item ? GetState(item->parent) : nullptr;
 }
 
-QString CGroupTreeModel::StateToText(const GroupNode* item, bool* isEmpty) const
-{
+QString CGroupTreeModel::StateToText(const GroupNode* item, bool* isEmpty) const {
     if (!item || !item->data) {
         GroupState none{};
         return GroupRules::StateToText(none.data(), isEmpty);
@@ -232,14 +216,12 @@ QString CGroupTreeModel::StateToText(const GroupNode* item, bool* isEmpty) const
     return GroupRules::StateToText(item->data->state.data(), isEmpty);
 }
 
-void CGroupTreeModel::TextToState(GroupNode* item, const QString& text)
-{
+void CGroupTreeModel::TextToState(GroupNode* item, const QString& text) {
     if (item && item->data)
         GroupRules::TextToState(text, item->data->state.data());
 }
 
-void CGroupTreeModel::ForEachInSubtree(GroupNode* item, const ItemOperation& operation)
-{
+void CGroupTreeModel::ForEachInSubtree(GroupNode* item, const ItemOperation& operation) {
     if (!item)
         return;
     operation(*this, item);
@@ -247,8 +229,7 @@ void CGroupTreeModel::ForEachInSubtree(GroupNode* item, const ItemOperation& ope
         ForEachInSubtree(item->children[i].get(), operation);
 }
 
-bool CGroupTreeModel::InsertGroupRow(GroupNode* item)
-{
+bool CGroupTreeModel::InsertGroupRow(GroupNode* item) {
     if (!item || !item->parent)
         return false;
     const int parentId = GetGroupId(item->parent);
@@ -265,7 +246,8 @@ bool CGroupTreeModel::InsertGroupRow(GroupNode* item)
         // renamed but not yet saved): the new row is the one with the highest key.
         rs.m_strSort = QStringLiteral("ID");
         rs.Open(dbOpenDynaset,
-                QStringLiteral("SELECT ID FROM GroupElem WHERE Name='%1' AND Parent_id=%2 AND User='%3'")
+                QStringLiteral(
+                    "SELECT ID FROM GroupElem WHERE Name='%1' AND Parent_id=%2 AND User='%3'")
                     .arg(SqlQuote(item->text), QString::number(parentId), SqlQuote(User())));
         rs.MoveLast();
         const int id = rs.GetFieldValue(QStringLiteral("ID")).toLong();
@@ -279,8 +261,7 @@ bool CGroupTreeModel::InsertGroupRow(GroupNode* item)
     return true;
 }
 
-CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item)
-{
+CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item) {
     if (!item || !item->data)
         return SaveResult::Kept;
     bool empty = true;
@@ -312,12 +293,11 @@ CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item)
 
     BusyIndication busy;
     try {
-        RunStatement(FiltersDB(), QStringLiteral("UPDATE GroupElem SET Name='%1',Parent_id=%2, "
-                                                 "User='%3',State='%4' WHERE ID=%5")
-                                      .arg(SqlQuote(item->text),
-                                           QString::number(GetGroupId(item->parent)),
-                                           SqlQuote(User()), SqlQuote(state),
-                                           QString::number(item->data->id)));
+        RunStatement(FiltersDB(),
+                     QStringLiteral("UPDATE GroupElem SET Name='%1',Parent_id=%2, "
+                                    "User='%3',State='%4' WHERE ID=%5")
+                         .arg(SqlQuote(item->text), QString::number(GetGroupId(item->parent)),
+                              SqlQuote(User()), SqlQuote(state), QString::number(item->data->id)));
         m_storedEmpty.remove(item->data->id);
     } catch (const CDaoException& e) {
         ShowDaoError(e);
@@ -326,12 +306,14 @@ CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item)
     return SaveResult::Kept;
 }
 
-CGroupTreeModel::Walk CGroupTreeModel::SaveSubtree(GroupNode* item)
-{
+CGroupTreeModel::Walk CGroupTreeModel::SaveSubtree(GroupNode* item) {
     switch (SaveGroup(item)) {
-    case SaveResult::Aborted: return Walk::Aborted;
-    case SaveResult::Deleted: return Walk::Deleted;
-    case SaveResult::Kept: break;
+    case SaveResult::Aborted:
+        return Walk::Aborted;
+    case SaveResult::Deleted:
+        return Walk::Deleted;
+    case SaveResult::Kept:
+        break;
     }
     for (size_t i = 0; i < item->children.size();) {
         const Walk w = SaveSubtree(item->children[i].get());
@@ -343,8 +325,7 @@ CGroupTreeModel::Walk CGroupTreeModel::SaveSubtree(GroupNode* item)
     return Walk::Kept;
 }
 
-bool CGroupTreeModel::SaveAll()
-{
+bool CGroupTreeModel::SaveAll() {
     m_bSaveFailed = false;
     for (size_t i = 0; i < m_pTop->children.size();) {
         const Walk w = SaveSubtree(m_pTop->children[i].get());
@@ -356,8 +337,7 @@ bool CGroupTreeModel::SaveAll()
     return !m_bSaveFailed;
 }
 
-void CGroupTreeModel::DeleteSubtreeRows(GroupNode* item)
-{
+void CGroupTreeModel::DeleteSubtreeRows(GroupNode* item) {
     CDaoDatabase* db = FiltersDB();
     const QString user = SqlQuote(User());
     std::function<void(GroupNode*)> rows = [&](GroupNode* g) {
@@ -386,8 +366,7 @@ void CGroupTreeModel::DeleteSubtreeRows(GroupNode* item)
     });
 }
 
-bool CGroupTreeModel::DeleteSubtreeRowsReported(GroupNode* item)
-{
+bool CGroupTreeModel::DeleteSubtreeRowsReported(GroupNode* item) {
     try {
         DeleteSubtreeRows(item);
     } catch (const CDaoException& e) {
@@ -397,8 +376,7 @@ bool CGroupTreeModel::DeleteSubtreeRowsReported(GroupNode* item)
     return true;
 }
 
-bool CGroupTreeModel::DeleteGroupRows(GroupNode* item)
-{
+bool CGroupTreeModel::DeleteGroupRows(GroupNode* item) {
     if (!item)
         return false;
     try {
@@ -415,8 +393,7 @@ bool CGroupTreeModel::DeleteGroupRows(GroupNode* item)
     return true;
 }
 
-bool CGroupTreeModel::DeleteGroup(GroupNode* item)
-{
+bool CGroupTreeModel::DeleteGroup(GroupNode* item) {
     if (!item || !item->parent)
         return false;
     if (!DeleteSubtreeRowsReported(item))
@@ -426,8 +403,7 @@ bool CGroupTreeModel::DeleteGroup(GroupNode* item)
     return true;
 }
 
-GroupNode* CGroupTreeModel::NewGroup()
-{
+GroupNode* CGroupTreeModel::NewGroup() {
     GroupNode* parent = m_pSelected;
     if (!parent || !parent->data)
         return nullptr;
@@ -467,15 +443,15 @@ GroupNode* CGroupTreeModel::NewGroup()
     return item;
 }
 
-bool CGroupTreeModel::CheckName(const QString& name, bool showMessages)
-{
+bool CGroupTreeModel::CheckName(const QString& name, bool showMessages) {
     if (name.isEmpty()) {
         AfxMessageBox(61259, MB_ICONINFORMATION);
         return false;
     }
     m_names.clear();
     for (auto& top : m_pTop->children)
-        ForEachInSubtree(top.get(), [](CGroupTreeModel& m, GroupNode* g) { m.m_names.append(g->text); });
+        ForEachInSubtree(top.get(),
+                         [](CGroupTreeModel& m, GroupNode* g) { m.m_names.append(g->text); });
     for (const QString& taken : m_names) {
         if (taken == name) {
             if (showMessages)
@@ -486,37 +462,32 @@ bool CGroupTreeModel::CheckName(const QString& name, bool showMessages)
     return true;
 }
 
-void CGroupTreeModel::InitStateFromParent(GroupNode* item)
-{
+void CGroupTreeModel::InitStateFromParent(GroupNode* item) {
     const unsigned char* parent = GetParentState(item);
     if (parent && item->data)
         GroupRules::InitStateFromParent(parent, item->data->state.data());
 }
 
-void CGroupTreeModel::CheckAgainstParent(GroupNode* item)
-{
+void CGroupTreeModel::CheckAgainstParent(GroupNode* item) {
     const unsigned char* parent = GetParentState(item);
     if (parent && item->data && GroupRules::ConflictsWithParent(parent, item->data->state.data()))
         m_bConflict = true;
 }
 
-void CGroupTreeModel::SyncWithParent(GroupNode* item)
-{
+void CGroupTreeModel::SyncWithParent(GroupNode* item) {
     const unsigned char* parent = GetParentState(item);
     if (parent && item->data)
         GroupRules::SyncWithParent(parent, item->data->state.data());
 }
 
-void CGroupTreeModel::ToggleElements(const QVector<short>& elementSlots)
-{
+void CGroupTreeModel::ToggleElements(const QVector<short>& elementSlots) {
     GroupNode* g = m_pSelected;
     if (!g || !g->data || elementSlots.isEmpty())
         return;
     GroupRules::ToggleElements(g->data->state.data(), elementSlots);
 }
 
-bool CGroupTreeModel::ApplyElementClicks(const QVector<short>& elementSlots)
-{
+bool CGroupTreeModel::ApplyElementClicks(const QVector<short>& elementSlots) {
     GroupNode* g = m_pSelected;
     GroupState saved{};
     if (g && g->data)
@@ -537,16 +508,17 @@ bool CGroupTreeModel::ApplyElementClicks(const QVector<short>& elementSlots)
     return true;
 }
 
-int CGroupTreeModel::CountSavedFilters(GroupNode* item)
-{
+int CGroupTreeModel::CountSavedFilters(GroupNode* item) {
     if (!item)
         return 0;
     try {
         CDaoRecordset rs(FiltersDB());
-        const QString group = QStringLiteral("(SELECT ID FROM GroupElem WHERE Name ='%1' AND User='%2')")
-                                  .arg(SqlQuote(item->text), SqlQuote(User()));
+        const QString group =
+            QStringLiteral("(SELECT ID FROM GroupElem WHERE Name ='%1' AND User='%2')")
+                .arg(SqlQuote(item->text), SqlQuote(User()));
         rs.Open(dbOpenSnapshot,
-                QStringLiteral("SELECT FilterName,GroupElemID FROM Filters WHERE User='%1' AND GroupElemID=%2")
+                QStringLiteral(
+                    "SELECT FilterName,GroupElemID FROM Filters WHERE User='%1' AND GroupElemID=%2")
                     .arg(SqlQuote(User()), group));
         if (rs.IsBOF() && rs.IsEOF())
             return 0;
@@ -558,8 +530,7 @@ int CGroupTreeModel::CountSavedFilters(GroupNode* item)
     }
 }
 
-int CGroupTreeModel::CountSavedFiltersInSubtree(GroupNode* item)
-{
+int CGroupTreeModel::CountSavedFiltersInSubtree(GroupNode* item) {
     m_nCount = 0;
     ForEachInSubtree(item, [](CGroupTreeModel& m, GroupNode* g) {
         const int n = m.CountSavedFilters(g);
@@ -568,8 +539,7 @@ int CGroupTreeModel::CountSavedFiltersInSubtree(GroupNode* item)
     return m_nCount;
 }
 
-int CGroupTreeModel::CountOpenFiltersInSubtree(GroupNode* item)
-{
+int CGroupTreeModel::CountOpenFiltersInSubtree(GroupNode* item) {
     m_nCount = 0;
     ForEachInSubtree(item, [](CGroupTreeModel& m, GroupNode* g) {
         m.m_nCount += TarvoApp() ? TarvoApp()->GetOpenFilterCount(m.GetGroupId(g)) : 0;
@@ -577,19 +547,16 @@ int CGroupTreeModel::CountOpenFiltersInSubtree(GroupNode* item)
     return m_nCount;
 }
 
-GroupNode* CGroupTreeModel::Root() const
-{
+GroupNode* CGroupTreeModel::Root() const {
     return m_pTop->children.empty() ? nullptr : m_pTop->children.front().get();
 }
 
-void CGroupTreeModel::SelectItem(GroupNode* item)
-{
+void CGroupTreeModel::SelectItem(GroupNode* item) {
     m_pSelected = item;
     emit selectionRequested(item);
 }
 
-GroupNode* CGroupTreeModel::InsertItem(const QString& text, GroupNode* parent)
-{
+GroupNode* CGroupTreeModel::InsertItem(const QString& text, GroupNode* parent) {
     GroupNode* owner = parent ? parent : m_pTop.get();
     const int row = static_cast<int>(owner->children.size());
     beginInsertRows(parent ? IndexOf(parent) : QModelIndex(), row, row);
@@ -602,8 +569,7 @@ GroupNode* CGroupTreeModel::InsertItem(const QString& text, GroupNode* parent)
     return raw;
 }
 
-void CGroupTreeModel::DeleteItem(GroupNode* item)
-{
+void CGroupTreeModel::DeleteItem(GroupNode* item) {
     const int row = RowOf(item);
     if (row < 0)
         return;
@@ -618,8 +584,7 @@ void CGroupTreeModel::DeleteItem(GroupNode* item)
         SelectItem(parent);
 }
 
-void CGroupTreeModel::DeleteAllItems()
-{
+void CGroupTreeModel::DeleteAllItems() {
     beginResetModel();
     m_pTop->children.clear();
     m_pSelected = nullptr;
@@ -627,8 +592,7 @@ void CGroupTreeModel::DeleteAllItems()
     endResetModel();
 }
 
-void CGroupTreeModel::SetItemText(GroupNode* item, const QString& text)
-{
+void CGroupTreeModel::SetItemText(GroupNode* item, const QString& text) {
     if (!item)
         return;
     item->text = text;
@@ -636,16 +600,14 @@ void CGroupTreeModel::SetItemText(GroupNode* item, const QString& text)
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
 }
 
-int CGroupTreeModel::Depth(const GroupNode* item) const
-{
+int CGroupTreeModel::Depth(const GroupNode* item) const {
     int steps = 0;
     for (const GroupNode* p = item ? item->parent : nullptr; p; p = p->parent)
         ++steps;
     return steps;
 }
 
-GroupNode* CGroupTreeModel::FindItem(const QString& text) const
-{
+GroupNode* CGroupTreeModel::FindItem(const QString& text) const {
     std::function<GroupNode*(GroupNode*)> find = [&](GroupNode* g) -> GroupNode* {
         if (g->text == text)
             return g;
@@ -660,20 +622,17 @@ GroupNode* CGroupTreeModel::FindItem(const QString& text) const
     return nullptr;
 }
 
-void CGroupTreeModel::Expand(GroupNode* item)
-{
+void CGroupTreeModel::Expand(GroupNode* item) {
     if (item)
         emit expandRequested(item);
 }
 
-void CGroupTreeModel::SetIcons(const QIcon& rootIcon, const QIcon& groupIcon)
-{
+void CGroupTreeModel::SetIcons(const QIcon& rootIcon, const QIcon& groupIcon) {
     m_rootIcon = rootIcon;
     m_groupIcon = groupIcon;
 }
 
-int CGroupTreeModel::RowOf(const GroupNode* item) const
-{
+int CGroupTreeModel::RowOf(const GroupNode* item) const {
     if (!item)
         return -1;
     const GroupNode* owner = item->parent ? item->parent : m_pTop.get();
@@ -683,31 +642,27 @@ int CGroupTreeModel::RowOf(const GroupNode* item) const
     return -1;
 }
 
-bool CGroupTreeModel::IsInSubtree(const GroupNode* item, const GroupNode* subtreeRoot) const
-{
+bool CGroupTreeModel::IsInSubtree(const GroupNode* item, const GroupNode* subtreeRoot) const {
     for (const GroupNode* p = item; p; p = p->parent)
         if (p == subtreeRoot)
             return true;
     return false;
 }
 
-QModelIndex CGroupTreeModel::IndexOf(const GroupNode* item) const
-{
+QModelIndex CGroupTreeModel::IndexOf(const GroupNode* item) const {
     const int row = RowOf(item);
     if (row < 0)
         return {};
     return createIndex(row, 0, const_cast<GroupNode*>(item));
 }
 
-GroupNode* CGroupTreeModel::NodeOf(const QModelIndex& index) const
-{
+GroupNode* CGroupTreeModel::NodeOf(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this)
         return nullptr;
     return static_cast<GroupNode*>(index.internalPointer());
 }
 
-QModelIndex CGroupTreeModel::index(int row, int column, const QModelIndex& parent) const
-{
+QModelIndex CGroupTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (column != 0 || row < 0)
         return {};
     const GroupNode* owner = parent.isValid() ? NodeOf(parent) : m_pTop.get();
@@ -716,39 +671,40 @@ QModelIndex CGroupTreeModel::index(int row, int column, const QModelIndex& paren
     return createIndex(row, 0, owner->children[row].get());
 }
 
-QModelIndex CGroupTreeModel::parent(const QModelIndex& child) const
-{
+QModelIndex CGroupTreeModel::parent(const QModelIndex& child) const {
     const GroupNode* node = NodeOf(child);
     if (!node || !node->parent)
         return {};
     return IndexOf(node->parent);
 }
 
-int CGroupTreeModel::rowCount(const QModelIndex& parent) const
-{
+int CGroupTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0)
         return 0;
     const GroupNode* owner = parent.isValid() ? NodeOf(parent) : m_pTop.get();
     return owner ? static_cast<int>(owner->children.size()) : 0;
 }
 
-int CGroupTreeModel::columnCount(const QModelIndex&) const { return 1; }
+int CGroupTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
 
-QVariant CGroupTreeModel::data(const QModelIndex& index, int role) const
-{
+QVariant CGroupTreeModel::data(const QModelIndex& index, int role) const {
     const GroupNode* node = NodeOf(index);
     if (!node)
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return node->text;
-    case Qt::DecorationRole: return node->parent ? m_groupIcon : m_rootIcon;
-    default: return {};
+    case Qt::EditRole:
+        return node->text;
+    case Qt::DecorationRole:
+        return node->parent ? m_groupIcon : m_rootIcon;
+    default:
+        return {};
     }
 }
 
-Qt::ItemFlags CGroupTreeModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags CGroupTreeModel::flags(const QModelIndex& index) const {
     const GroupNode* node = NodeOf(index);
     if (!node)
         return Qt::NoItemFlags;

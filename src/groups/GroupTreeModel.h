@@ -48,9 +48,9 @@ public:
     // When set, saving a group only removes it from the store when its row
     // holds no element yet (see SaveGroup).
     bool m_bCancelMode = false;
-    int m_nCount = 0;      // accumulator of the subtree counts
-    QStringList m_names;   // item texts collected by CheckName
-    int m_nCounter = -1;   // the number behind default names of new groups
+    int m_nCount = 0;    // accumulator of the subtree counts
+    QStringList m_names; // item texts collected by CheckName
+    int m_nCounter = -1; // the number behind default names of new groups
     bool m_bConflict = false;
 
     // --- loading ---
@@ -134,7 +134,8 @@ public:
     GroupNode* NodeOf(const QModelIndex& index) const;
 
     // QAbstractItemModel
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

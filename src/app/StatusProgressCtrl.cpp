@@ -22,12 +22,14 @@ CStatusProgressCtrl::CStatusProgressCtrl(const QString& caption, int max, int mi
         QWidget* pane = CTarvoApp::StatusPane(m_pMainFrame, 0);
         const QRect paneRect = pane ? pane->geometry() : QRect(0, 0, bar->width() / 2, bar->height());
         const int w = QFontMetrics(m_pMainFrame->font()).horizontalAdvance(caption);
-        const int right = paneRect.right() - w < 200 ? paneRect.right() - 10 : w + 200;
+        // Right and bottom are exclusive edges, as in the pane's rectangle.
+        const int paneRight = paneRect.x() + paneRect.width();
+        const int right = paneRight - w < 200 ? paneRight - 10 : w + 200;
         const int top = (paneRect.height() - 8) / 2;
         m_pBar = new QProgressBar(bar);
         m_pBar->setObjectName(QStringLiteral("1"));
         m_pBar->setTextVisible(false);
-        m_pBar->setGeometry(QRect(QPoint(w, top), QPoint(right, top + 12)));
+        m_pBar->setGeometry(QRect(w, top, std::max(0, right - w), 12));
         m_pBar->hide();
     }
     SetRangeAndStep(max, min, step);

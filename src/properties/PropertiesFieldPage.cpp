@@ -20,6 +20,10 @@ QLineEdit* CPropertiesFieldPage::MakeField(int controlId)
     field->setObjectName(QString::number(controlId));
     // The sheet only shows the stored values; the text stays selectable.
     field->setReadOnly(true);
+    // Texts such as "10 × 10^-8 Ω m" need more room than numbers.
+    const int index = PropertyFieldOfControl(m_nPage, controlId);
+    if (index >= 0 && PropertyFields()[index].form == PropertyForm::Text)
+        field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 18);
     return field;
 }
 
@@ -47,6 +51,8 @@ void CPropertiesFieldPage::SetValues(const CElementPropertyRecord& record)
         if (index >= 0) {
             field->setText(record.Value(index));
             field->setCursorPosition(0);
+            // A long value is cut off in its field; the tip shows all of it.
+            field->setToolTip(record.Value(index));
         }
     }
     // Empty properties appear greyed, filled ones on the window colour.

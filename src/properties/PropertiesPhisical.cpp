@@ -39,17 +39,21 @@ CPropertiesPhisical::CPropertiesPhisical(QWidget* parent)
     auto* transport = new QGroupBox(tr("Electricity and Heat"), this);
     auto* transportGrid = new QGridLayout(transport);
     AddField(transportGrid, 0, 0, tr("Electrical resis&tivity"), 1133);
-    AddField(transportGrid, 1, 0, tr("Electrical co&nductivity"), 1134);
-    AddField(transportGrid, 2, 0, tr("T&hermal conductivity"), 1135);
-    AddField(transportGrid, 3, 0, tr("Spe&cific heat"), 1136);
-    top->addWidget(transport, 2, 0);
+    AddField(transportGrid, 0, 2, tr("Electrical co&nductivity"), 1134);
+    AddField(transportGrid, 1, 0, tr("T&hermal conductivity"), 1135);
+    AddField(transportGrid, 1, 2, tr("Spe&cific heat"), 1136);
+    transportGrid->setColumnStretch(1, 1);
+    transportGrid->setColumnStretch(3, 1);
+    top->addWidget(transport, 2, 0, 1, 2);
 
     auto* other = new QGroupBox(tr("Sound and Light"), this);
     auto* otherGrid = new QGridLayout(other);
     AddField(otherGrid, 0, 0, tr("&Velocity of sound (m/s)"), 1131);
-    AddField(otherGrid, 1, 0, tr("&Poisson's ratio"), 1132);
-    AddField(otherGrid, 2, 0, tr("&Reflectivity (%)"), 1102);
-    AddField(otherGrid, 3, 0, tr("Refractive in&dex"), 1103);
-    top->addWidget(other, 2, 1);
-    top->setRowStretch(3, 1);
+    AddField(otherGrid, 0, 2, tr("&Poisson's ratio"), 1132);
+    AddField(otherGrid, 1, 0, tr("&Reflectivity (%)"), 1102);
+    AddField(otherGrid, 1, 2, tr("Refractive in&dex"), 1103);
+    otherGrid->setColumnStretch(1, 1);
+    otherGrid->setColumnStretch(3, 1);
+    top->addWidget(other, 3, 0, 1, 2);
+    top->setRowStretch(4, 1);
 }

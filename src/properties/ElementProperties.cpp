@@ -1,6 +1,7 @@
 #include "properties/ElementProperties.h"
 
 #include "app/TarvoApp.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRun.h"
 #include "platform/ResourceString.h"
@@ -12,6 +13,7 @@
 #include "properties/PropertiesLiteratura.h"
 #include "properties/PropertiesPhisical.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -47,6 +49,18 @@ CElementProperties::CElementProperties(const QString& caption, QWidget* parent, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
     layout->addWidget(buttons);
+
+    // Popups for the controls of every page; F1 opens the topic of the page in front.
+    InstallDialogHelp(*this, m_pGeneral->objectName().toUInt());
+    const QList<QAction*> actions = this->actions();
+    for (QAction* action : actions) {
+        if (action->shortcut() != QKeySequence(QKeySequence::HelpContents))
+            continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, [this] {
+            ShowHelp(HID_BASE_RESOURCE + m_pTabs->currentWidget()->objectName().toUInt(), HELP_CONTEXT);
+        });
+    }
 }
 
 CElementProperties::~CElementProperties() = default;

@@ -1,6 +1,7 @@
 #include "MessageBoxRecorder.h"
 #include "PropertyFixture.h"
 
+#include "platform/Help.h"
 #include "platform/ModalRun.h"
 #include "properties/ElementProperties.h"
 #include "properties/ElementPropertyRecord.h"
@@ -11,6 +12,7 @@
 #include "properties/PropertiesPhisical.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -202,6 +204,29 @@ TEST_F(ElementPropertiesNoTable, DatabaseErrorIsShownAndNoSheet)
     EXPECT_FALSE(boxes.LastText().isEmpty());
     EXPECT_FALSE(boxes.LastText().contains(QLatin1String("There is no information")));
     EXPECT_EQ(boxes.Calls()[0].type & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ElementPropertiesTest, F1OpensTheTopicOfThePageInFront)
+{
+    std::vector<std::pair<unsigned, unsigned>> requests;
+    SetHelpResponder([&](unsigned context, unsigned command) { requests.push_back({context, command}); });
+    CElementProperties sheet(QString(), nullptr, CElementProperties::PageAtomic);
+    QAction* f1 = nullptr;
+    for (QAction* a : sheet.actions())
+        if (a->shortcut() == QKeySequence(QKeySequence::HelpContents))
+            f1 = a;
+    ASSERT_NE(f1, nullptr);
+    f1->trigger();
+    sheet.Tabs()->setCurrentIndex(CElementProperties::PageHistory);
+    f1->trigger();
+    SetHelpResponder(nullptr);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], std::make_pair(HID_BASE_RESOURCE + 193, HELP_CONTEXT));
+    EXPECT_EQ(requests[1], std::make_pair(HID_BASE_RESOURCE + 194, HELP_CONTEXT));
 }
 
 } // namespace

@@ -224,7 +224,11 @@ QString CElementPropertiesImporter::CleanText(const QString& html)
     t.replace(QLatin1String("&gt;"), QLatin1String(">"));
     t.replace(QLatin1String("&lt;"), QLatin1String("<"));
     t.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return t.replace(blanks, QStringLiteral(" ")).trimmed();
+    // pymatgen writes a factor after its number: "10 10^-8" is 10 x 10^-8.
+    static const QRegularExpression factor(QStringLiteral("([0-9]) +10\\^"));
+    t.replace(blanks, QStringLiteral(" "));
+    t.replace(factor, QStringLiteral("\\1 %1 10^").arg(QChar(0x00D7)));
+    return t.trimmed();
 }
 
 QVariant CElementPropertiesImporter::NumberWithUnit(const QString& html, const QString& unit)

@@ -126,7 +126,7 @@ void CLineCsvImporter::ImportText(const QString& text, const QString& fileName, 
         rec.wave = wave * factor;
         rec.medium = AirVacuum::Medium::Vacuum;
         const QString ref = f[kRefField].trimmed();
-        rec.reference = ref.isEmpty() ? QStringLiteral("NIST ASD") : QStringLiteral("NIST ASD ") + ref;
+        rec.reference = ref.isEmpty() ? QStringLiteral("NIST ASD") : QStringLiteral("NIST ASD ref. ") + ref;
         report.Deliver(sink, rec);
     }
 }

@@ -101,6 +101,29 @@ sqlite3_stmt* CLinesDbWriter::Prepare(const QString& sql)
     return st;
 }
 
+void CLinesDbWriter::Bind(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    int rc;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(st, index);
+    } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        rc = sqlite3_bind_double(st, index, v.toDouble());
+    } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool) {
+        rc = sqlite3_bind_int64(st, index, v.toLongLong());
+    } else {
+        const QByteArray text = v.toString().toUtf8();
+        rc = sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        Fail(QStringLiteral("binding a value"));
+}
+
+void CLinesDbWriter::Step(sqlite3_stmt* st, const QString& table)
+{
+    if (sqlite3_step(st) != SQLITE_DONE)
+        Fail(QStringLiteral("writing table %1").arg(table));
+}
+
 void CLinesDbWriter::Insert(const QString& table, const Row& row)
 {
     QStringList names, marks;
@@ -110,24 +133,9 @@ void CLinesDbWriter::Insert(const QString& table, const Row& row)
     }
     sqlite3_stmt* st = Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(Schema::Bracket(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    for (int i = 0; i < int(row.size()); ++i) {
-        const QVariant& v = row[size_t(i)].second;
-        int rc;
-        if (!v.isValid() || v.isNull()) {
-            rc = sqlite3_bind_null(st, i + 1);
-        } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
-        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool) {
-            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        } else {
-            const QByteArray text = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-        if (rc != SQLITE_OK)
-            Fail(QStringLiteral("binding a value of table %1").arg(table));
-    }
-    if (sqlite3_step(st) != SQLITE_DONE)
-        Fail(QStringLiteral("writing table %1").arg(table));
+    for (int i = 0; i < int(row.size()); ++i)
+        Bind(st, i + 1, row[size_t(i)].second);
+    Step(st, table);
 }
 
 void CLinesDbWriter::WriteElements()
@@ -165,7 +173,9 @@ void CLinesDbWriter::AddSource(const QString& name, const QString& description)
 
 QVariant CLinesDbWriter::StoredIntensity(const std::optional<double>& intensity)
 {
-    if (!intensity || !std::isfinite(*intensity) || *intensity < 0 || *intensity > kMaxIntensity)
+    // A positive intensity never becomes 0, which readers could not tell from
+    // an intensity of none.
+    if (!intensity || !std::isfinite(*intensity) || *intensity < 0.5 || *intensity > kMaxIntensity)
         return QVariant();
     return QVariant(int(std::lround(*intensity)));
 }
@@ -188,7 +198,11 @@ QString CLinesDbWriter::SnoskaText(const LineRecord& line, const AirVacuum::Stor
 bool CLinesDbWriter::AddLine(const LineRecord& line)
 {
     using namespace Schema;
-    const AirVacuum::Stored stored = AirVacuum::ToStorage(line.wave, line.medium);
+    AirVacuum::Stored stored = AirVacuum::ToStorage(line.wave, line.medium);
+    // A converted wavelength keeps the 1e-4 Å the line lists give, not the
+    // spurious digits of the conversion.
+    if (stored.converted)
+        stored.wave = std::round(stored.wave * 1e4) / 1e4;
     const auto key = [&](const std::optional<double>& v) { return v ? NumberText(*v) : QStringLiteral("-"); };
     const QString identity = QStringList{line.element, QString::number(line.stage), QString::number(stored.wave, 'f', 6),
                                          key(line.intensity), key(line.lowerEnergy), key(line.upperEnergy), line.source}
@@ -203,27 +217,39 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
 
     if (line.source.isEmpty()) {
         // Arc spectra are dominated by atom lines, spark spectra by ion lines.
+        static const QString sql = QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8]) VALUES (?,?,?,?,?,?,?)")
+                                       .arg(QLatin1String(kWaveLengths), QLatin1String(kElement), QLatin1String(kWave),
+                                            QLatin1String(kIonisation), QLatin1String(kIonRely1), QLatin1String(kArc),
+                                            QLatin1String(kSpark), QLatin1String(kSnoska));
         const QVariant intensity = StoredIntensity(line.intensity);
         const bool spark = line.stage >= 2;
-        Insert(QLatin1String(kWaveLengths), {{QLatin1String(kElement), line.element},
-                                             {QLatin1String(kWave), stored.wave},
-                                             {QLatin1String(kIonisation), stage},
-                                             {QLatin1String(kIonRely1), reliable},
-                                             {QLatin1String(kArc), spark ? QVariant() : intensity},
-                                             {QLatin1String(kSpark), spark ? intensity : QVariant()},
-                                             {QLatin1String(kSnoska), snoska}});
+        sqlite3_stmt* st = Prepare(sql);
+        Bind(st, 1, line.element);
+        Bind(st, 2, stored.wave);
+        Bind(st, 3, stage);
+        Bind(st, 4, reliable);
+        Bind(st, 5, spark ? QVariant() : intensity);
+        Bind(st, 6, spark ? intensity : QVariant());
+        Bind(st, 7, snoska);
+        Step(st, QLatin1String(kWaveLengths));
         ++m_nWaveLines;
     }
     const bool levels = line.lowerEnergy && line.upperEnergy;
     if (levels || !line.source.isEmpty()) {
-        Insert(QLatin1String(kElementLines), {{QLatin1String(kElement), line.element},
-                                              {QLatin1String(kWave), stored.wave},
-                                              {QLatin1String(kExcitation), levels ? Optional(line.upperEnergy) : QVariant()},
-                                              {QLatin1String(kIonisation), stage},
-                                              {QLatin1String(kBright), Optional(line.intensity)},
-                                              {QLatin1String(kSource), line.source.isEmpty() ? QVariant() : QVariant(line.source)},
-                                              {QLatin1String(kE1), levels ? Optional(line.lowerEnergy) : QVariant()},
-                                              {QLatin1String(kSnoska), snoska}});
+        static const QString sql = QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8],[%9]) VALUES (?,?,?,?,?,?,?,?)")
+                                       .arg(QLatin1String(kElementLines), QLatin1String(kElement), QLatin1String(kWave),
+                                            QLatin1String(kExcitation), QLatin1String(kIonisation), QLatin1String(kBright),
+                                            QLatin1String(kSource), QLatin1String(kE1), QLatin1String(kSnoska));
+        sqlite3_stmt* st = Prepare(sql);
+        Bind(st, 1, line.element);
+        Bind(st, 2, stored.wave);
+        Bind(st, 3, levels ? Optional(line.upperEnergy) : QVariant());
+        Bind(st, 4, stage);
+        Bind(st, 5, Optional(line.intensity));
+        Bind(st, 6, line.source.isEmpty() ? QVariant() : QVariant(line.source));
+        Bind(st, 7, levels ? Optional(line.lowerEnergy) : QVariant());
+        Bind(st, 8, snoska);
+        Step(st, QLatin1String(kElementLines));
         ++m_nElementLines;
     }
     return true;

@@ -77,6 +77,8 @@ public:
 
 private:
     sqlite3_stmt* Prepare(const QString& sql);
+    void Bind(sqlite3_stmt* st, int index, const QVariant& value);
+    void Step(sqlite3_stmt* st, const QString& table);
     void Exec(const QString& sql);
     void Fail(const QString& what);
     void Discard();

@@ -208,6 +208,6 @@ void CNistAsdImporter::ParseRow(const QString& row, const QString& fileName, lon
         line.upperEnergy = *upper * m_fEnergyFactor;
     }
     const QString refs = Field(row, m_nRefs);
-    line.reference = refs.isEmpty() ? QStringLiteral("NIST ASD") : QStringLiteral("NIST ASD ") + refs;
+    line.reference = refs.isEmpty() ? QStringLiteral("NIST ASD") : QStringLiteral("NIST ASD ref. ") + refs;
     report.Deliver(sink, line);
 }

@@ -1,0 +1,307 @@
+#include "ImportTestSupport.h"
+#include "IrafLampImporter.h"
+#include "KalziumSpectraImporter.h"
+#include "LineCsvImporter.h"
+#include "LinesDbWriter.h"
+#include "NeatLineListImporter.h"
+#include "NistAsdImporter.h"
+#include "SpectrumName.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using AirVacuum::Medium;
+
+// --- spectrum names ---------------------------------------------------------
+
+struct NameCase {
+    const char* text;
+    bool ok;
+    const char* element;
+    int stage;
+};
+
+class SpectrumNameParse : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(SpectrumNameParse, SplitsSymbolAndStage)
+{
+    const NameCase c = GetParam();
+    QString element;
+    int stage = -1;
+    EXPECT_EQ(SpectrumName::Parse(QLatin1String(c.text), element, stage), c.ok) << c.text;
+    if (c.ok) {
+        EXPECT_EQ(element, QLatin1String(c.element));
+        EXPECT_EQ(stage, c.stage);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SpectrumNameParse,
+                         ::testing::Values(NameCase{"Fe I", true, "Fe", 1}, NameCase{"FE   II", true, "Fe", 2},
+                                           NameCase{"fe iv", false, "", 0}, NameCase{"ArII", true, "Ar", 2},
+                                           NameCase{"NeI", true, "Ne", 1}, NameCase{"W XXX", true, "W", 30},
+                                           NameCase{"H IX", true, "H", 9}, NameCase{"Xx I", false, "", 0},
+                                           NameCase{"Fe", false, "", 0}, NameCase{"Fe IIII", false, "", 0},
+                                           NameCase{"blend", false, "", 0}, NameCase{"", false, "", 0}));
+
+// --- NIST ASD text ----------------------------------------------------------
+
+namespace {
+const char* const kAsdHeader =
+    "-----------------------------------------------------------------------------------------------------------------\n"
+    "  FE   |Wavelength|    Rel.  |    Aki   |Acc |    Ei    |    Ek    |Line Refs\n"
+    "  I    |   Air    |    Int.  | (10^8s-1)|    |   (eV)   |   (eV)   |         \n"
+    "       |   (nm)   |          |          |    |          |          |         \n"
+    "-----------------------------------------------------------------------------------------------------------------\n";
+
+// One row in the columns of kAsdHeader.
+QString AsdRow(const char* spectrum, const char* wave, const char* intensity, const char* ei, const char* ek, const char* refs)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+        .arg(QLatin1String(spectrum), -7)
+        .arg(QLatin1String(wave), 10)
+        .arg(QLatin1String(intensity), 10)
+        .arg(QLatin1String("1.000E+00"), 10)
+        .arg(QLatin1String("C"), -4)
+        .arg(QLatin1String(ei), 10)
+        .arg(QLatin1String(ek), 10)
+        .arg(QLatin1String(refs));
+}
+} // namespace
+
+TEST(NistAsdImporter, ReadsRowsByTheHeaderColumns)
+{
+    const QString text = QLatin1String(kAsdHeader) + AsdRow("Fe I", "208.41210", "100", "0.000000", "5.947101", "56") +
+                         AsdRow("Fe I", "210.23530", "-", "0.051569", "5.947101", "") +
+                         AsdRow("Fe I", "371.99345", "50h", "[0.1]", "3.332+x", "L7");
+    CollectedLines c;
+    CNistAsdImporter().ImportText(text, QStringLiteral("FE_I.txt"), c.Sink(), c.report);
+    ASSERT_EQ(c.lines.size(), 3u);
+    EXPECT_EQ(c.report.read, 3);
+    EXPECT_EQ(c.report.skipped, 0);
+
+    const LineRecord& a = c.lines[0];
+    EXPECT_EQ(a.element, QStringLiteral("Fe"));
+    EXPECT_EQ(a.stage, 1);
+    EXPECT_DOUBLE_EQ(a.wave, 2084.1210);
+    EXPECT_EQ(a.medium, Medium::Air);
+    ASSERT_TRUE(a.intensity.has_value());
+    EXPECT_DOUBLE_EQ(*a.intensity, 100);
+    EXPECT_DOUBLE_EQ(*a.lowerEnergy, 0.0);
+    EXPECT_DOUBLE_EQ(*a.upperEnergy, 5.947101);
+    EXPECT_EQ(a.reference, QStringLiteral("NIST ASD ref. 56"));
+
+    EXPECT_FALSE(c.lines[1].intensity.has_value()) << "\"-\" is an unknown intensity";
+    EXPECT_EQ(c.lines[1].reference, QStringLiteral("NIST ASD"));
+
+    // A flagged intensity keeps its number; an energy relative to an unknown
+    // level is no energy, so the pair is dropped.
+    EXPECT_DOUBLE_EQ(*c.lines[2].intensity, 50);
+    EXPECT_FALSE(c.lines[2].lowerEnergy.has_value());
+    EXPECT_FALSE(c.lines[2].upperEnergy.has_value());
+}
+
+TEST(NistAsdImporter, SkipsAndCountsMalformedRows)
+{
+    const QString text = QStringLiteral("Fe I     208.41210        100\n") + QLatin1String(kAsdHeader) +
+                         AsdRow("Fe I", "208.41210", "100", "-", "-", "") + QStringLiteral("garbage that is no line\n") +
+                         AsdRow("Fe I", "-", "100", "-", "-", "") + AsdRow("Qq I", "300.0", "5", "-", "-", "") +
+                         QStringLiteral("\n");
+    CollectedLines c;
+    CNistAsdImporter().ImportText(text, QStringLiteral("x.txt"), c.Sink(), c.report);
+    EXPECT_EQ(c.lines.size(), 1u);
+    EXPECT_EQ(c.report.read, 5);
+    EXPECT_EQ(c.report.skipped, 4);
+    ASSERT_EQ(c.report.problems.size(), 4);
+    EXPECT_EQ(c.report.problems[0], QStringLiteral("x.txt:1: a line before any column header"));
+}
+
+TEST(NistAsdImporter, EachHeaderBlockStatesMediumAndUnit)
+{
+    const QString vacuumHeader =
+        QStringLiteral("  H    |Wavelength|    Rel.  |\n"
+                       "  I    |   Vac    |    Int.  |\n"
+                       "       |   (A)    |          |\n"
+                       "-------------------------------\n");
+    const QString airHeader = QStringLiteral("  H    |Wavelength|    Rel.  |\n"
+                                             "  I    |   Air    |    Int.  |\n"
+                                             "       |   (nm)   |          |\n");
+    const QString text = vacuumHeader + QStringLiteral("H I     1215.668        1000\n") + airHeader +
+                         QStringLiteral("H I     656.2800         500\n");
+    CollectedLines c;
+    CNistAsdImporter().ImportText(text, QStringLiteral("H.txt"), c.Sink(), c.report);
+    ASSERT_EQ(c.lines.size(), 2u);
+    EXPECT_EQ(c.lines[0].medium, Medium::Vacuum);
+    EXPECT_DOUBLE_EQ(c.lines[0].wave, 1215.668);
+    EXPECT_EQ(c.lines[1].medium, Medium::Air);
+    EXPECT_DOUBLE_EQ(c.lines[1].wave, 6562.8);
+    EXPECT_FALSE(c.lines[1].lowerEnergy.has_value());
+}
+
+TEST(NistAsdImporter, FolderWithoutTextFilesIsAnError)
+{
+    QTemporaryDir dir;
+    CollectedLines c;
+    EXPECT_THROW(CNistAsdImporter().ImportFolder(dir.path(), c.Sink(), c.report), MkDbError);
+    EXPECT_THROW(CNistAsdImporter().ImportFolder(dir.filePath(QStringLiteral("missing")), c.Sink(), c.report), MkDbError);
+}
+
+// --- CSV line lists ---------------------------------------------------------
+
+TEST(LineCsvImporter, ReadsRecordsAndTreatsZeroIntensityAsUnknown)
+{
+    const QString text = QStringLiteral("#element,wavelength,intensity,acc,state,source,reference,unit\n"
+                                        "Fe,10000.3390,3090,,1,nist,L11631,A\n"
+                                        "Fe,10009.601,0,,1,nist,L11631,A\n"
+                                        "Ac,7292.405,2400,B+,2,nist,\"L21471,L7344\",A\n"
+                                        "Fe,367.3359,8.2,,3,nist,L1171,nm\r\n"
+                                        "element,wavelength,intensity,acc,state,source,reference,unit\n");
+    CollectedLines c;
+    CLineCsvImporter().ImportText(text, QStringLiteral("a.csv"), c.Sink(), c.report);
+    ASSERT_EQ(c.lines.size(), 4u);
+    EXPECT_EQ(c.report.read, 4);
+    EXPECT_EQ(c.report.skipped, 0);
+    EXPECT_EQ(c.lines[0].medium, Medium::Vacuum);
+    EXPECT_DOUBLE_EQ(c.lines[0].wave, 10000.339);
+    EXPECT_DOUBLE_EQ(*c.lines[0].intensity, 3090);
+    EXPECT_EQ(c.lines[0].reference, QStringLiteral("NIST ASD ref. L11631"));
+    EXPECT_FALSE(c.lines[1].intensity.has_value()) << "0 stands for an unknown intensity in this export";
+    EXPECT_EQ(c.lines[2].stage, 2);
+    EXPECT_EQ(c.lines[2].reference, QStringLiteral("NIST ASD ref. L21471,L7344"));
+    EXPECT_DOUBLE_EQ(c.lines[3].wave, 3673.359);
+    EXPECT_DOUBLE_EQ(*c.lines[3].intensity, 8.2);
+}
+
+TEST(LineCsvImporter, SkipsAndCountsMalformedRecords)
+{
+    const QString text = QStringLiteral("Fe,3000.1,10,,1,nist,L1,A\n"
+                                        "Fe,3000.2,10,,1,nist,L1\n"          // 7 fields
+                                        "Fe,3000.3,10,,1,nist,\"L1,A\n"      // unclosed quote
+                                        "Qq,3000.4,10,,1,nist,L1,A\n"        // no such element
+                                        "Fe,abc,10,,1,nist,L1,A\n"           // no wavelength
+                                        "Fe,3000.5,10,,0,nist,L1,A\n"        // stage 0
+                                        "Fe,3000.6,-3,,1,nist,L1,A\n"        // negative intensity
+                                        "Fe,3000.7,10,,1,nist,L1,furlong\n"  // unknown unit
+                                        "Fe,-1,10,,1,nist,L1,A\n");
+    CollectedLines c;
+    CLineCsvImporter().ImportText(text, QStringLiteral("b.csv"), c.Sink(), c.report);
+    EXPECT_EQ(c.lines.size(), 1u);
+    EXPECT_EQ(c.report.read, 9);
+    EXPECT_EQ(c.report.skipped, 8);
+}
+
+TEST(LineCsvImporter, SplitsQuotedFields)
+{
+    QStringList f;
+    ASSERT_TRUE(CLineCsvImporter::SplitRecord(QStringLiteral("a,\"b,c\",\"d\"\"e\",,f"), f));
+    EXPECT_EQ(f, (QStringList{QStringLiteral("a"), QStringLiteral("b,c"), QStringLiteral("d\"e"), QString(), QStringLiteral("f")}));
+    EXPECT_FALSE(CLineCsvImporter::SplitRecord(QStringLiteral("a,\"b"), f));
+}
+
+// --- kalzium-data spectra.xml -----------------------------------------------
+
+TEST(KalziumSpectraImporter, ReadsPeaksOfEachElement)
+{
+    const QByteArray xml = R"(<bo:spectrumdata xmlns:bo="http://www.blueobelisk.org/schema" xmlns="http://www.xml-cml.org/schema">
+  <spectrum id="e1"><peakList>
+    <peak xValue="1000" yValue="1215.66824" xUnits="units:dimensionless" yUnits="units:ang" />
+    <peak xValue="90" yValue="6562.7110" xUnits="units:dimensionless" yUnits="units:ang" />
+  </peakList></spectrum>
+  <spectrum id="e11"><peakList>
+    <peak xValue="1000" yValue="588.9950" yUnits="units:nm" />
+    <peak xValue="5" yValue="oops" yUnits="units:ang" />
+  </peakList></spectrum>
+  <spectrum id="e999"><peakList><peak xValue="5" yValue="3000" /></peakList></spectrum>
+</bo:spectrumdata>)";
+    CollectedLines c;
+    CKalziumSpectraImporter().ImportText(xml, QStringLiteral("spectra.xml"), c.Sink(), c.report);
+    ASSERT_EQ(c.lines.size(), 3u);
+    EXPECT_EQ(c.report.read, 5);
+    EXPECT_EQ(c.report.skipped, 2);
+    EXPECT_EQ(c.lines[0].element, QStringLiteral("H"));
+    EXPECT_EQ(c.lines[0].stage, 0) << "the list gives no stage";
+    EXPECT_EQ(c.lines[0].medium, Medium::Vacuum);
+    EXPECT_EQ(c.lines[1].medium, Medium::Air);
+    EXPECT_EQ(c.lines[2].element, QStringLiteral("Na"));
+    EXPECT_DOUBLE_EQ(c.lines[2].wave, 5889.95);
+    EXPECT_DOUBLE_EQ(*c.lines[2].intensity, 1000);
+}
+
+TEST(KalziumSpectraImporter, BrokenXmlIsAnError)
+{
+    CollectedLines c;
+    EXPECT_THROW(CKalziumSpectraImporter().ImportText("<spectrum id=\"e1\"><peak", QStringLiteral("s.xml"), c.Sink(), c.report),
+                 MkDbError);
+}
+
+// --- iraf-noao lamp lists ---------------------------------------------------
+
+TEST(IrafLampImporter, TakesLabelledLinesAndLeavesOutTheRest)
+{
+    const QString text = QStringLiteral("# units Angstroms\n"
+                                        "\n"
+                                        "3020.6391  FeI\n"
+                                        "3243.6887  ArII\n"
+                                        "3464.14     AII(70)\n"
+                                        "4044.418    AI(4)\n"
+                                        "3520.5      NeI 3520.472 blend with A 3520.0\n"
+                                        "4072.2      blend A 4072.01 and 4072.40\n"
+                                        "8782.1872   Low disp. blend of 8780.622 and 8783.755\n"
+                                        "11947.1 B\n"
+                                        " 3187.745\n"
+                                        "not-a-number HeI\n");
+    CollectedLines c;
+    CIrafLampImporter().ImportText(text, QStringLiteral("/x/henear.dat"), QStringLiteral("HeNeAr"), c.Sink(), c.report);
+    ASSERT_EQ(c.lines.size(), 4u);
+    EXPECT_EQ(c.report.read, 10);
+    EXPECT_EQ(c.report.leftOut, 5);
+    EXPECT_EQ(c.report.skipped, 1);
+    EXPECT_EQ(c.lines[0].element, QStringLiteral("Fe"));
+    EXPECT_EQ(c.lines[0].stage, 1);
+    EXPECT_EQ(c.lines[1].element, QStringLiteral("Ar"));
+    EXPECT_EQ(c.lines[1].stage, 2);
+    EXPECT_EQ(c.lines[2].element, QStringLiteral("Ar")) << "A is the old symbol of argon";
+    EXPECT_EQ(c.lines[2].stage, 2);
+    EXPECT_EQ(c.lines[3].stage, 1);
+    for (const LineRecord& l : c.lines) {
+        EXPECT_EQ(l.source, QStringLiteral("HeNeAr"));
+        EXPECT_EQ(l.medium, Medium::Air);
+        EXPECT_EQ(l.reference, QStringLiteral("iraf-noao henear.dat"));
+        EXPECT_FALSE(l.intensity.has_value());
+    }
+}
+
+// --- neat complete_line_list ------------------------------------------------
+
+TEST(NeatLineListImporter, ReadsSpeciesAndUnits)
+{
+    const QString text = QStringLiteral(" 51.8100 & [O III]   &            & 2p2 3P     & 2p2 3P     &          3 &        5\n"
+                                        " 1908.73 & [C III]   &            & 2s2 1S     & 2s2p 3P    &          1 &        3\n"
+                                        " 1909.00 & [C III]b\n"
+                                        " 3630.00 & BalmerCont&\n"
+                                        " 4861.33 & H I       & H4         & 2p+ 2P*    & 4d+ 2D     &          8 &       32\n"
+                                        " 4267.15 & C IIb     & V6\n"
+                                        " 2325.00 & Fe II]    &            & a          & b          &          0 &        0\n"
+                                        " 7771.94 & N I ?     &\n"
+                                        " 9999.99 & Zz IV     &\n"
+                                        " abc     & O II\n");
+    CollectedLines c;
+    CNeatLineListImporter().ImportText(text, QStringLiteral("complete_line_list"), c.Sink(), c.report);
+    ASSERT_EQ(c.lines.size(), 5u);
+    EXPECT_EQ(c.report.read, 10);
+    EXPECT_EQ(c.report.leftOut, 3);
+    EXPECT_EQ(c.report.skipped, 2);
+
+    EXPECT_EQ(c.lines[0].element, QStringLiteral("O"));
+    EXPECT_EQ(c.lines[0].stage, 3);
+    EXPECT_DOUBLE_EQ(c.lines[0].wave, 518100.0) << "infrared lines are in micrometres";
+    EXPECT_EQ(c.lines[0].medium, Medium::Vacuum);
+    EXPECT_EQ(c.lines[1].medium, Medium::Vacuum);
+    EXPECT_EQ(c.lines[2].element, QStringLiteral("H"));
+    EXPECT_EQ(c.lines[2].medium, Medium::Air);
+    EXPECT_FALSE(c.lines[2].stageUncertain);
+    EXPECT_EQ(c.lines[3].element, QStringLiteral("Fe"));
+    EXPECT_EQ(c.lines[3].stage, 2);
+    EXPECT_EQ(c.lines[4].element, QStringLiteral("N"));
+    EXPECT_TRUE(c.lines[4].stageUncertain);
+}

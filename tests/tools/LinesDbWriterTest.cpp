@@ -1,0 +1,293 @@
+#include "Fixture.h"
+#include "LinesDbWriter.h"
+#include "MkDb.h"
+#include "app/Settings.h"
+#include "platform/dao/Dao.h"
+#include "platform/dao/Workgroup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using AirVacuum::Medium;
+
+namespace {
+LineRecord Line(const char* element, int stage, double wave, std::optional<double> intensity = std::nullopt)
+{
+    LineRecord l;
+    l.element = QLatin1String(element);
+    l.stage = stage;
+    l.wave = wave;
+    l.medium = wave < 2000 ? Medium::Vacuum : Medium::Air;
+    l.intensity = intensity;
+    l.reference = QStringLiteral("test ref");
+    return l;
+}
+
+class LinesDbWriterTest : public ::testing::Test {
+protected:
+    QString Target() const { return m_dir.filePath(QStringLiteral("Tarvo.dat")); }
+    // Commits the writer and opens the result for reading.
+    std::unique_ptr<fixture::SqliteDb> Commit(CLinesDbWriter& w)
+    {
+        w.Commit(QStringLiteral("secret"));
+        return std::make_unique<fixture::SqliteDb>(Target(), fixture::SqliteDb::Mode::ReadOnly);
+    }
+    QTemporaryDir m_dir;
+};
+} // namespace
+
+struct StageCase {
+    int stage;
+    bool spark;
+};
+
+class IntensityColumn : public ::testing::TestWithParam<StageCase> {};
+
+// Arc spectra are dominated by atom lines, spark spectra by ion lines.
+TEST_P(IntensityColumn, FollowsTheStage)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Tarvo.dat"));
+    {
+        CLinesDbWriter w(target);
+        ASSERT_TRUE(w.AddLine(Line("Fe", GetParam().stage, 3000.0, 250)));
+        w.Commit(QString());
+    }
+    fixture::SqliteDb db(target, fixture::SqliteDb::Mode::ReadOnly);
+    const auto rows = db.Rows(QStringLiteral("SELECT Arc, Spark, Ionisation FROM WaveLengths"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].isNull(), GetParam().spark);
+    EXPECT_EQ(rows[0][1].isNull(), !GetParam().spark);
+    EXPECT_EQ((GetParam().spark ? rows[0][1] : rows[0][0]).toInt(), 250);
+    EXPECT_EQ(rows[0][2].isNull(), GetParam().stage == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, IntensityColumn,
+                         ::testing::Values(StageCase{0, false}, StageCase{1, false}, StageCase{2, true}, StageCase{5, true}));
+
+struct IntensityCase {
+    std::optional<double> given;
+    QVariant stored;
+    const char* note; // what Snoska ends with
+};
+
+class StoredIntensity : public ::testing::TestWithParam<IntensityCase> {};
+
+TEST_P(StoredIntensity, FitsTheSixteenBitColumnOrStaysInTheReference)
+{
+    const IntensityCase c = GetParam();
+    EXPECT_EQ(CLinesDbWriter::StoredIntensity(c.given), c.stored);
+    LineRecord l = Line("Fe", 1, 3000.0, c.given);
+    const QString snoska = CLinesDbWriter::SnoskaText(l, AirVacuum::ToStorage(l.wave, l.medium));
+    EXPECT_TRUE(snoska.endsWith(QLatin1String(c.note))) << qPrintable(snoska);
+    EXPECT_TRUE(snoska.startsWith(QLatin1String("test ref; air"))) << qPrintable(snoska);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredIntensity,
+                         ::testing::Values(IntensityCase{std::nullopt, QVariant(), "air"},
+                                           IntensityCase{5000.0, QVariant(5000), "air"},
+                                           IntensityCase{32767.0, QVariant(32767), "air"},
+                                           IntensityCase{8.2, QVariant(8), "; intensity 8.2"},
+                                           IntensityCase{0.6, QVariant(1), "; intensity 0.6"},
+                                           IntensityCase{0.3, QVariant(), "; intensity 0.3"},
+                                           IntensityCase{0.0, QVariant(), "; intensity 0"},
+                                           IntensityCase{40000.0, QVariant(), "; intensity 40000"},
+                                           IntensityCase{48000000000.0, QVariant(), "; intensity 48000000000"}));
+
+TEST_F(LinesDbWriterTest, LevelEnergiesAndLampsGoIntoElementLines)
+{
+    CLinesDbWriter w(Target());
+    LineRecord levels = Line("Fe", 1, 3719.935, 8.5);
+    levels.lowerEnergy = 0.0;
+    levels.upperEnergy = 3.332;
+    LineRecord halfLevels = Line("Fe", 1, 3734.864, 10);
+    halfLevels.upperEnergy = 4.1;
+    LineRecord lamp = Line("Ar", 2, 3243.6887);
+    lamp.source = QStringLiteral("FeAr");
+    w.AddSource(QStringLiteral("FeAr"), QStringLiteral("Iron-argon lamp"));
+    w.AddSource(QStringLiteral("FeAr"), QStringLiteral("again"));
+    EXPECT_TRUE(w.AddLine(levels));
+    EXPECT_TRUE(w.AddLine(halfLevels));
+    EXPECT_TRUE(w.AddLine(lamp));
+    EXPECT_EQ(w.WaveLinesWritten(), 2);
+    EXPECT_EQ(w.ElementLinesWritten(), 2);
+    auto db = Commit(w);
+
+    const auto el = db->Rows(QStringLiteral("SELECT Element, Wave, Excitation, E1, Bright, Ionisation, Source, Snoska "
+                                            "FROM ElementLines ORDER BY Wave"));
+    ASSERT_EQ(el.size(), 2u);
+    EXPECT_EQ(el[0][0].toString(), QStringLiteral("Ar"));
+    EXPECT_TRUE(el[0][2].isNull());
+    EXPECT_TRUE(el[0][4].isNull());
+    EXPECT_EQ(el[0][5].toInt(), 2);
+    EXPECT_EQ(el[0][6].toString(), QStringLiteral("FeAr"));
+    EXPECT_DOUBLE_EQ(el[1][2].toDouble(), 3.332) << "upper level energy";
+    EXPECT_DOUBLE_EQ(el[1][3].toDouble(), 0.0) << "lower level energy";
+    EXPECT_DOUBLE_EQ(el[1][4].toDouble(), 8.5) << "Bright keeps the intensity as given";
+    EXPECT_TRUE(el[1][6].isNull());
+
+    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths"), QStringLiteral("Element='Ar'")), 0) << "lamp lines carry no intensity";
+    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths"), QStringLiteral("Element='Fe' AND Arc=9 AND Ion_Rely1=1")), 1);
+    EXPECT_EQ(db->Count(QStringLiteral("Source")), 1);
+}
+
+TEST_F(LinesDbWriterTest, UntouchedColumnsStayNull)
+{
+    CLinesDbWriter w(Target());
+    w.AddLine(Line("Fe", 2, 2500.0, 10));
+    auto db = Commit(w);
+    const auto r = db->Rows(QStringLiteral("SELECT Ionisation2, Ion_Rely2, Self_Reversal_A, Self_Reversal_S, Harrison, Kant, Gas "
+                                           "FROM WaveLengths"));
+    ASSERT_EQ(r.size(), 1u);
+    for (const QVariant& v : r[0])
+        EXPECT_TRUE(v.isNull());
+}
+
+TEST_F(LinesDbWriterTest, DuplicatesAreStoredOnce)
+{
+    CLinesDbWriter w(Target());
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3000.0, 10)));
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.0, 10)));
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3000.0, 20)));
+    EXPECT_TRUE(w.AddLine(Line("Fe", 2, 3000.0, 10)));
+    auto db = Commit(w);
+    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths")), 3);
+}
+
+TEST_F(LinesDbWriterTest, ConvertedWavelengthsKeepTenThousandthsOfAnAngstrom)
+{
+    CLinesDbWriter w(Target());
+    LineRecord l = Line("Na", 1, 5891.583, 1000);
+    l.medium = Medium::Vacuum;
+    w.AddLine(l);
+    auto db = Commit(w);
+    EXPECT_DOUBLE_EQ(db->Scalar(QStringLiteral("SELECT Wave FROM WaveLengths")).toDouble(), 5889.9507);
+    EXPECT_EQ(db->Scalar(QStringLiteral("SELECT Snoska FROM WaveLengths")).toString(),
+              QStringLiteral("test ref; air, converted from vacuum"));
+}
+
+TEST_F(LinesDbWriterTest, CommitWritesTheWholeSchemaAndThePassword)
+{
+    {
+        CLinesDbWriter w(Target());
+        w.WriteElements();
+        w.WriteCaptions();
+        w.WriteVersion(QStringLiteral("1.0 (test)"));
+        w.AddLine(Line("Fe", 1, 3000.0, 10));
+        w.Commit(QLatin1String(TarvoSettings::kDefaultLinesPassword));
+        EXPECT_FALSE(QFile::exists(w.ScratchPath()));
+    }
+    CDaoDatabase db(nullptr);
+    EXPECT_THROW(db.Open(Target(), false, true, QStringLiteral(";pwd=wrong")), CDaoException);
+    ASSERT_NO_THROW(db.Open(Target(), false, true, QStringLiteral(";pwd=") + QLatin1String(TarvoSettings::kDefaultLinesPassword)));
+    CDaoTableDefInfo info;
+    for (const char* table : {"ElementLines", "Elements", "WaveLengths", "PropertyEn", "PropertyRu", "Source", "TableHeader", "About"})
+        EXPECT_NO_THROW(db.GetTableDefInfo(QLatin1String(table), info)) << table;
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT z, name, symbol, period, metal, egroup FROM Elements ORDER BY z"));
+    rs.MoveLast();
+    rs.MoveFirst();
+    EXPECT_EQ(rs.GetRecordCount(), 110);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("z")).kind(), CDaoVariant::Kind::Short);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("symbol")).toString(), QStringLiteral("H"));
+    rs.Close();
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM TableHeader WHERE Table='Wave'"));
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("English")).toString(), QStringLiteral("Wavelength"));
+    rs.Close();
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT Arc, Ionisation FROM WaveLengths"));
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Arc")).kind(), CDaoVariant::Kind::Short);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Ionisation")).kind(), CDaoVariant::Kind::Byte);
+}
+
+TEST_F(LinesDbWriterTest, AnUncommittedBuildLeavesTheExistingDatabaseAlone)
+{
+    {
+        QFile f(Target());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the old database");
+    }
+    QString scratch;
+    {
+        CLinesDbWriter w(Target());
+        scratch = w.ScratchPath();
+        w.AddLine(Line("Fe", 1, 3000.0, 10));
+        EXPECT_TRUE(QFile::exists(scratch));
+    }
+    EXPECT_FALSE(QFile::exists(scratch));
+    QFile f(Target());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the old database"));
+}
+
+TEST(MkDbBuild, AnImportWithoutLinesFailsAndKeepsTheOldDatabase)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Tarvo.dat"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("csv"));
+    {
+        QFile f(dir.filePath(QStringLiteral("csv/broken.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Fe,abc,1,,1,nist,L1,A\nnonsense\n");
+    }
+    MkDb::LinesBuild build;
+    build.out = target;
+    build.csv = {dir.filePath(QStringLiteral("csv"))};
+    QStringList log;
+    try {
+        MkDb::BuildLinesDatabase(build, [&log](const QString& t) { log << t; });
+        FAIL() << "the build should fail";
+    } catch (const MkDbError& e) {
+        EXPECT_EQ(e.Code(), MkDbError::kInput);
+    }
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.first().contains(QLatin1String("read 2 lines: 0 imported, 2 skipped as malformed"))) << qPrintable(log.first());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no scratch file is left behind";
+}
+
+TEST(MkDbBuild, MissingFolderOfTheTargetIsAnOutputError)
+{
+    QTemporaryDir dir;
+    try {
+        CLinesDbWriter w(dir.filePath(QStringLiteral("no/such/Tarvo.dat")));
+        FAIL();
+    } catch (const MkDbError& e) {
+        EXPECT_EQ(e.Code(), MkDbError::kOutput);
+        EXPECT_TRUE(e.Message().contains(QLatin1String("no/such")));
+    }
+}
+
+TEST(MkDbBuild, FiltersDatabaseAndWorkgroupFileAreNewFilesOnly)
+{
+    QTemporaryDir dir;
+    const QString filters = dir.filePath(QStringLiteral("Setting.dat"));
+    MkDb::CreateFiltersDatabase(filters);
+    {
+        fixture::SqliteDb db(filters, fixture::SqliteDb::Mode::ReadOnly);
+        EXPECT_TRUE(db.HasTable(QStringLiteral("Filters")));
+        EXPECT_TRUE(db.HasTable(QStringLiteral("GroupElem")));
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Version FROM About")).toString(), QLatin1String(TARVO_VERSION));
+        EXPECT_EQ(db.Count(QStringLiteral("GroupElem")), 0);
+    }
+    try {
+        MkDb::CreateFiltersDatabase(filters);
+        FAIL();
+    } catch (const MkDbError& e) {
+        EXPECT_EQ(e.Code(), MkDbError::kOutput);
+    }
+    const QString workgroup = dir.filePath(QStringLiteral("tarvo.mdw"));
+    MkDb::CreateWorkgroupFile(workgroup);
+    CDaoWorkgroup wg(workgroup);
+    EXPECT_EQ(wg.Authenticate(QStringLiteral("admin"), QString()), QStringLiteral("Admin"));
+    EXPECT_THROW(MkDb::CreateWorkgroupFile(workgroup), MkDbError);
+}

@@ -170,8 +170,10 @@ bool CTarvoDoc::CreateTempTable(CDaoRecordset& model)
 bool CTarvoDoc::AppendRows(CDaoRecordset& source, const QString& table)
 {
     try {
+        // The dynaset only adds rows: it holds none of the table's, so that
+        // opening it does not cost a pass over the lines copied so far.
         CDaoRecordset target(m_pFiltersDB);
-        target.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1]").arg(table));
+        target.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1] WHERE 1=0").arg(table));
         if (source.IsBOF() && source.IsEOF())
             return true;
         source.MoveLast();
@@ -195,12 +197,22 @@ bool CTarvoDoc::AppendRows(CDaoRecordset& source, const QString& table)
             if (targetIndex[static_cast<size_t>(i)] < 0)
                 CDaoException::Throw(DaoError::ItemNotFound, info.m_strName);
         }
-        for (; !source.IsEOF(); source.MoveNext()) {
-            target.AddNew();
-            for (short i = 0; i < fields; ++i)
-                target.SetFieldValue(targetIndex[static_cast<size_t>(i)], source.GetFieldValue(i));
-            target.Update();
+        // One transaction for the whole copy: a commit per row would cost a
+        // journal write and truncation per row.
+        CDaoWorkspace* workspace = m_pFiltersDB->Workspace();
+        workspace->BeginTrans();
+        try {
+            for (; !source.IsEOF(); source.MoveNext()) {
+                target.AddNew();
+                for (short i = 0; i < fields; ++i)
+                    target.SetFieldValue(targetIndex[static_cast<size_t>(i)], source.GetFieldValue(i));
+                target.Update();
+            }
+        } catch (const CDaoException&) {
+            workspace->Rollback();
+            throw;
         }
+        workspace->CommitTrans();
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         return false;
@@ -382,9 +394,13 @@ void CTarvoDoc::LocateLine(double wave, double intensity)
         // The graph shows the current result, so the intensity column is the
         // one of the table that result came from.
         const char* column = m_bResultByWavelengths ? "Arc" : "Bright";
-        const QString criteria =
+        QString criteria =
             intensity == 0 ? QString::asprintf("((([%s]=%f) OR ([%s] IS NULL)))", column, intensity, column)
                            : QString::asprintf("([%s]=%f)", column, intensity);
+        // The wavelength goes into the criterion too, written so that it reads
+        // back as the same double: each find is a pass over the result, and a
+        // common intensity would otherwise take one pass per matching row.
+        criteria = QStringLiteral("(%1 AND ([Wave]=%2))").arg(criteria, QString::number(wave, 'g', 17));
         IResultTableView* table = ResultTable();
         if (table)
             table->ClearSelection();

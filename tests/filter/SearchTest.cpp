@@ -464,3 +464,43 @@ TEST_F(ElementLinesSearch, WithoutTheFormTheSourceComesFromTheDocumentsList)
     m_views.reset();
     EXPECT_EQ(m_doc->SourceClause(), QStringLiteral("(Source LIKE 'Arc')"));
 }
+
+TEST_F(Search, AFailedCopyLeavesNoRowsAndNoOpenTransaction)
+{
+    MakeDoc();
+    CDaoTableDef small(m_filters.get());
+    small.Create(QStringLiteral("Tmp_small"), dbTemporaryTable);
+    small.CreateField(QStringLiteral("Element"), dbText, 2);
+    small.CreateField(QStringLiteral("Wave"), dbDouble, 8);
+    small.Append();
+    // Rows after the first ones carry a symbol too long for the table.
+    CDaoRecordset source(m_lines.get());
+    source.Open(dbOpenDynaset,
+                QStringLiteral("SELECT (Element || CASE WHEN Wave > 3300 THEN 'xx' ELSE '' END) AS Element, Wave "
+                               "FROM WaveLengths ORDER BY Wave"));
+    EXPECT_FALSE(m_doc->AppendRows(source, QStringLiteral("Tmp_small")));
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Calls()[0].type, unsigned(MB_ICONEXCLAMATION));
+    CDaoRecordset copied(m_filters.get());
+    copied.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [Tmp_small]"));
+    EXPECT_EQ(copied.GetRecordCount(), 0);
+    copied.Close();
+
+    fixture::FiltersDb other(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)));
+    EXPECT_NO_THROW(other.AddFilter(QStringLiteral("f"), 1, QStringLiteral("u"), QByteArray("x")));
+    m_boxes.Clear();
+    EXPECT_TRUE(m_doc->ApplyFilter());
+    EXPECT_EQ(ResultRows(), kGroupLines);
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(Search, AppendingToAMissingTableFails)
+{
+    MakeDoc();
+    CDaoRecordset source(m_lines.get());
+    source.Open(dbOpenDynaset, QStringLiteral("SELECT Element, Wave FROM WaveLengths"));
+    EXPECT_FALSE(m_doc->AppendRows(source, QStringLiteral("Tmp_none")));
+    EXPECT_EQ(m_boxes.Count(), 1u);
+    EXPECT_FALSE(m_doc->DropTempTable(QStringLiteral("Tmp_none")));
+    EXPECT_EQ(m_boxes.Count(), 2u);
+}

@@ -81,8 +81,7 @@ CPeriodicTableCtrl::CPeriodicTableCtrl(QWidget* parent)
     const auto extent = [](const QFontMetrics& fm, const QString& text) {
         return QSize(fm.horizontalAdvance(text), fm.height());
     };
-    m_layout = CPeriodicTableLayout(extent(normal, QStringLiteral("100")),
-                                    extent(normal, QStringLiteral("VII")),
+    m_layout = CPeriodicTableLayout(extent(normal, QStringLiteral("100")), extent(normal, QStringLiteral("VII")),
                                     extent(bold, QStringLiteral(" Mm")));
     m_logo = QPixmap(QStringLiteral(":/bitmaps/203.png"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -120,7 +119,10 @@ QRect CPeriodicTableCtrl::ElementRect(int slot) const
     return m_layout.ElementRect(*m_apElements[slot]);
 }
 
-QSize CPeriodicTableCtrl::sizeHint() const { return QSize(m_layout.m_nWidth, m_layout.m_nHeight); }
+QSize CPeriodicTableCtrl::sizeHint() const
+{
+    return QSize(m_layout.m_nWidth, m_layout.m_nHeight);
+}
 
 bool CPeriodicTableCtrl::ClickAt(QPoint point)
 {
@@ -189,10 +191,18 @@ void CPeriodicTableCtrl::keyPressEvent(QKeyEvent* event)
     int dx = 0;
     int dy = 0;
     switch (event->key()) {
-    case Qt::Key_Left: dx = -1; break;
-    case Qt::Key_Right: dx = 1; break;
-    case Qt::Key_Up: dy = -1; break;
-    case Qt::Key_Down: dy = 1; break;
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
     case Qt::Key_Space:
         if (!m_bReadOnly && m_nFocusSlot >= 0)
             ClickAt(ElementRect(m_nFocusSlot).center());
@@ -211,7 +221,8 @@ void CPeriodicTableCtrl::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (dx != 0 || dy != 0) {
         if (m_nFocusSlot >= 0)
@@ -266,8 +277,7 @@ bool CPeriodicTableCtrl::event(QEvent* event)
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), text, this,
-                               QRect(help->pos() - QPoint(1, 1), QSize(2, 2)));
+            QToolTip::showText(help->globalPos(), text, this, QRect(help->pos() - QPoint(1, 1), QSize(2, 2)));
         }
         return true;
     }
@@ -289,8 +299,7 @@ void CPeriodicTableCtrl::paintEvent(QPaintEvent*)
     const auto drawLabel = [&painter](const QRect& r, const char* text) {
         DrawRaisedCell(painter, r);
         painter.setPen(kBlack);
-        painter.drawText(r.adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextSingleLine,
-                         QString::fromLatin1(text));
+        painter.drawText(r.adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextSingleLine, QString::fromLatin1(text));
     };
     for (int g = 1; g <= CPeriodicTableLayout::kGroups; ++g)
         drawLabel(m_layout.GroupLabelRect(g), CPeriodicTableLayout::GroupLabel(g));
@@ -300,12 +309,11 @@ void CPeriodicTableCtrl::paintEvent(QPaintEvent*)
     for (int row = 0; row < 2; ++row) {
         const QRect r = m_layout.RowLabelRect(row);
         DrawSunkenCell(painter, r);
-        DrawTextAt(painter, r.left() + 5, r.top() + 3, LoadResString(row == 0 ? 61276 : 61277),
-                   kBlack);
+        DrawTextAt(painter, r.left() + 5, r.top() + 3, LoadResString(row == 0 ? 61276 : 61277), kBlack);
     }
 
-    DrawTransparentBitmap(painter, m_logo, m_layout.GroupLabelRect(5).left() + 3,
-                          m_layout.GroupLabelRect(1).top(), m_logo.width(), m_logo.height(), kWhite);
+    DrawTransparentBitmap(painter, m_logo, m_layout.GroupLabelRect(5).left() + 3, m_layout.GroupLabelRect(1).top(),
+                          m_logo.width(), m_logo.height(), kWhite);
 
     if (hasFocus() && m_nFocusSlot >= 0) {
         painter.setPen(QPen(kBlack, 1, Qt::DotLine));
@@ -347,18 +355,25 @@ void CPeriodicTableCtrl::PaintElement(QPainter& painter, int slot)
 
     painter.setFont(m_fontBold);
     if (isBox) {
-        DrawTextAt(painter, r.left() + (member ? 1 : 0), r.top() + numberHeight - 7,
-                   QLatin1Char(' ') + element->name, kDarkBlue);
+        DrawTextAt(painter, r.left() + (member ? 1 : 0), r.top() + numberHeight - 7, QLatin1Char(' ') + element->name,
+                   kDarkBlue);
     } else {
         QColor colour = kBlack;
         switch (element->metal) {
-        case -1: colour = QColor(255, 0, 0); break;
-        case 0: colour = QColor(255, 0, 255); break;
-        case 1: colour = QColor(0, 0, 255); break;
-        default: break;
+        case -1:
+            colour = QColor(255, 0, 0);
+            break;
+        case 0:
+            colour = QColor(255, 0, 255);
+            break;
+        case 1:
+            colour = QColor(0, 0, 255);
+            break;
+        default:
+            break;
         }
-        DrawTextAt(painter, r.left() + (member ? 3 : 0), r.top() + numberHeight,
-                   QLatin1Char(' ') + element->symbol, colour);
+        DrawTextAt(painter, r.left() + (member ? 3 : 0), r.top() + numberHeight, QLatin1Char(' ') + element->symbol,
+                   colour);
     }
     painter.restore();
 }

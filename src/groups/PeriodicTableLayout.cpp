@@ -77,9 +77,9 @@ QRect CPeriodicTableLayout::RowLabelRect(int row) const
 
 const char* CPeriodicTableLayout::GroupLabel(int group)
 {
-    static const char* const kLabels[kGroups] = {"Ia",    "IIa",   "IIIa", "IVa", "Va",  "VIa",
-                                                 "VIIa",  "VIIIa", "VIIIa", "VIIIa", "Ib", "IIb",
-                                                 "IIIb",  "IVb",   "Vb",   "VIb", "VIIb", "VIIIb"};
+    static const char* const kLabels[kGroups] = {"Ia",   "IIa",   "IIIa",  "IVa",   "Va",   "VIa",
+                                                 "VIIa", "VIIIa", "VIIIa", "VIIIa", "Ib",   "IIb",
+                                                 "IIIb", "IVb",   "Vb",    "VIb",   "VIIb", "VIIIb"};
     return group >= 1 && group <= kGroups ? kLabels[group - 1] : "";
 }
 
@@ -89,8 +89,7 @@ const char* CPeriodicTableLayout::PeriodLabel(int period)
     return period >= 1 && period <= kPeriods ? kLabels[period - 1] : "";
 }
 
-QVector<short> PeriodicTableClickSlots(const CPeriodicTableLayout& layout,
-                                       const ElementTable& elements, QPoint point)
+QVector<short> PeriodicTableClickSlots(const CPeriodicTableLayout& layout, const ElementTable& elements, QPoint point)
 {
     QVector<short> result;
     for (int i = 0; i < kElementSlots; ++i) {
@@ -124,8 +123,7 @@ QVector<short> PeriodicTableClickSlots(const CPeriodicTableLayout& layout,
     return result;
 }
 
-int PeriodicTableSlotAt(const CPeriodicTableLayout& layout, const ElementTable& elements,
-                        QPoint point)
+int PeriodicTableSlotAt(const CPeriodicTableLayout& layout, const ElementTable& elements, QPoint point)
 {
     int slot = -1;
     for (int i = 0; i < kElementSlots; ++i) {

@@ -53,8 +53,6 @@ using ElementTable = std::array<const ElementInfo*, kElementSlots>;
 // Slots a left click at the point takes: the elements whose box holds it, the
 // members of each group and period whose label holds it, slots 56..70 for the
 // lanthanide row label and 88..102 for the actinide row label.
-QVector<short> PeriodicTableClickSlots(const CPeriodicTableLayout& layout,
-                                       const ElementTable& elements, QPoint point);
+QVector<short> PeriodicTableClickSlots(const CPeriodicTableLayout& layout, const ElementTable& elements, QPoint point);
 // The last slot whose box holds the point, -1 when none does.
-int PeriodicTableSlotAt(const CPeriodicTableLayout& layout, const ElementTable& elements,
-                        QPoint point);
+int PeriodicTableSlotAt(const CPeriodicTableLayout& layout, const ElementTable& elements, QPoint point);

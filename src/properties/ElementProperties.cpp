@@ -92,6 +92,5 @@ void ShowElementProperties(QWidget* parent, int page, int z, const QString& name
         return;
     }
     if (!found)
-        TarvoMessageBox(LoadResString(61301).replace(QLatin1String("%s"), name), QString(),
-                        MB_ICONEXCLAMATION, parent);
+        TarvoMessageBox(LoadResString(61301).replace(QLatin1String("%s"), name), QString(), MB_ICONEXCLAMATION, parent);
 }

@@ -74,7 +74,10 @@ const std::array<PropertyFieldDef, kPropertyFieldCount> kFields = {{
 
 } // namespace
 
-const std::array<PropertyFieldDef, kPropertyFieldCount>& PropertyFields() { return kFields; }
+const std::array<PropertyFieldDef, kPropertyFieldCount>& PropertyFields()
+{
+    return kFields;
+}
 
 int PropertyFieldOfControl(int page, int controlId)
 {
@@ -117,8 +120,7 @@ bool CElementPropertyRecord::Load(CDaoDatabase* db, int z)
         for (int i = 0; i < kPropertyFieldCount; ++i) {
             if (i == kPropSpecificResistance)
                 continue;
-            m_astrValues[i] = PropertyText(rs.GetFieldValue(QString::fromLatin1(kFields[i].column)),
-                                           kFields[i].form);
+            m_astrValues[i] = PropertyText(rs.GetFieldValue(QString::fromLatin1(kFields[i].column)), kFields[i].form);
         }
     }
     rs.Close();
@@ -127,6 +129,6 @@ bool CElementPropertyRecord::Load(CDaoDatabase* db, int z)
 
 QString CElementPropertyRecord::Title() const
 {
-    return LoadResString(61269) + QLatin1Char(' ') + m_astrValues[kPropSymbol] +
-           QStringLiteral(" (") + m_astrValues[kPropTitle] + QLatin1Char(')');
+    return LoadResString(61269) + QLatin1Char(' ') + m_astrValues[kPropSymbol] + QStringLiteral(" (") +
+           m_astrValues[kPropTitle] + QLatin1Char(')');
 }

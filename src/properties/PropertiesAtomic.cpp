@@ -5,8 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-CPropertiesAtomic::CPropertiesAtomic(QWidget* parent)
-    : CPropertiesFieldPage(2, 193, QStringLiteral("Atomic"), parent)
+CPropertiesAtomic::CPropertiesAtomic(QWidget* parent) : CPropertiesFieldPage(2, 193, QStringLiteral("Atomic"), parent)
 {
     auto* top = new QGridLayout(this);
 

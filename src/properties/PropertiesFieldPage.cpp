@@ -7,8 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-CPropertiesFieldPage::CPropertiesFieldPage(int page, int dialogId, const QString& caption,
-                                           QWidget* parent)
+CPropertiesFieldPage::CPropertiesFieldPage(int page, int dialogId, const QString& caption, QWidget* parent)
     : QWidget(parent), m_nPage(page), m_strCaption(caption)
 {
     setObjectName(QString::number(dialogId));
@@ -27,8 +26,8 @@ QLineEdit* CPropertiesFieldPage::MakeField(int controlId)
     return field;
 }
 
-QLineEdit* CPropertiesFieldPage::AddField(QGridLayout* grid, int row, int column,
-                                          const QString& label, int controlId, int span)
+QLineEdit* CPropertiesFieldPage::AddField(QGridLayout* grid, int row, int column, const QString& label, int controlId,
+                                          int span)
 {
     QLineEdit* field = MakeField(controlId);
     auto* text = new QLabel(label, grid->parentWidget());

@@ -26,8 +26,7 @@ public:
 protected:
     // A label and the field control controlId in the grid at (row, column),
     // the label taking column and the field column + 1 and span columns.
-    QLineEdit* AddField(QGridLayout* grid, int row, int column, const QString& label, int controlId,
-                        int span = 1);
+    QLineEdit* AddField(QGridLayout* grid, int row, int column, const QString& label, int controlId, int span = 1);
     // A field control without a label of its own.
     QLineEdit* MakeField(int controlId);
 

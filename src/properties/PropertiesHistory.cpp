@@ -3,8 +3,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-CPropertiesHistory::CPropertiesHistory(QWidget* parent)
-    : QWidget(parent), m_font(QStringLiteral("MS Sans Serif"), 8)
+CPropertiesHistory::CPropertiesHistory(QWidget* parent) : QWidget(parent), m_font(QStringLiteral("MS Sans Serif"), 8)
 {
     setObjectName(QStringLiteral("194"));
     m_font.setStyleHint(QFont::SansSerif);
@@ -17,6 +16,12 @@ CPropertiesHistory::CPropertiesHistory(QWidget* parent)
     layout->addWidget(m_pEdit);
 }
 
-void CPropertiesHistory::SetText(const QString& text) { m_pEdit->setPlainText(text); }
+void CPropertiesHistory::SetText(const QString& text)
+{
+    m_pEdit->setPlainText(text);
+}
 
-QString CPropertiesHistory::Text() const { return m_pEdit->toPlainText(); }
+QString CPropertiesHistory::Text() const
+{
+    return m_pEdit->toPlainText();
+}

@@ -17,6 +17,12 @@ CPropertiesLiteratura::CPropertiesLiteratura(QWidget* parent)
     layout->addWidget(m_pEdit);
 }
 
-void CPropertiesLiteratura::SetText(const QString& text) { m_pEdit->setPlainText(text); }
+void CPropertiesLiteratura::SetText(const QString& text)
+{
+    m_pEdit->setPlainText(text);
+}
 
-QString CPropertiesLiteratura::Text() const { return m_pEdit->toPlainText(); }
+QString CPropertiesLiteratura::Text() const
+{
+    return m_pEdit->toPlainText();
+}

@@ -23,8 +23,8 @@ protected:
         const auto& standard = StandardElements();
         for (int i = 0; i < kElementSlots; ++i) {
             const StandardElement& s = standard[i];
-            m_app->m_aElements[i] = ElementInfo{s.z, QString::fromLatin1(s.symbol),
-                                                QString::fromLatin1(s.name), s.group, s.period, s.metal};
+            m_app->m_aElements[i] = ElementInfo{
+                s.z, QString::fromLatin1(s.symbol), QString::fromLatin1(s.name), s.group, s.period, s.metal};
         }
         m_states.fill(Available);
         m_table = std::make_unique<CPeriodicTableCtrl>();
@@ -39,7 +39,9 @@ protected:
                                          m_states[s] = m_states[s] == Member ? Available : Member;
                          });
         QObject::connect(m_table.get(), &CPeriodicTableCtrl::elementMenu, m_table.get(),
-                         [this](int slot, QPoint global) { m_menus.push_back({slot, global}); });
+                         [this](int slot, QPoint global) {
+                             m_menus.push_back({slot, global});
+                         });
     }
     void TearDown() override
     {
@@ -48,8 +50,8 @@ protected:
     }
     void Press(QPoint p, Qt::MouseButton button)
     {
-        QMouseEvent event(QEvent::MouseButtonPress, QPointF(p), QPointF(m_table->mapToGlobal(p)),
-                          button, button, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(p), QPointF(m_table->mapToGlobal(p)), button, button,
+                          Qt::NoModifier);
         QApplication::sendEvent(m_table.get(), &event);
     }
     QPoint CellCentre(int slot) const { return m_table->ElementRect(slot).center(); }
@@ -191,9 +193,9 @@ TEST_F(PeriodicTableCtrlTest, SymbolColourFollowsMetalClass)
     const auto reddish = [](const QColor& c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; };
     const auto magenta = [](const QColor& c) { return c.red() > 200 && c.green() < 90 && c.blue() > 200; };
     const auto bluish = [](const QColor& c) { return c.red() < 90 && c.green() < 90 && c.blue() > 200; };
-    const QRect oxygen = m_table->ElementRect(7);  // non-metal
-    const QRect boron = m_table->ElementRect(4);   // metalloid
-    const QRect iron = m_table->ElementRect(25);   // metal
+    const QRect oxygen = m_table->ElementRect(7); // non-metal
+    const QRect boron = m_table->ElementRect(4);  // metalloid
+    const QRect iron = m_table->ElementRect(25);  // metal
     EXPECT_GT(CountPixels(image, oxygen, reddish), 0);
     EXPECT_EQ(CountPixels(image, oxygen, bluish), 0);
     EXPECT_GT(CountPixels(image, boron, magenta), 0);
@@ -224,8 +226,7 @@ TEST_F(PeriodicTableCtrlTest, LogoLeavesWhiteTransparent)
     const QImage image = m_table->grab().toImage();
     const QImage logo(QStringLiteral(":/bitmaps/203.png"));
     ASSERT_FALSE(logo.isNull());
-    const QPoint origin(m_table->Layout().GroupLabelRect(5).left() + 3,
-                        m_table->Layout().GroupLabelRect(1).top());
+    const QPoint origin(m_table->Layout().GroupLabelRect(5).left() + 3, m_table->Layout().GroupLabelRect(1).top());
     int white = 0, drawn = 0;
     for (int y = 0; y < logo.height(); ++y)
         for (int x = 0; x < logo.width(); ++x) {
@@ -266,9 +267,9 @@ TEST_F(PeriodicTableKeyboardTest, ArrowsMoveAlongRowsAndColumns)
         int to;
     };
     const Move moves[] = {
-        {25, Qt::Key_Right, 26}, {25, Qt::Key_Left, 24}, {25, Qt::Key_Down, 43},
-        {25, Qt::Key_Up, 25},    {0, Qt::Key_Right, 1},  {0, Qt::Key_Left, 0},
-        {88, Qt::Key_Down, 89}, {88, Qt::Key_Up, 56},  {57, Qt::Key_Left, 86}, {57, Qt::Key_Up, 103},
+        {25, Qt::Key_Right, 26}, {25, Qt::Key_Left, 24}, {25, Qt::Key_Down, 43}, {25, Qt::Key_Up, 25},
+        {0, Qt::Key_Right, 1},   {0, Qt::Key_Left, 0},   {88, Qt::Key_Down, 89}, {88, Qt::Key_Up, 56},
+        {57, Qt::Key_Left, 86},  {57, Qt::Key_Up, 103},
     };
     for (const Move& m : moves) {
         m_table->SetFocusSlot(m.from);

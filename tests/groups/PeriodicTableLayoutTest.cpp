@@ -2,8 +2,8 @@
 
 #include "StandardData.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
@@ -17,8 +17,8 @@ struct MetricsCase {
 
 void PrintTo(const MetricsCase& m, std::ostream* os)
 {
-    *os << "a " << m.a.width() << "x" << m.a.height() << ", b " << m.b.width() << "x" << m.b.height()
-        << ", c " << m.c.width() << "x" << m.c.height();
+    *os << "a " << m.a.width() << "x" << m.a.height() << ", b " << m.b.width() << "x" << m.b.height() << ", c "
+        << m.c.width() << "x" << m.c.height();
 }
 
 class PeriodicTableMetrics : public ::testing::TestWithParam<MetricsCase> {};
@@ -36,16 +36,15 @@ TEST_P(PeriodicTableMetrics, SizesFollowTheTextExtents)
     EXPECT_EQ(layout.m_nGap, 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Extents, PeriodicTableMetrics,
-    ::testing::Values(
-        // The bold symbol is the wider text.
-        MetricsCase{{17, 10}, {11, 10}, {21, 10}, 19, 14, 27, 26, 19 + 18 * 27 + 12, 14 + 9 * 28},
-        // The number is the wider text; the two heights differ.
-        MetricsCase{{25, 12}, {14, 11}, {20, 13}, 22, 15, 31, 31, 22 + 18 * 31 + 12, 15 + 9 * 33}),
-    [](const ::testing::TestParamInfo<MetricsCase>& info) {
-        return info.index == 0 ? std::string("SymbolWider") : std::string("NumberWider");
-    });
+INSTANTIATE_TEST_SUITE_P(Extents, PeriodicTableMetrics,
+                         ::testing::Values(
+                             // The bold symbol is the wider text.
+                             MetricsCase{{17, 10}, {11, 10}, {21, 10}, 19, 14, 27, 26, 19 + 18 * 27 + 12, 14 + 9 * 28},
+                             // The number is the wider text; the two heights differ.
+                             MetricsCase{{25, 12}, {14, 11}, {20, 13}, 22, 15, 31, 31, 22 + 18 * 31 + 12, 15 + 9 * 33}),
+                         [](const ::testing::TestParamInfo<MetricsCase>& info) {
+                             return info.index == 0 ? std::string("SymbolWider") : std::string("NumberWider");
+                         });
 
 class PeriodicTableGeometry : public ::testing::Test {
 protected:
@@ -54,8 +53,8 @@ protected:
         const auto& standard = StandardElements();
         for (int i = 0; i < kElementSlots; ++i) {
             const StandardElement& s = standard[i];
-            m_records[i] = ElementInfo{s.z, QString::fromLatin1(s.symbol), QString::fromLatin1(s.name),
-                                       s.group, s.period, s.metal};
+            m_records[i] = ElementInfo{
+                s.z, QString::fromLatin1(s.symbol), QString::fromLatin1(s.name), s.group, s.period, s.metal};
             m_table[i] = &m_records[i];
         }
     }
@@ -97,13 +96,11 @@ TEST_F(PeriodicTableGeometry, ElementBoxes)
         int column, row;
     };
     const Case cases[] = {
-        {1, 0, 0},    {2, 17, 0},  {26, 7, 3},   {55, 0, 5},  {56, 1, 5},  {57, 2, 5},
-        {58, 3, 7},   {71, 16, 7}, {72, 3, 5},   {88, 1, 6},  {89, 2, 6},  {90, 3, 8},
-        {103, 16, 8}, {104, 3, 6}, {110, 9, 6},
+        {1, 0, 0},  {2, 17, 0}, {26, 7, 3}, {55, 0, 5}, {56, 1, 5},   {57, 2, 5},  {58, 3, 7},  {71, 16, 7},
+        {72, 3, 5}, {88, 1, 6}, {89, 2, 6}, {90, 3, 8}, {103, 16, 8}, {104, 3, 6}, {110, 9, 6},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(m_layout.ElementRect(m_records[c.z - 1]), m_layout.CellRect(c.column, c.row))
-            << "z " << c.z;
+        EXPECT_EQ(m_layout.ElementRect(m_records[c.z - 1]), m_layout.CellRect(c.column, c.row)) << "z " << c.z;
 }
 
 TEST_F(PeriodicTableGeometry, BoxRecordCoversTwoCells)
@@ -221,17 +218,17 @@ TEST_F(PeriodicTableGeometry, RowLabelsTakeSlotsWhateverTheyHold)
 
 TEST_F(PeriodicTableGeometry, ElementsOfTheExtraRowsAreHitInTheirBoxes)
 {
-    EXPECT_EQ(ClickAt(m_layout.CellRect(3, 7).center()), QVector<short>{57});   // Ce
-    EXPECT_EQ(ClickAt(m_layout.CellRect(16, 7).center()), QVector<short>{70});  // Lu
-    EXPECT_EQ(ClickAt(m_layout.CellRect(3, 8).center()), QVector<short>{89});   // Th
-    EXPECT_EQ(ClickAt(m_layout.CellRect(16, 8).center()), QVector<short>{102}); // Lr
+    EXPECT_EQ(ClickAt(m_layout.CellRect(3, 7).center()), QVector<short>{57});                // Ce
+    EXPECT_EQ(ClickAt(m_layout.CellRect(16, 7).center()), QVector<short>{70});               // Lu
+    EXPECT_EQ(ClickAt(m_layout.CellRect(3, 8).center()), QVector<short>{89});                // Th
+    EXPECT_EQ(ClickAt(m_layout.CellRect(16, 8).center()), QVector<short>{102});              // Lr
     EXPECT_EQ(PeriodicTableSlotAt(m_layout, m_table, m_layout.CellRect(7, 3).center()), 25); // Fe
 }
 
 TEST_F(PeriodicTableGeometry, EmptyPlacesHitNothing)
 {
-    for (QPoint p : {m_layout.CellRect(5, 0).center(), m_layout.CellRect(17, 7).center(),
-                     QPoint(1, 1), m_layout.CellRect(2, 1).center()}) {
+    for (QPoint p : {m_layout.CellRect(5, 0).center(), m_layout.CellRect(17, 7).center(), QPoint(1, 1),
+                     m_layout.CellRect(2, 1).center()}) {
         EXPECT_TRUE(ClickAt(p).isEmpty());
         EXPECT_EQ(PeriodicTableSlotAt(m_layout, m_table, p), -1);
     }

@@ -72,8 +72,7 @@ TEST_F(ElementPropertiesTest, IronSheetHasTitlePagesAndOnlyOk)
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Properties of the Element Fe (Iron)"));
         QTabWidget* tabs = sheet.Tabs();
         ASSERT_EQ(tabs->count(), CElementProperties::kPageCount);
-        const char* const captions[] = {"General", "Physical Properties", "Atomic", "History",
-                                        "Literature"};
+        const char* const captions[] = {"General", "Physical Properties", "Atomic", "History", "Literature"};
         const char* const dialogs[] = {"195", "196", "193", "194", "197"};
         for (int i = 0; i < tabs->count(); ++i) {
             EXPECT_EQ(tabs->tabText(i), QLatin1String(captions[i]));
@@ -103,14 +102,12 @@ TEST_F(ElementPropertiesTest, EmptyFieldsAreGreyedAndFilledOnesEnabled)
             const char* text;
         };
         const Expect cases[] = {
-            {sheet.General(), 1081, "26"},       {sheet.General(), 1084, "Iron"},
-            {sheet.General(), 1091, "Yes"},      {sheet.General(), 1098, "55.845"},
-            {sheet.General(), 1093, "7874"},     {sheet.General(), 1090, ""},
-            {sheet.General(), 1094, ""},         {sheet.Physical(), 1138, "1811"},
-            {sheet.Physical(), 1139, "3134"},    {sheet.Physical(), 1102, "65"},
-            {sheet.Physical(), 1132, "0.29"},    {sheet.Physical(), 1121, ""},
-            {sheet.Atomic(), 1082, "14"},        {sheet.Atomic(), 1074, "7.9024678"},
-            {sheet.Atomic(), 1101, ""},          {sheet.Atomic(), 1068, ""},
+            {sheet.General(), 1081, "26"},     {sheet.General(), 1084, "Iron"},     {sheet.General(), 1091, "Yes"},
+            {sheet.General(), 1098, "55.845"}, {sheet.General(), 1093, "7874"},     {sheet.General(), 1090, ""},
+            {sheet.General(), 1094, ""},       {sheet.Physical(), 1138, "1811"},    {sheet.Physical(), 1139, "3134"},
+            {sheet.Physical(), 1102, "65"},    {sheet.Physical(), 1132, "0.29"},    {sheet.Physical(), 1121, ""},
+            {sheet.Atomic(), 1082, "14"},      {sheet.Atomic(), 1074, "7.9024678"}, {sheet.Atomic(), 1101, ""},
+            {sheet.Atomic(), 1068, ""},
         };
         for (const Expect& c : cases) {
             QLineEdit* field = c.page->Field(c.control);
@@ -149,9 +146,9 @@ TEST_F(ElementPropertiesTest, AllEmptyElementGreysEveryField)
 {
     SheetProbe probe([](CElementProperties& sheet) {
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Properties of the Element  ()"));
-        for (CPropertiesFieldPage* page : {static_cast<CPropertiesFieldPage*>(sheet.General()),
-                                           static_cast<CPropertiesFieldPage*>(sheet.Physical()),
-                                           static_cast<CPropertiesFieldPage*>(sheet.Atomic())})
+        for (CPropertiesFieldPage* page :
+             {static_cast<CPropertiesFieldPage*>(sheet.General()), static_cast<CPropertiesFieldPage*>(sheet.Physical()),
+              static_cast<CPropertiesFieldPage*>(sheet.Atomic())})
             for (QLineEdit* field : page->findChildren<QLineEdit*>())
                 EXPECT_EQ(field->isEnabled(), field->objectName() == QLatin1String("1081"))
                     << field->objectName().toStdString();
@@ -166,9 +163,7 @@ class StartPage : public PropertyFixture, public ::testing::WithParamInterface<i
 TEST_P(StartPage, CommandPageIsInFront)
 {
     const int page = GetParam();
-    SheetProbe probe([page](CElementProperties& sheet) {
-        EXPECT_EQ(sheet.Tabs()->currentIndex(), page);
-    });
+    SheetProbe probe([page](CElementProperties& sheet) { EXPECT_EQ(sheet.Tabs()->currentIndex(), page); });
     ShowElementProperties(nullptr, page, 26, QStringLiteral("Iron"));
     EXPECT_EQ(probe.Runs(), 1);
 }

@@ -2,8 +2,8 @@
 #include "platform/dao/DaoVariant.h"
 #include "properties/ElementPropertyRecord.h"
 
-#include <gtest/gtest.h>
 #include <cctype>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 
@@ -16,7 +16,10 @@ struct TextCase {
     const char* expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 std::string CaseName(const ::testing::TestParamInfo<TextCase>& info)
 {
@@ -68,10 +71,18 @@ TEST(PropertyFieldList, MatchesTheStoredColumns)
         EXPECT_STREQ(fields[i].column, columns[i].name);
         using S = Schema::PropertyStorage;
         switch (fields[i].form) {
-        case PropertyForm::Integer: EXPECT_EQ(columns[i].storage, S::Integer); break;
-        case PropertyForm::Real4: EXPECT_EQ(columns[i].storage, S::Single); break;
-        case PropertyForm::Real8: EXPECT_EQ(columns[i].storage, S::Double); break;
-        case PropertyForm::YesNo: EXPECT_EQ(columns[i].storage, S::YesNo); break;
+        case PropertyForm::Integer:
+            EXPECT_EQ(columns[i].storage, S::Integer);
+            break;
+        case PropertyForm::Real4:
+            EXPECT_EQ(columns[i].storage, S::Single);
+            break;
+        case PropertyForm::Real8:
+            EXPECT_EQ(columns[i].storage, S::Double);
+            break;
+        case PropertyForm::YesNo:
+            EXPECT_EQ(columns[i].storage, S::YesNo);
+            break;
         case PropertyForm::Text:
             EXPECT_TRUE(columns[i].storage == S::Text || columns[i].storage == S::Memo);
             break;

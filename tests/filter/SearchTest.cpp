@@ -250,7 +250,9 @@ TEST_F(Search, TemporaryTablesGoAtTheNextApplyAndWithTheDocument)
 TEST_F(Search, TemporaryTablesNeverOutliveTheConnection)
 {
     MakeDoc();
+    m_views->form.m_criteria.m_bLinesExtension = true;
     m_doc->ApplyFilter();
+    ASSERT_EQ(m_doc->m_astrTempTables.size(), 2);
     const QString name = m_doc->m_astrTempTables.value(0);
     ASSERT_TRUE(TableExists(name));
     // The connection goes as with a program that ends without closing its documents.

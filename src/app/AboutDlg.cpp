@@ -47,11 +47,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(IDD, parent)
     grid->addWidget(new QLabel(QStringLiteral("System:"), this), 3, 0);
     grid->addWidget(m_pSystem, 3, 1);
     grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(1, 220);
     grid->setHorizontalSpacing(12);
     top->addLayout(grid, 1);
     outer->addLayout(top);
     outer->addWidget(MakeButtons(QStringLiteral("OK"), QString()));
-    setMinimumWidth(380);
 }
 
 QString CAboutDlg::FormatSystemText(const QString& name, int major, int minor)

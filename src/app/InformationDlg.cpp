@@ -38,10 +38,13 @@ void InsertColumns(QTreeWidget* list)
     list->setColumnCount(3);
     list->setHeaderLabels(captions);
     // The widths are pixels of the classic 8-point dialog font; they grow
-    // with a larger font so that the texts still fit.
+    // with a larger font so that the texts and captions still fit.
     const double scale = std::max(1.0, list->fontMetrics().averageCharWidth() / 5.0);
+    const QFontMetrics header(list->header()->font());
     for (int i = 0; i < 3; ++i) {
-        list->setColumnWidth(i, static_cast<int>(columns[i].width * scale));
+        // Never narrower than the caption.
+        const int captionWidth = header.horizontalAdvance(captions[i]) + 16;
+        list->setColumnWidth(i, std::max(static_cast<int>(columns[i].width * scale), captionWidth));
         list->headerItem()->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
     }
 }

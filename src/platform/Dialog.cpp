@@ -3,6 +3,7 @@
 #include "platform/Help.h"
 
 #include <QDialogButtonBox>
+#include <QLayout>
 #include <QPushButton>
 
 CDialog::CDialog(unsigned resourceId, QWidget* parent) : QDialog(parent), m_nResourceId(resourceId)
@@ -18,6 +19,11 @@ void CDialog::EnsureInitialized()
     m_bInitialized = true;
     InstallDialogHelp(*this, m_nResourceId);
     OnInitDialog();
+    // Texts filled in now may need more room than the dialog was given.
+    if (QLayout* l = layout()) {
+        l->activate();
+        resize(size().expandedTo(sizeHint()));
+    }
 }
 
 bool CDialog::OnInitDialog() { return true; }

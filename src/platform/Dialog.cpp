@@ -3,6 +3,8 @@
 #include "platform/Help.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLayout>
 #include <QPushButton>
 
@@ -30,7 +32,14 @@ bool CDialog::OnInitDialog() { return true; }
 
 void CDialog::showEvent(QShowEvent* event)
 {
+    const bool first = !m_bInitialized;
     EnsureInitialized();
+    // Without a visible owner (the log-on at start-up) the dialog goes to the
+    // middle of the screen instead of its corner.
+    if (first && isWindow() && (!parentWidget() || !parentWidget()->isVisible())) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
     QDialog::showEvent(event);
 }
 

@@ -9,6 +9,8 @@ struct WavePair {
     double air;
 };
 
+void PrintTo(const WavePair& p, std::ostream* os) { *os << p.vacuum << " vacuum"; }
+
 class AirVacuumPair : public ::testing::TestWithParam<WavePair> {};
 
 // Air and vacuum wavelengths of the same lines as the NIST ASD lists them.
@@ -40,6 +42,11 @@ struct StorageCase {
     bool converted;
     const char* note;
 };
+
+void PrintTo(const StorageCase& c, std::ostream* os)
+{
+    *os << c.given << (c.medium == Medium::Air ? " air" : " vacuum");
+}
 
 class AirVacuumStorage : public ::testing::TestWithParam<StorageCase> {};
 

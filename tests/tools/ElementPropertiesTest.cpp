@@ -135,6 +135,8 @@ struct UnitCase {
     QVariant value;
 };
 
+void PrintTo(const UnitCase& c, std::ostream* os) { *os << "\"" << c.text << "\" in \"" << c.unit << "\""; }
+
 class NumberWithUnit : public ::testing::TestWithParam<UnitCase> {};
 
 TEST_P(NumberWithUnit, TakesOnlyPlainValuesInTheExpectedUnit)

@@ -22,6 +22,8 @@ struct NameCase {
     int stage;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+
 class SpectrumNameParse : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(SpectrumNameParse, SplitsSymbolAndStage)

@@ -43,6 +43,8 @@ struct StageCase {
     bool spark;
 };
 
+void PrintTo(const StageCase& c, std::ostream* os) { *os << "stage " << c.stage; }
+
 class IntensityColumn : public ::testing::TestWithParam<StageCase> {};
 
 // Arc spectra are dominated by atom lines, spark spectra by ion lines.
@@ -72,6 +74,14 @@ struct IntensityCase {
     QVariant stored;
     const char* note; // what Snoska ends with
 };
+
+void PrintTo(const IntensityCase& c, std::ostream* os)
+{
+    if (c.given)
+        *os << "intensity " << *c.given;
+    else
+        *os << "no intensity";
+}
 
 class StoredIntensity : public ::testing::TestWithParam<IntensityCase> {};
 

@@ -56,6 +56,8 @@ struct ColumnCase {
     short type;
 };
 
+void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.table << "." << c.column; }
+
 class SchemaColumnType : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(SchemaColumnType, ReadsBackAsTheTypeTheProgramExpects)

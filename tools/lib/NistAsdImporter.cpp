@@ -141,6 +141,11 @@ void CNistAsdImporter::ReadHeader(const QStringList& lines)
             m_nRefs = i;
         }
     }
+    // Without a spectrum column the rows begin with the wavelength.
+    if (m_nWave == 0 || m_nRitz == 0) {
+        m_nSpectrum = -1;
+        m_strHeaderSpectrum.clear();
+    }
     const int unitColumn = m_nWave >= 0 ? m_nWave : m_nRitz;
     if (unitColumn >= 0) {
         const QString h = m_columns[size_t(unitColumn)].heading;

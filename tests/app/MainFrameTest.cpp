@@ -22,6 +22,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
+#include "ScopedSettings.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -89,6 +91,7 @@ protected:
         return doc;
     }
 
+    ScopedSettings settings;
     CTarvoApp app{QStringLiteral("/nonexistent")};
     CMainFrame frame;
     CDocTemplate* tmpl = nullptr;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include "ScopedSettings.h"
+
 #include <QSettings>
 #include <QStatusBar>
 #include <gtest/gtest.h>
@@ -38,7 +40,7 @@ TEST(StatusProgressCtrl, WithoutMainWindowKeepsStateOnly)
 
 TEST(StatusProgressCtrl, InTheFirstPaneOfTheMainWindow)
 {
-    QSettings(QStringLiteral("Quorvex"), QStringLiteral("Tarvolin")).clear();
+    ScopedSettings settings;
     CTarvoApp app(QStringLiteral("/nonexistent"));
     CMainFrame frame;
     ASSERT_TRUE(frame.LoadFrame(128));

@@ -4,6 +4,8 @@
 #include "app/TarvoApp.h"
 #include "app/WindowPlacement.h"
 
+#include "ScopedSettings.h"
+
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -54,6 +56,7 @@ class MainFramePlacement : public ::testing::Test {
 protected:
     void SetUp() override { QSettings(QStringLiteral("Quorvex"), QStringLiteral("Tarvolin")).clear(); }
     void TearDown() override { QSettings(QStringLiteral("Quorvex"), QStringLiteral("Tarvolin")).clear(); }
+    ScopedSettings settings;
     CTarvoApp app{QStringLiteral("/nonexistent")};
 };
 

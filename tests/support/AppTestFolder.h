@@ -11,6 +11,8 @@
 #include "users/LogOnDlg.h"
 
 #include <QLineEdit>
+#include "ScopedSettings.h"
+
 #include <QSettings>
 #include <gtest/gtest.h>
 #include <memory>
@@ -85,6 +87,7 @@ protected:
         return app->m_bInSystem;
     }
 
+    ScopedSettings settings;
     fixture::TestFolder folder;
     QString workgroupPath;
     std::unique_ptr<CTarvoApp> app;

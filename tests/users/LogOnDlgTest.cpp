@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include "ScopedSettings.h"
+
 #include <QSettings>
 #include <gtest/gtest.h>
 
 class LogOnDlgFields : public ::testing::Test {
 protected:
+    ScopedSettings settings;
     void SetUp() override { QSettings(QStringLiteral("Quorvex"), QStringLiteral("Tarvolin")).clear(); }
     void TearDown() override { QSettings(QStringLiteral("Quorvex"), QStringLiteral("Tarvolin")).clear(); }
 };

@@ -52,21 +52,25 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The lines database to write (default: Tarvo.dat next to this program)."),
-                                       QStringLiteral("FILE"));
-    const QCommandLineOption cacheOption(QStringLiteral("cache"),
-                                         QStringLiteral("Folder for the downloaded Debian packages (default: debian-cache next to this program)."),
-                                         QStringLiteral("DIR"));
+    const QCommandLineOption outOption(
+        QStringLiteral("out"), QStringLiteral("The lines database to write (default: Tarvo.dat next to this program)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption cacheOption(
+        QStringLiteral("cache"),
+        QStringLiteral("Folder for the downloaded Debian packages (default: debian-cache next to this program)."),
+        QStringLiteral("DIR"));
     const QCommandLineOption asdOption(QStringLiteral("nist-asd"),
-                                       QStringLiteral("Import the NIST ASD lines form's text output (*.txt) in DIR instead of the default data; may be repeated."),
+                                       QStringLiteral("Import the NIST ASD lines form's text output (*.txt) in DIR "
+                                                      "instead of the default data; may be repeated."),
                                        QStringLiteral("DIR"));
-    const QCommandLineOption csvOption(QStringLiteral("csv"),
-                                       QStringLiteral("Import the CSV line lists (*.csv) in DIR instead of the default data; may be repeated."),
-                                       QStringLiteral("DIR"));
-    const QCommandLineOption filtersOption(QStringLiteral("filters"), QStringLiteral("Make a new empty filters database FILE."),
-                                           QStringLiteral("FILE"));
-    const QCommandLineOption workgroupOption(QStringLiteral("workgroup"), QStringLiteral("Make a new workgroup file FILE."),
-                                             QStringLiteral("FILE"));
+    const QCommandLineOption csvOption(
+        QStringLiteral("csv"),
+        QStringLiteral("Import the CSV line lists (*.csv) in DIR instead of the default data; may be repeated."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption filtersOption(
+        QStringLiteral("filters"), QStringLiteral("Make a new empty filters database FILE."), QStringLiteral("FILE"));
+    const QCommandLineOption workgroupOption(QStringLiteral("workgroup"),
+                                             QStringLiteral("Make a new workgroup file FILE."), QStringLiteral("FILE"));
     parser.addOptions({outOption, cacheOption, asdOption, csvOption, filtersOption, workgroupOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return Fail(MkDb::kUsage, parser.errorText() + QStringLiteral("\nTry \"tarvo-mkdb --help\"."));
@@ -97,8 +101,10 @@ int main(int argc, char** argv)
         }
         if (lines) {
             MkDb::LinesBuild build;
-            build.out = parser.isSet(outOption) ? parser.value(outOption) : programDir.filePath(QStringLiteral("Tarvo.dat"));
-            build.cache = parser.isSet(cacheOption) ? parser.value(cacheOption) : programDir.filePath(QStringLiteral("debian-cache"));
+            build.out =
+                parser.isSet(outOption) ? parser.value(outOption) : programDir.filePath(QStringLiteral("Tarvo.dat"));
+            build.cache = parser.isSet(cacheOption) ? parser.value(cacheOption)
+                                                    : programDir.filePath(QStringLiteral("debian-cache"));
             build.nistAsd = parser.values(asdOption);
             build.csv = parser.values(csvOption);
             build.password = TarvoSettings::LinesDbPassword();

@@ -93,7 +93,10 @@ QString CreateProperties(const char* table)
 }
 } // namespace
 
-const std::array<PropertyColumn, kPropertyColumnCount>& PropertyColumns() { return kPropertyColumns; }
+const std::array<PropertyColumn, kPropertyColumnCount>& PropertyColumns()
+{
+    return kPropertyColumns;
+}
 
 int PropertyColumnIndex(const QString& name)
 {
@@ -106,17 +109,26 @@ int PropertyColumnIndex(const QString& name)
 QString PropertyDeclaredType(PropertyStorage storage)
 {
     switch (storage) {
-    case S::Integer: return QStringLiteral("INTEGER");
-    case S::Text: return QStringLiteral("TEXT(255)");
-    case S::Memo: return QStringLiteral("MEMO");
-    case S::YesNo: return QStringLiteral("BOOLEAN");
-    case S::Single: return QStringLiteral("FLOAT");
-    case S::Double: return QStringLiteral("DOUBLE");
+    case S::Integer:
+        return QStringLiteral("INTEGER");
+    case S::Text:
+        return QStringLiteral("TEXT(255)");
+    case S::Memo:
+        return QStringLiteral("MEMO");
+    case S::YesNo:
+        return QStringLiteral("BOOLEAN");
+    case S::Single:
+        return QStringLiteral("FLOAT");
+    case S::Double:
+        return QStringLiteral("DOUBLE");
     }
     return QString();
 }
 
-QString Bracket(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+QString Bracket(const QString& name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
 
 QString CreateTableStatement(const QString& table)
 {

@@ -62,8 +62,7 @@ constexpr auto kTableHeaderEnglish = "English";
 
 // The keys of TableHeader the result table asks for, one per result column.
 constexpr std::array<const char*, 11> kResultColumnKeys = {
-    "Element", "Wave", "Ionisation", "Excitation", "Bright", "E1",
-    "Source",  "Snoska", "Arc",      "Spark",      "Gas"};
+    "Element", "Wave", "Ionisation", "Excitation", "Bright", "E1", "Source", "Snoska", "Arc", "Spark", "Gas"};
 
 constexpr auto kAbout = "About"; // in both databases
 constexpr auto kAboutVersion = "Version";
@@ -77,8 +76,8 @@ enum class PropertyStorage {
     Text,    // short text
     Memo,    // long text
     YesNo,
-    Single,  // single-precision real
-    Double,  // double-precision real
+    Single, // single-precision real
+    Double, // double-precision real
 };
 
 struct PropertyColumn {

@@ -84,15 +84,18 @@ public:
     QVariant Column(int i) const
     {
         switch (sqlite3_column_type(m_st, i)) {
-        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_st, i)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_st, i));
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(m_st, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_st, i));
         case SQLITE_TEXT:
             return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
                                               sqlite3_column_bytes(m_st, i)));
         case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_st, i)),
-                                       sqlite3_column_bytes(m_st, i)));
-        default: return QVariant();
+            return QVariant(
+                QByteArray(static_cast<const char*>(sqlite3_column_blob(m_st, i)), sqlite3_column_bytes(m_st, i)));
+        default:
+            return QVariant();
         }
     }
     int ColumnCount() const { return sqlite3_column_count(m_st); }
@@ -125,7 +128,10 @@ SqliteDb::SqliteDb(const QString& path, Mode mode) : m_strPath(path)
     sqlite3_busy_timeout(m_db, 5000);
 }
 
-SqliteDb::~SqliteDb() { Close(); }
+SqliteDb::~SqliteDb()
+{
+    Close();
+}
 
 void SqliteDb::Close()
 {
@@ -151,11 +157,10 @@ long long SqliteDb::Insert(const QString& table, const Row& row)
         names << Schema::Bracket(column);
         marks << QStringLiteral("?");
     }
-    const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Schema::Bracket(table))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(Schema::Bracket(table), names.join(QStringLiteral(", ")),
-                                       marks.join(QStringLiteral(", ")));
+    const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Schema::Bracket(table))
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                              .arg(Schema::Bracket(table), names.join(QStringLiteral(", ")),
+                                                   marks.join(QStringLiteral(", ")));
     Stmt st(m_db, sql);
     for (size_t i = 0; i < row.size(); ++i)
         st.Bind(int(i) + 1, row[i].second);
@@ -208,11 +213,11 @@ std::vector<std::pair<QString, QString>> SqliteDb::Columns(const QString& table)
 void LinesDb::AddElement(int z, const QString& symbol, const QString& name, int group, int period, int metal)
 {
     Insert(QLatin1String(Schema::kElements), {{QLatin1String(Schema::kElementsZ), z},
-                                               {QLatin1String(Schema::kElementsName), name},
-                                               {QLatin1String(Schema::kElementsSymbol), symbol},
-                                               {QLatin1String(Schema::kElementsPeriod), period},
-                                               {QLatin1String(Schema::kElementsMetal), metal},
-                                               {QLatin1String(Schema::kElementsGroup), group}});
+                                              {QLatin1String(Schema::kElementsName), name},
+                                              {QLatin1String(Schema::kElementsSymbol), symbol},
+                                              {QLatin1String(Schema::kElementsPeriod), period},
+                                              {QLatin1String(Schema::kElementsMetal), metal},
+                                              {QLatin1String(Schema::kElementsGroup), group}});
 }
 
 void LinesDb::AddStandardElements()
@@ -292,7 +297,10 @@ void LinesDb::AddProperty(int number, const Row& values, const QString& table)
     Insert(table, row);
 }
 
-void LinesDb::SetPassword(const QString& password) { DaoPassword::Set(Handle(), password); }
+void LinesDb::SetPassword(const QString& password)
+{
+    DaoPassword::Set(Handle(), password);
+}
 
 int FiltersDb::AddGroup(const QString& name, int parentId, const QString& user, const QString& state)
 {
@@ -328,7 +336,10 @@ QString StateText(const std::vector<int>& memberSlots)
 
 TestFolder::TestFolder() = default;
 
-QString TestFolder::FilePath(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+QString TestFolder::FilePath(const QString& name) const
+{
+    return QDir(m_dir.path()).filePath(name);
+}
 
 std::unique_ptr<LinesDb> TestFolder::MakeLinesDb(const QString& name, const QStringList& withoutTables,
                                                  const std::optional<QString>& password)

@@ -9,7 +9,10 @@ struct WavePair {
     double air;
 };
 
-void PrintTo(const WavePair& p, std::ostream* os) { *os << p.vacuum << " vacuum"; }
+void PrintTo(const WavePair& p, std::ostream* os)
+{
+    *os << p.vacuum << " vacuum";
+}
 
 class AirVacuumPair : public ::testing::TestWithParam<WavePair> {};
 
@@ -23,9 +26,9 @@ TEST_P(AirVacuumPair, ConvertsBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(NistLines, AirVacuumPair,
-                         ::testing::Values(WavePair{5891.583, 5889.950},   // Na I D2
-                                           WavePair{5897.558, 5895.924},   // Na I D1
-                                           WavePair{3720.993, 3719.935},   // Fe I
+                         ::testing::Values(WavePair{5891.583, 5889.950},     // Na I D2
+                                           WavePair{5897.558, 5895.924},     // Na I D1
+                                           WavePair{3720.993, 3719.935},     // Fe I
                                            WavePair{10832.057, 10829.091})); // He I, near infrared
 
 TEST(AirVacuum, RefractiveIndexOfStandardAirAtFiveThousandAngstroms)

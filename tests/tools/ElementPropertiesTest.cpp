@@ -57,7 +57,8 @@ protected:
     <symmetry spaceGroup="229" /></crystal>
     <atomArray><atom id="a1" elementType="Fe" /></atomArray></molecule>
 </list>)");
-        Write(m_dir.filePath(QStringLiteral("space-groups.xml")), R"(<list><group id="229" HM="I m -3 m"></group></list>)");
+        Write(m_dir.filePath(QStringLiteral("space-groups.xml")),
+              R"(<list><group id="229" HM="I m -3 m"></group></list>)");
         Write(m_dir.filePath(QStringLiteral("isotopes.xml")), R"(<cml xmlns="http://www.xml-cml.org/schema">
 <isotopeList id="Fe">
   <isotope number="54"><scalar dictRef="bo:relativeAbundance">5.845</scalar><scalar dictRef="bo:atomicNumber">26</scalar></isotope>
@@ -102,7 +103,8 @@ TEST_F(ElementPropertiesTest, FillsWhatTheSourcesStateAndNothingElse)
     EXPECT_EQ(Value(fe, "Mineral hardness").toString(), QStringLiteral("4.0"));
     EXPECT_EQ(Value(fe, "Electrical resistivity").toString(), QString::fromUtf8("10 \u00d7 10^-8 \u03a9 m"));
     EXPECT_EQ(Value(fe, "Oxidation States").toString(), QStringLiteral("-2, +2, +3"));
-    EXPECT_EQ(Value(fe, "History").toString(), QStringLiteral("Known since antiquity. Origin of the name: Latin 'ferrum'."));
+    EXPECT_EQ(Value(fe, "History").toString(),
+              QStringLiteral("Known since antiquity. Origin of the name: Latin 'ferrum'."));
     EXPECT_EQ(Value(fe, "Crystal Structure").toString(),
               QString::fromUtf8("I m -3 m (space group 229); a = 286.65 pm; alpha = 90.0\u00b0"));
     EXPECT_EQ(Value(fe, "Number of Neutron").toInt(), 30) << "of the most abundant isotope, 56Fe";
@@ -117,7 +119,8 @@ TEST_F(ElementPropertiesTest, FillsWhatTheSourcesStateAndNothingElse)
         EXPECT_FALSE(Value(fe, absent).isValid()) << absent;
 
     const CLinesDbWriter::Row h = importer.RowOf(1);
-    EXPECT_EQ(Value(h, "History").toString(), QStringLiteral("Discovered in 1766 by C. Cavendish. Country of discovery: uk."));
+    EXPECT_EQ(Value(h, "History").toString(),
+              QStringLiteral("Discovered in 1766 by C. Cavendish. Country of discovery: uk."));
     const CLinesDbWriter::Row unknown = importer.RowOf(110);
     EXPECT_EQ(unknown.size(), 4u) << "number, symbol, group and period only";
 }
@@ -135,26 +138,27 @@ struct UnitCase {
     QVariant value;
 };
 
-void PrintTo(const UnitCase& c, std::ostream* os) { *os << "\"" << c.text << "\" in \"" << c.unit << "\""; }
+void PrintTo(const UnitCase& c, std::ostream* os)
+{
+    *os << "\"" << c.text << "\" in \"" << c.unit << "\"";
+}
 
 class NumberWithUnit : public ::testing::TestWithParam<UnitCase> {};
 
 TEST_P(NumberWithUnit, TakesOnlyPlainValuesInTheExpectedUnit)
 {
     const UnitCase c = GetParam();
-    EXPECT_EQ(CElementPropertiesImporter::NumberWithUnit(QLatin1String(c.text), QLatin1String(c.unit)), c.value) << c.text;
+    EXPECT_EQ(CElementPropertiesImporter::NumberWithUnit(QLatin1String(c.text), QLatin1String(c.unit)), c.value)
+        << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, NumberWithUnit,
-                         ::testing::Values(UnitCase{"1811 K", "K", QVariant(1811.0)},
-                                           UnitCase{"about 1811 K", "K", QVariant()},
-                                           UnitCase{"(white P) 317.3 K", "K", QVariant()},
-                                           UnitCase{"no data K", "K", QVariant()},
-                                           UnitCase{"170 GPa", "GPa", QVariant(170.0)},
-                                           UnitCase{"1.7 (liquid)GPa", "GPa", QVariant()},
-                                           UnitCase{"490 MN m<sup>-2</sup>", "MN m^-2", QVariant(490.0)},
-                                           UnitCase{"0.29", "", QVariant(0.29)},
-                                           UnitCase{"1811 K", "GPa", QVariant()}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, NumberWithUnit,
+    ::testing::Values(UnitCase{"1811 K", "K", QVariant(1811.0)}, UnitCase{"about 1811 K", "K", QVariant()},
+                      UnitCase{"(white P) 317.3 K", "K", QVariant()}, UnitCase{"no data K", "K", QVariant()},
+                      UnitCase{"170 GPa", "GPa", QVariant(170.0)}, UnitCase{"1.7 (liquid)GPa", "GPa", QVariant()},
+                      UnitCase{"490 MN m<sup>-2</sup>", "MN m^-2", QVariant(490.0)},
+                      UnitCase{"0.29", "", QVariant(0.29)}, UnitCase{"1811 K", "GPa", QVariant()}));
 
 TEST(ElementShells, CountsElectronsPerShellThroughNobleGasCores)
 {
@@ -162,9 +166,12 @@ TEST(ElementShells, CountsElectronsPerShellThroughNobleGasCores)
                                            {QStringLiteral("Ne"), QStringLiteral("He 2s2 2p6")},
                                            {QStringLiteral("Ar"), QStringLiteral("Ne 3s2 3p6")},
                                            {QStringLiteral("Xx"), QStringLiteral("Xx 1s1")}};
-    EXPECT_EQ(CElementPropertiesImporter::ShellCounts(QStringLiteral("Ar 3d6 4s2"), cores), (std::vector<int>{2, 8, 14, 2, 0, 0, 0}));
-    EXPECT_EQ(CElementPropertiesImporter::ShellCounts(QStringLiteral("1s1"), cores), (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(CElementPropertiesImporter::ShellCounts(QStringLiteral("Ar 3d6 4s2"), cores),
+              (std::vector<int>{2, 8, 14, 2, 0, 0, 0}));
+    EXPECT_EQ(CElementPropertiesImporter::ShellCounts(QStringLiteral("1s1"), cores),
+              (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(CElementPropertiesImporter::ShellCounts(QStringLiteral("Kr 5s1"), cores).empty()) << "unknown core";
-    EXPECT_TRUE(CElementPropertiesImporter::ShellCounts(QStringLiteral("Xx 2s1"), cores).empty()) << "a core naming itself";
+    EXPECT_TRUE(CElementPropertiesImporter::ShellCounts(QStringLiteral("Xx 2s1"), cores).empty())
+        << "a core naming itself";
     EXPECT_TRUE(CElementPropertiesImporter::ShellCounts(QString(), cores).empty());
 }

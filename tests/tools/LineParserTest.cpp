@@ -22,7 +22,10 @@ struct NameCase {
     int stage;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << "\"" << c.text << "\"";
+}
 
 class SpectrumNameParse : public ::testing::TestWithParam<NameCase> {};
 
@@ -49,15 +52,17 @@ INSTANTIATE_TEST_SUITE_P(Names, SpectrumNameParse,
 // --- NIST ASD text ----------------------------------------------------------
 
 namespace {
-const char* const kAsdHeader =
-    "-----------------------------------------------------------------------------------------------------------------\n"
-    "  FE   |Wavelength|    Rel.  |    Aki   |Acc |    Ei    |    Ek    |Line Refs\n"
-    "  I    |   Air    |    Int.  | (10^8s-1)|    |   (eV)   |   (eV)   |         \n"
-    "       |   (nm)   |          |          |    |          |          |         \n"
-    "-----------------------------------------------------------------------------------------------------------------\n";
+const char* const kAsdHeader = "---------------------------------------------------------------------------------------"
+                               "--------------------------\n"
+                               "  FE   |Wavelength|    Rel.  |    Aki   |Acc |    Ei    |    Ek    |Line Refs\n"
+                               "  I    |   Air    |    Int.  | (10^8s-1)|    |   (eV)   |   (eV)   |         \n"
+                               "       |   (nm)   |          |          |    |          |          |         \n"
+                               "---------------------------------------------------------------------------------------"
+                               "--------------------------\n";
 
 // One row in the columns of kAsdHeader.
-QString AsdRow(const char* spectrum, const char* wave, const char* intensity, const char* ei, const char* ek, const char* refs)
+QString AsdRow(const char* spectrum, const char* wave, const char* intensity, const char* ei, const char* ek,
+               const char* refs)
 {
     return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
         .arg(QLatin1String(spectrum), -7)
@@ -106,9 +111,9 @@ TEST(NistAsdImporter, ReadsRowsByTheHeaderColumns)
 TEST(NistAsdImporter, SkipsAndCountsMalformedRows)
 {
     const QString text = QStringLiteral("Fe I     208.41210        100\n") + QLatin1String(kAsdHeader) +
-                         AsdRow("Fe I", "208.41210", "100", "-", "-", "") + QStringLiteral("garbage that is no line\n") +
-                         AsdRow("Fe I", "-", "100", "-", "-", "") + AsdRow("Qq I", "300.0", "5", "-", "-", "") +
-                         QStringLiteral("\n");
+                         AsdRow("Fe I", "208.41210", "100", "-", "-", "") +
+                         QStringLiteral("garbage that is no line\n") + AsdRow("Fe I", "-", "100", "-", "-", "") +
+                         AsdRow("Qq I", "300.0", "5", "-", "-", "") + QStringLiteral("\n");
     CollectedLines c;
     CNistAsdImporter().ImportText(text, QStringLiteral("x.txt"), c.Sink(), c.report);
     EXPECT_EQ(c.lines.size(), 1u);
@@ -120,11 +125,10 @@ TEST(NistAsdImporter, SkipsAndCountsMalformedRows)
 
 TEST(NistAsdImporter, EachHeaderBlockStatesMediumAndUnit)
 {
-    const QString vacuumHeader =
-        QStringLiteral("  H    |Wavelength|    Rel.  |\n"
-                       "  I    |   Vac    |    Int.  |\n"
-                       "       |   (A)    |          |\n"
-                       "-------------------------------\n");
+    const QString vacuumHeader = QStringLiteral("  H    |Wavelength|    Rel.  |\n"
+                                                "  I    |   Vac    |    Int.  |\n"
+                                                "       |   (A)    |          |\n"
+                                                "-------------------------------\n");
     const QString airHeader = QStringLiteral("  H    |Wavelength|    Rel.  |\n"
                                              "  I    |   Air    |    Int.  |\n"
                                              "       |   (nm)   |          |\n");
@@ -145,7 +149,8 @@ TEST(NistAsdImporter, FolderWithoutTextFilesIsAnError)
     QTemporaryDir dir;
     CollectedLines c;
     EXPECT_THROW(CNistAsdImporter().ImportFolder(dir.path(), c.Sink(), c.report), MkDbError);
-    EXPECT_THROW(CNistAsdImporter().ImportFolder(dir.filePath(QStringLiteral("missing")), c.Sink(), c.report), MkDbError);
+    EXPECT_THROW(CNistAsdImporter().ImportFolder(dir.filePath(QStringLiteral("missing")), c.Sink(), c.report),
+                 MkDbError);
 }
 
 // --- CSV line lists ---------------------------------------------------------
@@ -177,13 +182,13 @@ TEST(LineCsvImporter, ReadsRecordsAndTreatsZeroIntensityAsUnknown)
 TEST(LineCsvImporter, SkipsAndCountsMalformedRecords)
 {
     const QString text = QStringLiteral("Fe,3000.1,10,,1,nist,L1,A\n"
-                                        "Fe,3000.2,10,,1,nist,L1\n"          // 7 fields
-                                        "Fe,3000.3,10,,1,nist,\"L1,A\n"      // unclosed quote
-                                        "Qq,3000.4,10,,1,nist,L1,A\n"        // no such element
-                                        "Fe,abc,10,,1,nist,L1,A\n"           // no wavelength
-                                        "Fe,3000.5,10,,0,nist,L1,A\n"        // stage 0
-                                        "Fe,3000.6,-3,,1,nist,L1,A\n"        // negative intensity
-                                        "Fe,3000.7,10,,1,nist,L1,furlong\n"  // unknown unit
+                                        "Fe,3000.2,10,,1,nist,L1\n"         // 7 fields
+                                        "Fe,3000.3,10,,1,nist,\"L1,A\n"     // unclosed quote
+                                        "Qq,3000.4,10,,1,nist,L1,A\n"       // no such element
+                                        "Fe,abc,10,,1,nist,L1,A\n"          // no wavelength
+                                        "Fe,3000.5,10,,0,nist,L1,A\n"       // stage 0
+                                        "Fe,3000.6,-3,,1,nist,L1,A\n"       // negative intensity
+                                        "Fe,3000.7,10,,1,nist,L1,furlong\n" // unknown unit
                                         "Fe,-1,10,,1,nist,L1,A\n");
     CollectedLines c;
     CLineCsvImporter().ImportText(text, QStringLiteral("b.csv"), c.Sink(), c.report);
@@ -196,7 +201,8 @@ TEST(LineCsvImporter, SplitsQuotedFields)
 {
     QStringList f;
     ASSERT_TRUE(CLineCsvImporter::SplitRecord(QStringLiteral("a,\"b,c\",\"d\"\"e\",,f"), f));
-    EXPECT_EQ(f, (QStringList{QStringLiteral("a"), QStringLiteral("b,c"), QStringLiteral("d\"e"), QString(), QStringLiteral("f")}));
+    EXPECT_EQ(f, (QStringList{QStringLiteral("a"), QStringLiteral("b,c"), QStringLiteral("d\"e"), QString(),
+                              QStringLiteral("f")}));
     EXPECT_FALSE(CLineCsvImporter::SplitRecord(QStringLiteral("a,\"b"), f));
 }
 
@@ -204,7 +210,8 @@ TEST(LineCsvImporter, SplitsQuotedFields)
 
 TEST(KalziumSpectraImporter, ReadsPeaksOfEachElement)
 {
-    const QByteArray xml = R"(<bo:spectrumdata xmlns:bo="http://www.blueobelisk.org/schema" xmlns="http://www.xml-cml.org/schema">
+    const QByteArray xml =
+        R"(<bo:spectrumdata xmlns:bo="http://www.blueobelisk.org/schema" xmlns="http://www.xml-cml.org/schema">
   <spectrum id="e1"><peakList>
     <peak xValue="1000" yValue="1215.66824" xUnits="units:dimensionless" yUnits="units:ang" />
     <peak xValue="90" yValue="6562.7110" xUnits="units:dimensionless" yUnits="units:ang" />
@@ -232,8 +239,9 @@ TEST(KalziumSpectraImporter, ReadsPeaksOfEachElement)
 TEST(KalziumSpectraImporter, BrokenXmlIsAnError)
 {
     CollectedLines c;
-    EXPECT_THROW(CKalziumSpectraImporter().ImportText("<spectrum id=\"e1\"><peak", QStringLiteral("s.xml"), c.Sink(), c.report),
-                 MkDbError);
+    EXPECT_THROW(
+        CKalziumSpectraImporter().ImportText("<spectrum id=\"e1\"><peak", QStringLiteral("s.xml"), c.Sink(), c.report),
+        MkDbError);
 }
 
 // --- iraf-noao lamp lists ---------------------------------------------------
@@ -277,16 +285,17 @@ TEST(IrafLampImporter, TakesLabelledLinesAndLeavesOutTheRest)
 
 TEST(NeatLineListImporter, ReadsSpeciesAndUnits)
 {
-    const QString text = QStringLiteral(" 51.8100 & [O III]   &            & 2p2 3P     & 2p2 3P     &          3 &        5\n"
-                                        " 1908.73 & [C III]   &            & 2s2 1S     & 2s2p 3P    &          1 &        3\n"
-                                        " 1909.00 & [C III]b\n"
-                                        " 3630.00 & BalmerCont&\n"
-                                        " 4861.33 & H I       & H4         & 2p+ 2P*    & 4d+ 2D     &          8 &       32\n"
-                                        " 4267.15 & C IIb     & V6\n"
-                                        " 2325.00 & Fe II]    &            & a          & b          &          0 &        0\n"
-                                        " 7771.94 & N I ?     &\n"
-                                        " 9999.99 & Zz IV     &\n"
-                                        " abc     & O II\n");
+    const QString text =
+        QStringLiteral(" 51.8100 & [O III]   &            & 2p2 3P     & 2p2 3P     &          3 &        5\n"
+                       " 1908.73 & [C III]   &            & 2s2 1S     & 2s2p 3P    &          1 &        3\n"
+                       " 1909.00 & [C III]b\n"
+                       " 3630.00 & BalmerCont&\n"
+                       " 4861.33 & H I       & H4         & 2p+ 2P*    & 4d+ 2D     &          8 &       32\n"
+                       " 4267.15 & C IIb     & V6\n"
+                       " 2325.00 & Fe II]    &            & a          & b          &          0 &        0\n"
+                       " 7771.94 & N I ?     &\n"
+                       " 9999.99 & Zz IV     &\n"
+                       " abc     & O II\n");
     CollectedLines c;
     CNeatLineListImporter().ImportText(text, QStringLiteral("complete_line_list"), c.Sink(), c.report);
     ASSERT_EQ(c.lines.size(), 5u);

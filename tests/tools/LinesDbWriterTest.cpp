@@ -1,5 +1,5 @@
-#include "Fixture.h"
 #include "LinesDbWriter.h"
+#include "Fixture.h"
 #include "MkDb.h"
 #include "app/Settings.h"
 #include "platform/dao/Dao.h"
@@ -43,7 +43,10 @@ struct StageCase {
     bool spark;
 };
 
-void PrintTo(const StageCase& c, std::ostream* os) { *os << "stage " << c.stage; }
+void PrintTo(const StageCase& c, std::ostream* os)
+{
+    *os << "stage " << c.stage;
+}
 
 class IntensityColumn : public ::testing::TestWithParam<StageCase> {};
 
@@ -67,7 +70,8 @@ TEST_P(IntensityColumn, FollowsTheStage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, IntensityColumn,
-                         ::testing::Values(StageCase{0, false}, StageCase{1, false}, StageCase{2, true}, StageCase{5, true}));
+                         ::testing::Values(StageCase{0, false}, StageCase{1, false}, StageCase{2, true},
+                                           StageCase{5, true}));
 
 struct IntensityCase {
     std::optional<double> given;
@@ -138,7 +142,8 @@ TEST_F(LinesDbWriterTest, LevelEnergiesAndLampsGoIntoElementLines)
     EXPECT_DOUBLE_EQ(el[1][4].toDouble(), 8.5) << "Bright keeps the intensity as given";
     EXPECT_TRUE(el[1][6].isNull());
 
-    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths"), QStringLiteral("Element='Ar'")), 0) << "lamp lines carry no intensity";
+    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths"), QStringLiteral("Element='Ar'")), 0)
+        << "lamp lines carry no intensity";
     EXPECT_EQ(db->Count(QStringLiteral("WaveLengths"), QStringLiteral("Element='Fe' AND Arc=9 AND Ion_Rely1=1")), 1);
     EXPECT_EQ(db->Count(QStringLiteral("Source")), 1);
 }
@@ -148,8 +153,9 @@ TEST_F(LinesDbWriterTest, UntouchedColumnsStayNull)
     CLinesDbWriter w(Target());
     w.AddLine(Line("Fe", 2, 2500.0, 10));
     auto db = Commit(w);
-    const auto r = db->Rows(QStringLiteral("SELECT Ionisation2, Ion_Rely2, Self_Reversal_A, Self_Reversal_S, Harrison, Kant, Gas "
-                                           "FROM WaveLengths"));
+    const auto r =
+        db->Rows(QStringLiteral("SELECT Ionisation2, Ion_Rely2, Self_Reversal_A, Self_Reversal_S, Harrison, Kant, Gas "
+                                "FROM WaveLengths"));
     ASSERT_EQ(r.size(), 1u);
     for (const QVariant& v : r[0])
         EXPECT_TRUE(v.isNull());
@@ -191,9 +197,11 @@ TEST_F(LinesDbWriterTest, CommitWritesTheWholeSchemaAndThePassword)
     }
     CDaoDatabase db(nullptr);
     EXPECT_THROW(db.Open(Target(), false, true, QStringLiteral(";pwd=wrong")), CDaoException);
-    ASSERT_NO_THROW(db.Open(Target(), false, true, QStringLiteral(";pwd=") + QLatin1String(TarvoSettings::kDefaultLinesPassword)));
+    ASSERT_NO_THROW(
+        db.Open(Target(), false, true, QStringLiteral(";pwd=") + QLatin1String(TarvoSettings::kDefaultLinesPassword)));
     CDaoTableDefInfo info;
-    for (const char* table : {"ElementLines", "Elements", "WaveLengths", "PropertyEn", "PropertyRu", "Source", "TableHeader", "About"})
+    for (const char* table :
+         {"ElementLines", "Elements", "WaveLengths", "PropertyEn", "PropertyRu", "Source", "TableHeader", "About"})
         EXPECT_NO_THROW(db.GetTableDefInfo(QLatin1String(table), info)) << table;
     CDaoRecordset rs(&db);
     rs.Open(dbOpenDynaset, QStringLiteral("SELECT z, name, symbol, period, metal, egroup FROM Elements ORDER BY z"));
@@ -258,7 +266,8 @@ TEST(MkDbBuild, AnImportWithoutLinesFailsAndKeepsTheOldDatabase)
         EXPECT_EQ(e.Code(), MkDbError::kInput);
     }
     ASSERT_FALSE(log.isEmpty());
-    EXPECT_TRUE(log.first().contains(QLatin1String("read 2 lines: 0 imported, 2 skipped as malformed"))) << qPrintable(log.first());
+    EXPECT_TRUE(log.first().contains(QLatin1String("read 2 lines: 0 imported, 2 skipped as malformed")))
+        << qPrintable(log.first());
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));

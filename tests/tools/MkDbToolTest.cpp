@@ -30,7 +30,8 @@ protected:
         p.setProcessEnvironment(env);
         p.start(m_strTool, args);
         p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
     QString Path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
     void Write(const char* name, const QByteArray& text)
@@ -86,7 +87,8 @@ TEST_F(MkDbTool, MissingInputFailsAndKeepsTheExistingDatabase)
 
 TEST_F(MkDbTool, MakesFiltersDatabaseAndWorkgroupFileButNeverReplacesThem)
 {
-    const ToolRun r = Start({QStringLiteral("--filters"), Path("Setting.dat"), QStringLiteral("--workgroup"), Path("tarvo.mdw")});
+    const ToolRun r =
+        Start({QStringLiteral("--filters"), Path("Setting.dat"), QStringLiteral("--workgroup"), Path("tarvo.mdw")});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_FALSE(QFile::exists(Path("Tarvo.dat"))) << "no lines database was asked for";
     {

@@ -16,8 +16,8 @@ QString SampleFolder(const char* name)
     return QDir(QStringLiteral(TARVO_SHARED_DATA_DIR)).filePath(QLatin1String(name));
 }
 
-#define REQUIRE_SAMPLE(folder)                                                                       \
-    if (!QDir(folder).exists())                                                                      \
+#define REQUIRE_SAMPLE(folder)                                                                                         \
+    if (!QDir(folder).exists())                                                                                        \
         GTEST_SKIP() << "sample data " << qPrintable(folder) << " is not here; the test needs it";
 } // namespace
 
@@ -98,13 +98,15 @@ TEST(CsvSample, EveryRecordIsReadAndZeroIntensitiesAreUnknown)
     EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Arc=0 OR Spark=0")), 0);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT MAX(Ionisation) FROM WaveLengths")).toInt(), 5);
     // Fe I 10000.3390 Å in vacuum is 9997.6 Å in air.
-    const auto fe = db.Rows(QStringLiteral("SELECT Wave, Arc, Snoska FROM WaveLengths WHERE Element='Fe' AND Ionisation=1 "
-                                           "AND Wave BETWEEN 9997 AND 9998.5 AND Arc=3090"));
+    const auto fe =
+        db.Rows(QStringLiteral("SELECT Wave, Arc, Snoska FROM WaveLengths WHERE Element='Fe' AND Ionisation=1 "
+                               "AND Wave BETWEEN 9997 AND 9998.5 AND Arc=3090"));
     ASSERT_EQ(fe.size(), 1u);
     EXPECT_NEAR(fe[0][0].toDouble(), AirVacuum::VacuumToAir(10000.339), 1e-4);
     EXPECT_EQ(fe[0][2].toString(), QStringLiteral("NIST ASD ref. L11631; air, converted from vacuum"));
     // Below 2000 Å vacuum (a vacuum line just above the boundary becomes an
     // air line just below it).
-    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Wave < 1999 AND Snoska NOT LIKE '%; vacuum%'")), 0);
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Wave < 1999 AND Snoska NOT LIKE '%; vacuum%'")),
+              0);
     EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Wave > 2000 AND Snoska NOT LIKE '%; air%'")), 0);
 }

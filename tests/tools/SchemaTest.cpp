@@ -1,9 +1,9 @@
+#include "data/Schema.h"
 #include "Fixture.h"
 #include "StandardData.h"
-#include "data/Schema.h"
+#include "app/Settings.h"
 #include "platform/dao/DaoPassword.h"
 #include "platform/dao/DaoTableDef.h"
-#include "app/Settings.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -30,9 +30,11 @@ TEST(Schema, LinesDatabaseHasEveryTableAndIndex)
 {
     fixture::TestFolder folder;
     auto db = folder.MakeLinesDb();
-    for (const char* table : {"Elements", "ElementLines", "WaveLengths", "Source", "TableHeader", "About", "PropertyEn", "PropertyRu"})
+    for (const char* table :
+         {"Elements", "ElementLines", "WaveLengths", "Source", "TableHeader", "About", "PropertyEn", "PropertyRu"})
         EXPECT_TRUE(db->HasTable(QLatin1String(table))) << table;
-    const auto indexes = db->Rows(QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type='index' ORDER BY name"));
+    const auto indexes =
+        db->Rows(QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type='index' ORDER BY name"));
     std::map<QString, int> perTable;
     for (const QVariantList& r : indexes)
         ++perTable[r.at(0).toString()];
@@ -56,7 +58,10 @@ struct ColumnCase {
     short type;
 };
 
-void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.table << "." << c.column; }
+void PrintTo(const ColumnCase& c, std::ostream* os)
+{
+    *os << c.table << "." << c.column;
+}
 
 class SchemaColumnType : public ::testing::TestWithParam<ColumnCase> {};
 
@@ -73,23 +78,24 @@ TEST_P(SchemaColumnType, ReadsBackAsTheTypeTheProgramExpects)
 
 INSTANTIATE_TEST_SUITE_P(
     Columns, SchemaColumnType,
-    ::testing::Values(ColumnCase{"Elements", "z", dbInteger}, ColumnCase{"Elements", "period", dbInteger},
-                      ColumnCase{"Elements", "metal", dbInteger}, ColumnCase{"Elements", "egroup", dbInteger},
-                      ColumnCase{"Elements", "symbol", dbText}, ColumnCase{"ElementLines", "Wave", dbDouble},
-                      ColumnCase{"ElementLines", "Excitation3", dbDouble}, ColumnCase{"ElementLines", "Ionisation3", dbByte},
-                      ColumnCase{"ElementLines", "Bright", dbDouble}, ColumnCase{"ElementLines", "E1", dbDouble},
-                      ColumnCase{"ElementLines", "Source", dbText}, ColumnCase{"WaveLengths", "Ionisation2", dbByte},
-                      ColumnCase{"WaveLengths", "Ion_Rely2", dbInteger}, ColumnCase{"WaveLengths", "Arc", dbInteger},
-                      ColumnCase{"WaveLengths", "Spark", dbInteger}, ColumnCase{"WaveLengths", "Kant", dbInteger},
-                      ColumnCase{"WaveLengths", "Gas", dbLong}, ColumnCase{"WaveLengths", "Snoska", dbText},
-                      ColumnCase{"TableHeader", "Table", dbText}, ColumnCase{"TableHeader", "English", dbText},
-                      ColumnCase{"About", "Version", dbText}, ColumnCase{"PropertyEn", "Number", dbLong},
-                      ColumnCase{"PropertyEn", "Sub Group", dbBoolean}, ColumnCase{"PropertyEn", "Atomic Weight", dbDouble},
-                      ColumnCase{"PropertyEn", "Melting Point,K", dbSingle},
-                      ColumnCase{"PropertyEn", "Fifth ionization potential", dbDouble},
-                      ColumnCase{"PropertyRu", "Q", dbLong}, ColumnCase{"GroupElem", "ID", dbLong},
-                      ColumnCase{"GroupElem", "Parent_id", dbLong}, ColumnCase{"GroupElem", "State", dbText},
-                      ColumnCase{"Filters", "DocumentContents", dbLongBinary}, ColumnCase{"Filters", "DocSize", dbLong}));
+    ::testing::Values(
+        ColumnCase{"Elements", "z", dbInteger}, ColumnCase{"Elements", "period", dbInteger},
+        ColumnCase{"Elements", "metal", dbInteger}, ColumnCase{"Elements", "egroup", dbInteger},
+        ColumnCase{"Elements", "symbol", dbText}, ColumnCase{"ElementLines", "Wave", dbDouble},
+        ColumnCase{"ElementLines", "Excitation3", dbDouble}, ColumnCase{"ElementLines", "Ionisation3", dbByte},
+        ColumnCase{"ElementLines", "Bright", dbDouble}, ColumnCase{"ElementLines", "E1", dbDouble},
+        ColumnCase{"ElementLines", "Source", dbText}, ColumnCase{"WaveLengths", "Ionisation2", dbByte},
+        ColumnCase{"WaveLengths", "Ion_Rely2", dbInteger}, ColumnCase{"WaveLengths", "Arc", dbInteger},
+        ColumnCase{"WaveLengths", "Spark", dbInteger}, ColumnCase{"WaveLengths", "Kant", dbInteger},
+        ColumnCase{"WaveLengths", "Gas", dbLong}, ColumnCase{"WaveLengths", "Snoska", dbText},
+        ColumnCase{"TableHeader", "Table", dbText}, ColumnCase{"TableHeader", "English", dbText},
+        ColumnCase{"About", "Version", dbText}, ColumnCase{"PropertyEn", "Number", dbLong},
+        ColumnCase{"PropertyEn", "Sub Group", dbBoolean}, ColumnCase{"PropertyEn", "Atomic Weight", dbDouble},
+        ColumnCase{"PropertyEn", "Melting Point,K", dbSingle},
+        ColumnCase{"PropertyEn", "Fifth ionization potential", dbDouble}, ColumnCase{"PropertyRu", "Q", dbLong},
+        ColumnCase{"GroupElem", "ID", dbLong}, ColumnCase{"GroupElem", "Parent_id", dbLong},
+        ColumnCase{"GroupElem", "State", dbText}, ColumnCase{"Filters", "DocumentContents", dbLongBinary},
+        ColumnCase{"Filters", "DocSize", dbLong}));
 
 TEST(Schema, PropertyTablesHoldTheSixtyColumnsInOrderWithTheirStorageKinds)
 {
@@ -131,7 +137,8 @@ TEST(Schema, GroupElemGivesNewRowsTheirIds)
     EXPECT_EQ(state.indexOf(QLatin1Char('1')), 25);
     db->AddFilter(QStringLiteral("F"), child, QStringLiteral("Admin"), QByteArray("\x00\x01\x02", 3));
     EXPECT_EQ(db->Scalar(QStringLiteral("SELECT DocSize FROM Filters")).toInt(), 3);
-    EXPECT_EQ(db->Scalar(QStringLiteral("SELECT DocumentContents FROM Filters")).toByteArray(), QByteArray("\x00\x01\x02", 3));
+    EXPECT_EQ(db->Scalar(QStringLiteral("SELECT DocumentContents FROM Filters")).toByteArray(),
+              QByteArray("\x00\x01\x02", 3));
 }
 
 TEST(Fixture, LinesDatabaseCarriesTheDefaultPassword)
@@ -148,7 +155,8 @@ TEST(Fixture, LinesDatabaseCarriesTheDefaultPassword)
 TEST(Fixture, LinesDatabaseCanLackTables)
 {
     fixture::TestFolder folder;
-    auto db = folder.MakeLinesDb(QStringLiteral("Tarvo.dat"), {QStringLiteral("PropertyRu"), QStringLiteral("WaveLengths")});
+    auto db =
+        folder.MakeLinesDb(QStringLiteral("Tarvo.dat"), {QStringLiteral("PropertyRu"), QStringLiteral("WaveLengths")});
     EXPECT_FALSE(db->HasTable(QStringLiteral("PropertyRu")));
     EXPECT_FALSE(db->HasTable(QStringLiteral("WaveLengths")));
     EXPECT_TRUE(db->HasTable(QStringLiteral("ElementLines")));
@@ -159,7 +167,8 @@ TEST(Fixture, RowsOfTheLineTablesKeepNulls)
     fixture::TestFolder folder;
     auto db = folder.MakeLinesDb();
     db->AddWaveLine({.element = QStringLiteral("Fe"), .wave = 3719.935, .ionisation = 1, .arc = 1000});
-    db->AddElementLine({.element = QStringLiteral("Fe"), .wave = 3719.935, .excitation = 3.33, .source = QStringLiteral("Arc")});
+    db->AddElementLine(
+        {.element = QStringLiteral("Fe"), .wave = 3719.935, .excitation = 3.33, .source = QStringLiteral("Arc")});
     const auto w = db->Rows(QStringLiteral("SELECT Arc, Spark, Ionisation, Snoska FROM WaveLengths"));
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0][0].toInt(), 1000);
@@ -174,14 +183,21 @@ TEST(StandardElements, HoldTheOneHundredTenElementsInPeriodicTablePlaces)
     const auto& elements = StandardElements();
     for (int i = 0; i < kStandardElementCount; ++i)
         EXPECT_EQ(elements[size_t(i)].z, i + 1);
-    struct Place { int z; const char* symbol; const char* name; int group; int period; int metal; };
-    const Place places[] = {{1, "H", "Hydrogen", 1, 1, -1},     {2, "He", "Helium", 18, 1, -1},
-                            {5, "B", "Boron", 13, 2, 0},        {26, "Fe", "Iron", 8, 4, 1},
-                            {33, "As", "Arsenic", 15, 4, 0},    {53, "I", "Iodine", 17, 5, -1},
-                            {57, "La", "Lanthanum", 3, 6, 1},   {58, "Ce", "Cerium", 3, 6, 1},
-                            {71, "Lu", "Lutetium", 3, 6, 1},    {72, "Hf", "Hafnium", 4, 6, 1},
-                            {86, "Rn", "Radon", 18, 6, -1},     {89, "Ac", "Actinium", 3, 7, 1},
-                            {103, "Lr", "Lawrencium", 3, 7, 1}, {104, "Rf", "Rutherfordium", 4, 7, 1},
+    struct Place {
+        int z;
+        const char* symbol;
+        const char* name;
+        int group;
+        int period;
+        int metal;
+    };
+    const Place places[] = {{1, "H", "Hydrogen", 1, 1, -1},       {2, "He", "Helium", 18, 1, -1},
+                            {5, "B", "Boron", 13, 2, 0},          {26, "Fe", "Iron", 8, 4, 1},
+                            {33, "As", "Arsenic", 15, 4, 0},      {53, "I", "Iodine", 17, 5, -1},
+                            {57, "La", "Lanthanum", 3, 6, 1},     {58, "Ce", "Cerium", 3, 6, 1},
+                            {71, "Lu", "Lutetium", 3, 6, 1},      {72, "Hf", "Hafnium", 4, 6, 1},
+                            {86, "Rn", "Radon", 18, 6, -1},       {89, "Ac", "Actinium", 3, 7, 1},
+                            {103, "Lr", "Lawrencium", 3, 7, 1},   {104, "Rf", "Rutherfordium", 4, 7, 1},
                             {110, "Ds", "Darmstadtium", 10, 7, 1}};
     for (const Place& p : places) {
         const StandardElement& e = elements[size_t(p.z - 1)];
@@ -210,8 +226,9 @@ TEST(Fixture, StandardContentFillsElementsAndCaptions)
     EXPECT_EQ(db->Count(QStringLiteral("Elements")), 110);
     EXPECT_EQ(db->Scalar(QStringLiteral("SELECT symbol FROM Elements WHERE z=26")).toString(), QStringLiteral("Fe"));
     for (const char* key : Schema::kResultColumnKeys)
-        EXPECT_FALSE(db->Scalar(QStringLiteral("SELECT English FROM TableHeader WHERE [Table]='%1'").arg(QLatin1String(key)))
-                         .toString()
-                         .isEmpty())
+        EXPECT_FALSE(
+            db->Scalar(QStringLiteral("SELECT English FROM TableHeader WHERE [Table]='%1'").arg(QLatin1String(key)))
+                .toString()
+                .isEmpty())
             << key;
 }

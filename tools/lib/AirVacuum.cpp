@@ -9,7 +9,10 @@ double RefractiveIndex(double vacuumAngstrom)
     return 1.0 + 1e-8 * (8060.51 + 2480990.0 / (132.274 - s2) + 17455.7 / (39.32957 - s2));
 }
 
-double VacuumToAir(double vacuumAngstrom) { return vacuumAngstrom / RefractiveIndex(vacuumAngstrom); }
+double VacuumToAir(double vacuumAngstrom)
+{
+    return vacuumAngstrom / RefractiveIndex(vacuumAngstrom);
+}
 
 double AirToVacuum(double airAngstrom)
 {

@@ -25,7 +25,8 @@ void Run(const QString& program, const QStringList& args, const QString& workDir
         throw MkDbError(QStringLiteral("\"%1 %2\" failed (exit code %3): %4")
                             .arg(program, args.join(QLatin1Char(' ')))
                             .arg(p.exitCode())
-                            .arg(output.right(600)), MkDbError::kFetch);
+                            .arg(output.right(600)),
+                        MkDbError::kFetch);
 }
 } // namespace
 
@@ -37,11 +38,26 @@ QStringList CDebianSources::Packages()
             QStringLiteral("python3-pymatgen")};
 }
 
-QString CDebianSources::Root() const { return QDir(m_strCache).filePath(QStringLiteral("root")); }
-QString CDebianSources::SpectraXml() const { return Root() + QStringLiteral("/usr/share/libkdeedu/data/spectra.xml"); }
-QString CDebianSources::LineListFolder() const { return Root() + QStringLiteral("/usr/lib/iraf/noao/lib/linelists"); }
-QString CDebianSources::NeatLineList() const { return Root() + QStringLiteral("/usr/share/neat/complete_line_list"); }
-QString CDebianSources::BodrFolder() const { return Root() + QStringLiteral("/usr/share/bodr"); }
+QString CDebianSources::Root() const
+{
+    return QDir(m_strCache).filePath(QStringLiteral("root"));
+}
+QString CDebianSources::SpectraXml() const
+{
+    return Root() + QStringLiteral("/usr/share/libkdeedu/data/spectra.xml");
+}
+QString CDebianSources::LineListFolder() const
+{
+    return Root() + QStringLiteral("/usr/lib/iraf/noao/lib/linelists");
+}
+QString CDebianSources::NeatLineList() const
+{
+    return Root() + QStringLiteral("/usr/share/neat/complete_line_list");
+}
+QString CDebianSources::BodrFolder() const
+{
+    return Root() + QStringLiteral("/usr/share/bodr");
+}
 QString CDebianSources::PymatgenJson() const
 {
     return Root() + QStringLiteral("/usr/lib/python3/dist-packages/pymatgen/core/periodic_table.json");
@@ -79,7 +95,9 @@ void CDebianSources::Fetch(const std::function<void(const QString&)>& log)
             Run(QStringLiteral("apt-get"), {QStringLiteral("download"), package}, m_strCache);
             deb = DebOf(package);
             if (deb.isEmpty())
-                throw MkDbError(QStringLiteral("apt-get download %1 left no package file in %2.").arg(package, m_strCache), MkDbError::kFetch);
+                throw MkDbError(
+                    QStringLiteral("apt-get download %1 left no package file in %2.").arg(package, m_strCache),
+                    MkDbError::kFetch);
         }
         log(QStringLiteral("Unpacking %1 ...").arg(QDir(m_strCache).relativeFilePath(deb)));
         Run(QStringLiteral("dpkg"), {QStringLiteral("-x"), deb, Root()}, m_strCache);

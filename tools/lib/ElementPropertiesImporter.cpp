@@ -23,7 +23,8 @@ QByteArray ReadAll(const QString& path)
 void CheckXml(const QXmlStreamReader& r, const QString& path)
 {
     if (r.hasError())
-        throw MkDbError(QStringLiteral("%1 is not readable: %2 (line %3)").arg(path, r.errorString()).arg(r.lineNumber()));
+        throw MkDbError(
+            QStringLiteral("%1 is not readable: %2 (line %3)").arg(path, r.errorString()).arg(r.lineNumber()));
 }
 
 QString GroupName(const QString& family)
@@ -49,7 +50,10 @@ QVariant Number(const QString& text)
     return ok && std::isfinite(v) ? QVariant(v) : QVariant();
 }
 
-QVariant Scaled(const QVariant& v, double factor) { return v.isNull() ? v : QVariant(v.toDouble() * factor); }
+QVariant Scaled(const QVariant& v, double factor)
+{
+    return v.isNull() ? v : QVariant(v.toDouble() * factor);
+}
 
 QVariant Text(const QString& html)
 {
@@ -157,7 +161,8 @@ void CElementPropertiesImporter::LoadBodr()
                             lengths << QStringLiteral("%1 = %2 pm").arg(QLatin1String(k), cell.value(QLatin1String(k)));
                     for (const char* k : {"alpha", "beta", "gamma"})
                         if (cell.contains(QLatin1String(k)))
-                            angles << QStringLiteral("%1 = %2%3").arg(QLatin1String(k), cell.value(QLatin1String(k)), QChar(0x00B0));
+                            angles << QStringLiteral("%1 = %2%3")
+                                          .arg(QLatin1String(k), cell.value(QLatin1String(k)), QChar(0x00B0));
                     if (!lengths.isEmpty())
                         text += QStringLiteral("; ") + lengths.join(QStringLiteral(", "));
                     if (!angles.isEmpty())
@@ -307,7 +312,8 @@ CLinesDbWriter::Row CElementPropertiesImporter::RowOf(int z) const
             history << (by.isEmpty() ? QStringLiteral("Discovered in %1.").arg(date)
                                      : QStringLiteral("Discovered in %1 by %2.").arg(date, by));
         if (!country.isEmpty() && country != QLatin1String("ancient"))
-            history << QStringLiteral("Country of discovery: %1.").arg(country.split(QLatin1Char(',')).join(QStringLiteral(", ")));
+            history << QStringLiteral("Country of discovery: %1.")
+                           .arg(country.split(QLatin1Char(',')).join(QStringLiteral(", ")));
         if (!s("nameOrigin").isEmpty())
             history << QStringLiteral("Origin of the name: %1.").arg(s("nameOrigin"));
         if (!history.isEmpty())

@@ -19,7 +19,8 @@ const std::vector<CIrafLampImporter::Lamp>& CIrafLampImporter::Lamps()
     return lamps;
 }
 
-void CIrafLampImporter::ImportFile(const QString& path, const QString& source, const LineSink& sink, ImportReport& report)
+void CIrafLampImporter::ImportFile(const QString& path, const QString& source, const LineSink& sink,
+                                   ImportReport& report)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

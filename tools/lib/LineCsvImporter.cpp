@@ -8,7 +8,17 @@
 #include <cmath>
 
 namespace {
-enum Field { kElementField, kWaveField, kIntensityField, kAccField, kStateField, kSourceField, kRefField, kUnitField, kFieldCount };
+enum Field {
+    kElementField,
+    kWaveField,
+    kIntensityField,
+    kAccField,
+    kStateField,
+    kSourceField,
+    kRefField,
+    kUnitField,
+    kFieldCount
+};
 }
 
 bool CLineCsvImporter::SplitRecord(const QString& line, QStringList& fields)
@@ -62,7 +72,8 @@ void CLineCsvImporter::ImportFile(const QString& path, const LineSink& sink, Imp
     ImportText(QString::fromUtf8(file.readAll()), path, sink, report);
 }
 
-void CLineCsvImporter::ImportText(const QString& text, const QString& fileName, const LineSink& sink, ImportReport& report)
+void CLineCsvImporter::ImportText(const QString& text, const QString& fileName, const LineSink& sink,
+                                  ImportReport& report)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     QStringList f;
@@ -82,7 +93,8 @@ void CLineCsvImporter::ImportText(const QString& text, const QString& fileName, 
             continue;
         }
         if (f.size() != kFieldCount) {
-            report.Malformed(fileName, lineNo, QStringLiteral("%1 fields instead of %2").arg(f.size()).arg(int(kFieldCount)));
+            report.Malformed(fileName, lineNo,
+                             QStringLiteral("%1 fields instead of %2").arg(f.size()).arg(int(kFieldCount)));
             continue;
         }
         LineRecord rec;

@@ -9,16 +9,16 @@
 
 // One spectral line as an importer reads it, before it is stored.
 struct LineRecord {
-    QString element;          // symbol as the database spells it ("Fe")
-    int stage = 0;            // ionisation stage, 1 = I; 0 when the source gives none
+    QString element;             // symbol as the database spells it ("Fe")
+    int stage = 0;               // ionisation stage, 1 = I; 0 when the source gives none
     bool stageUncertain = false; // the source marks the identification as doubtful
-    double wave = 0;          // Å, in the medium below
+    double wave = 0;             // Å, in the medium below
     AirVacuum::Medium medium = AirVacuum::Medium::Air;
     std::optional<double> intensity;   // relative intensity as the source gives it
     std::optional<double> lowerEnergy; // eV
     std::optional<double> upperEnergy; // eV
-    QString reference;        // where the line comes from
-    QString source;           // light source (lamp) the line was listed for, or empty
+    QString reference;                 // where the line comes from
+    QString source;                    // light source (lamp) the line was listed for, or empty
 };
 
 // Takes one line; false when it was a duplicate of a line already taken.

@@ -21,12 +21,19 @@ constexpr double kMaxIntensity = 32767.0; // Arc and Spark are 16-bit
 QString ScratchName(const QString& target)
 {
     const QFileInfo fi(target);
-    return fi.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(fi.fileName()).arg(QCoreApplication::applicationPid()));
+    return fi.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp").arg(fi.fileName()).arg(QCoreApplication::applicationPid()));
 }
 
-QString NumberText(double v) { return QString::number(v, 'g', 12); }
+QString NumberText(double v)
+{
+    return QString::number(v, 'g', 12);
+}
 
-QVariant Optional(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant Optional(const std::optional<double>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
 } // namespace
 
 CLinesDbWriter::CLinesDbWriter(const QString& targetPath)
@@ -36,8 +43,8 @@ CLinesDbWriter::CLinesDbWriter(const QString& targetPath)
     if (!dir.isDir())
         throw MkDbError(QStringLiteral("The folder of %1 does not exist.").arg(m_strTarget), MkDbError::kOutput);
     QFile::remove(m_strScratch);
-    if (sqlite3_open_v2(QFile::encodeName(m_strScratch).constData(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(m_strScratch).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -73,7 +80,8 @@ void CLinesDbWriter::Discard()
 
 void CLinesDbWriter::Fail(const QString& what)
 {
-    throw MkDbError(QStringLiteral("%1: %2 (%3)").arg(m_strTarget, what, QString::fromUtf8(sqlite3_errmsg(m_db))), MkDbError::kOutput);
+    throw MkDbError(QStringLiteral("%1: %2 (%3)").arg(m_strTarget, what, QString::fromUtf8(sqlite3_errmsg(m_db))),
+                    MkDbError::kOutput);
 }
 
 void CLinesDbWriter::Exec(const QString& sql)
@@ -131,8 +139,9 @@ void CLinesDbWriter::Insert(const QString& table, const Row& row)
         names << Schema::Bracket(column);
         marks << QStringLiteral("?");
     }
-    sqlite3_stmt* st = Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(Schema::Bracket(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    sqlite3_stmt* st =
+        Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(Schema::Bracket(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     for (int i = 0; i < int(row.size()); ++i)
         Bind(st, i + 1, row[size_t(i)].second);
     Step(st, table);
@@ -153,8 +162,9 @@ void CLinesDbWriter::WriteElements()
 void CLinesDbWriter::WriteCaptions()
 {
     for (const StandardCaption& c : StandardCaptions())
-        Insert(QLatin1String(Schema::kTableHeader), {{QLatin1String(Schema::kTableHeaderTable), QString::fromLatin1(c.key)},
-                                                     {QLatin1String(Schema::kTableHeaderEnglish), QString::fromLatin1(c.english)}});
+        Insert(QLatin1String(Schema::kTableHeader),
+               {{QLatin1String(Schema::kTableHeaderTable), QString::fromLatin1(c.key)},
+                {QLatin1String(Schema::kTableHeaderEnglish), QString::fromLatin1(c.english)}});
 }
 
 void CLinesDbWriter::WriteVersion(const QString& version)
@@ -167,8 +177,8 @@ void CLinesDbWriter::AddSource(const QString& name, const QString& description)
     if (m_sources.contains(name))
         return;
     m_sources.insert(name);
-    Insert(QLatin1String(Schema::kSourceTable), {{QLatin1String(Schema::kSourceName), name},
-                                                 {QLatin1String(Schema::kSourceDescription), description}});
+    Insert(QLatin1String(Schema::kSourceTable),
+           {{QLatin1String(Schema::kSourceName), name}, {QLatin1String(Schema::kSourceDescription), description}});
 }
 
 QVariant CLinesDbWriter::StoredIntensity(const std::optional<double>& intensity)
@@ -204,9 +214,11 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
     if (stored.converted)
         stored.wave = std::round(stored.wave * 1e4) / 1e4;
     const auto key = [&](const std::optional<double>& v) { return v ? NumberText(*v) : QStringLiteral("-"); };
-    const QString identity = QStringList{line.element, QString::number(line.stage), QString::number(stored.wave, 'f', 6),
-                                         key(line.intensity), key(line.lowerEnergy), key(line.upperEnergy), line.source}
-                                 .join(QLatin1Char('|'));
+    const QString identity =
+        QStringList{line.element,        QString::number(line.stage), QString::number(stored.wave, 'f', 6),
+                    key(line.intensity), key(line.lowerEnergy),       key(line.upperEnergy),
+                    line.source}
+            .join(QLatin1Char('|'));
     if (m_seen.contains(identity))
         return false;
     m_seen.insert(identity);
@@ -217,10 +229,11 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
 
     if (line.source.isEmpty()) {
         // Arc spectra are dominated by atom lines, spark spectra by ion lines.
-        static const QString sql = QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8]) VALUES (?,?,?,?,?,?,?)")
-                                       .arg(QLatin1String(kWaveLengths), QLatin1String(kElement), QLatin1String(kWave),
-                                            QLatin1String(kIonisation), QLatin1String(kIonRely1), QLatin1String(kArc),
-                                            QLatin1String(kSpark), QLatin1String(kSnoska));
+        static const QString sql =
+            QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8]) VALUES (?,?,?,?,?,?,?)")
+                .arg(QLatin1String(kWaveLengths), QLatin1String(kElement), QLatin1String(kWave),
+                     QLatin1String(kIonisation), QLatin1String(kIonRely1), QLatin1String(kArc), QLatin1String(kSpark),
+                     QLatin1String(kSnoska));
         const QVariant intensity = StoredIntensity(line.intensity);
         const bool spark = line.stage >= 2;
         sqlite3_stmt* st = Prepare(sql);
@@ -236,10 +249,11 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
     }
     const bool levels = line.lowerEnergy && line.upperEnergy;
     if (levels || !line.source.isEmpty()) {
-        static const QString sql = QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8],[%9]) VALUES (?,?,?,?,?,?,?,?)")
-                                       .arg(QLatin1String(kElementLines), QLatin1String(kElement), QLatin1String(kWave),
-                                            QLatin1String(kExcitation), QLatin1String(kIonisation), QLatin1String(kBright),
-                                            QLatin1String(kSource), QLatin1String(kE1), QLatin1String(kSnoska));
+        static const QString sql =
+            QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8],[%9]) VALUES (?,?,?,?,?,?,?,?)")
+                .arg(QLatin1String(kElementLines), QLatin1String(kElement), QLatin1String(kWave),
+                     QLatin1String(kExcitation), QLatin1String(kIonisation), QLatin1String(kBright),
+                     QLatin1String(kSource), QLatin1String(kE1), QLatin1String(kSnoska));
         sqlite3_stmt* st = Prepare(sql);
         Bind(st, 1, line.element);
         Bind(st, 2, stored.wave);
@@ -267,7 +281,9 @@ void CLinesDbWriter::Commit(const QString& password)
     try {
         DaoPassword::Set(m_db, password);
     } catch (const CDaoException& e) {
-        throw MkDbError(QStringLiteral("%1: cannot set the database password (%2)").arg(m_strTarget, e.GetDescription()), MkDbError::kOutput);
+        throw MkDbError(
+            QStringLiteral("%1: cannot set the database password (%2)").arg(m_strTarget, e.GetDescription()),
+            MkDbError::kOutput);
     }
     Exec(QStringLiteral("COMMIT"));
     for (sqlite3_stmt* st : std::as_const(m_statements))

@@ -24,7 +24,10 @@
 
 namespace MkDb {
 namespace {
-QString Version(const QString& origin) { return QStringLiteral("%1 (%2)").arg(QLatin1String(TARVO_VERSION), origin).left(50); }
+QString Version(const QString& origin)
+{
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(TARVO_VERSION), origin).left(50);
+}
 
 void Report(const Log& log, const QString& what, const ImportReport& r)
 {
@@ -93,7 +96,8 @@ ImportReport BuildLinesDatabase(const LinesBuild& build, const Log& log)
             Report(log, QStringLiteral("CSV %1").arg(folder), r);
             total.Merge(r);
         }
-        writer.WriteVersion(Version(build.csv.isEmpty() ? QStringLiteral("NIST ASD export") : QStringLiteral("NIST line lists")));
+        writer.WriteVersion(
+            Version(build.csv.isEmpty() ? QStringLiteral("NIST ASD export") : QStringLiteral("NIST line lists")));
         // Properties come with the default sources only; the table stays,
         // empty, so that the program can check it.
     }
@@ -116,13 +120,14 @@ void CreateFiltersDatabase(const QString& path)
     const QString scratch = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     sqlite3* db = nullptr;
     QString error;
-    if (sqlite3_open_v2(QFile::encodeName(scratch).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(scratch).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         error = QString::fromUtf8(sqlite3_errmsg(db));
     } else {
         QStringList statements = Schema::FiltersDatabaseStatements();
         statements.prepend(QStringLiteral("BEGIN"));
-        statements << QStringLiteral("INSERT INTO [About] ([Version]) VALUES ('%1')").arg(SqlQuote(QLatin1String(TARVO_VERSION)))
+        statements << QStringLiteral("INSERT INTO [About] ([Version]) VALUES ('%1')")
+                          .arg(SqlQuote(QLatin1String(TARVO_VERSION)))
                    << QStringLiteral("COMMIT");
         for (const QString& sql : statements) {
             char* msg = nullptr;

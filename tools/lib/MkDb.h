@@ -13,20 +13,20 @@ namespace MkDb {
 
 enum ExitCode {
     kOk = 0,
-    kUsage = 1,    // bad command line
-    kInput = 2,    // a missing or unreadable input, or nothing to import
-    kFetch = 3,    // the Debian packages could not be fetched
-    kOutput = 4,   // the output cannot be written or already exists
+    kUsage = 1,  // bad command line
+    kInput = 2,  // a missing or unreadable input, or nothing to import
+    kFetch = 3,  // the Debian packages could not be fetched
+    kOutput = 4, // the output cannot be written or already exists
 };
 
 using Log = std::function<void(const QString&)>;
 
 struct LinesBuild {
-    QString out;             // the database to write
-    QString cache;           // where the Debian packages go
-    QStringList nistAsd;     // folders of NIST ASD text output
-    QStringList csv;         // folders of CSV line lists
-    QString password;        // the lines-database password
+    QString out;         // the database to write
+    QString cache;       // where the Debian packages go
+    QStringList nistAsd; // folders of NIST ASD text output
+    QStringList csv;     // folders of CSV line lists
+    QString password;    // the lines-database password
 };
 
 // Builds the lines database; raises MkDbError (its code one of kInput,

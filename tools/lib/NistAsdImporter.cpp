@@ -68,7 +68,8 @@ void CNistAsdImporter::ImportFile(const QString& path, const LineSink& sink, Imp
     ImportText(QString::fromLatin1(file.readAll()), path, sink, report);
 }
 
-void CNistAsdImporter::ImportText(const QString& text, const QString& fileName, const LineSink& sink, ImportReport& report)
+void CNistAsdImporter::ImportText(const QString& text, const QString& fileName, const LineSink& sink,
+                                  ImportReport& report)
 {
     m_columns.clear();
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -122,7 +123,8 @@ void CNistAsdImporter::ReadHeader(const QStringList& lines)
     m_strHeaderSpectrum = m_columns.empty() ? QString() : m_columns[0].heading;
     for (int i = 0; i < int(m_columns.size()); ++i) {
         const QString h = m_columns[size_t(i)].heading;
-        if (h.contains(QLatin1String("Ritz"), Qt::CaseInsensitive) && h.contains(QLatin1String("Wave"), Qt::CaseInsensitive)) {
+        if (h.contains(QLatin1String("Ritz"), Qt::CaseInsensitive) &&
+            h.contains(QLatin1String("Wave"), Qt::CaseInsensitive)) {
             if (m_nRitz < 0)
                 m_nRitz = i;
         } else if (h.contains(QLatin1String("Wavelength"), Qt::CaseInsensitive) ||
@@ -202,8 +204,9 @@ void CNistAsdImporter::ParseRow(const QString& row, const QString& fileName, lon
     } else {
         line.wave = *wave * m_fWaveFactor;
         // Without a stated medium the ASD's own convention applies.
-        line.medium = m_nMedium >= 0 ? AirVacuum::Medium(m_nMedium)
-                                     : (line.wave < AirVacuum::kBoundary ? AirVacuum::Medium::Vacuum : AirVacuum::Medium::Air);
+        line.medium = m_nMedium >= 0
+                          ? AirVacuum::Medium(m_nMedium)
+                          : (line.wave < AirVacuum::kBoundary ? AirVacuum::Medium::Vacuum : AirVacuum::Medium::Air);
     }
     line.intensity = LeadingNumber(Field(row, m_nIntensity));
     const std::optional<double> lower = Energy(Field(row, m_nLower));

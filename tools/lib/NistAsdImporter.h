@@ -34,8 +34,8 @@ private:
 
     std::vector<Column> m_columns;
     int m_nSpectrum = -1, m_nWave = -1, m_nRitz = -1, m_nIntensity = -1, m_nLower = -1, m_nUpper = -1, m_nRefs = -1;
-    double m_fWaveFactor = 10.0; // to Å
-    bool m_bWavenumber = false;  // the column holds cm-1
+    double m_fWaveFactor = 10.0;  // to Å
+    bool m_bWavenumber = false;   // the column holds cm-1
     double m_fEnergyFactor = 1.0; // to eV
     int m_nMedium = -1;           // -1 by the ASD convention, else AirVacuum::Medium
     QString m_strHeaderSpectrum;

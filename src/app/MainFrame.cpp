@@ -15,6 +15,7 @@
 #include "platform/Shell.h"
 #include "resources/HelpTopics.h"
 #include "resources/Menus.h"
+#include "resources/StringTable.h"
 #include "resources/ResourceIcons.h"
 
 #include <QAction>
@@ -87,7 +88,9 @@ void CMainFrame::BuildCommands()
             shortcut = QKeySequence::fromString(text.mid(tab + 1));
             text = text.left(tab);
         }
-        QAction* action = m_pCommands->Add(info.id, text, shortcut, QString::fromUtf8(info.prompt));
+        // A prompt in the string table under the command's number comes first.
+        const char* prompt = FindResourceString(info.id);
+        QAction* action = m_pCommands->Add(info.id, text, shortcut, QString::fromUtf8(prompt ? prompt : info.prompt));
         action->setIcon(ResourceIcon(info.id));
         const QString help = HelpPopupText(HID_BASE_COMMAND + info.id);
         if (!help.isEmpty())

@@ -5,6 +5,7 @@
 namespace {
 // The program's string table, by resource number. Texts are UTF-8.
 const std::map<unsigned, const char*> kStrings = {
+    {32832, "Chose the current report for demonstration\nReport"},
     {57344, "Tarvolin"},
     {57345, "Ready"},
     {61216, "Are you sure?"},

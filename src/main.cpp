@@ -14,8 +14,7 @@ int main(int argc, char* argv[])
         app.ExitInstance();
         return 0;
     }
-    QObject::connect(app.MainFrame(), &CMainFrame::frameClosed, &qapp, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(app.MainFrame(), &CMainFrame::frameClosed, &qapp, &QCoreApplication::quit, Qt::QueuedConnection);
     const int result = qapp.exec();
     app.ExitInstance();
     return result;

@@ -8,10 +8,16 @@
 #include <climits>
 #include <cstdlib>
 
-QString FormatRealField(double value, int digits) { return QString::asprintf("%.*g", digits, value); }
+QString FormatRealField(double value, int digits)
+{
+    return QString::asprintf("%.*g", digits, value);
+}
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // The text between the skipped blanks, or false when nothing is left.
 bool Trimmed(const QString& text, QByteArray& out)
@@ -98,8 +104,14 @@ bool RangeFailed(QLineEdit* edit, unsigned id, const QString& min, const QString
 }
 } // namespace
 
-bool DDX_Text(bool save, QLineEdit* edit, float& value) { return ExchangeReal(save, edit, value, 6); }
-bool DDX_Text(bool save, QLineEdit* edit, double& value) { return ExchangeReal(save, edit, value, 15); }
+bool DDX_Text(bool save, QLineEdit* edit, float& value)
+{
+    return ExchangeReal(save, edit, value, 6);
+}
+bool DDX_Text(bool save, QLineEdit* edit, double& value)
+{
+    return ExchangeReal(save, edit, value, 15);
+}
 
 bool DDX_Text(bool save, QLineEdit* edit, int& value)
 {

@@ -2,4 +2,7 @@
 
 #include "groups/GroupsDlg.h"
 
-void RunGroupsCommand(QWidget* parent) { RunGroupsDialog(parent); }
+void RunGroupsCommand(QWidget* parent)
+{
+    RunGroupsDialog(parent);
+}

@@ -29,8 +29,8 @@ QString GetProgramFolder()
 
 QString RomanNumeral(int n)
 {
-    static const char* const kNumerals[] = {"I",  "II",  "III",  "IV",  "V",  "VI",  "VII", "VIII",
-                                            "IX", "X",   "XI",   "XII", "XIII", "XIV", "XV"};
+    static const char* const kNumerals[] = {"I",  "II", "III", "IV",  "V",    "VI",  "VII", "VIII",
+                                            "IX", "X",  "XI",  "XII", "XIII", "XIV", "XV"};
     if (n == 0)
         return QString();
     if (n >= 1 && n <= 15)
@@ -38,7 +38,10 @@ QString RomanNumeral(int n)
     return QString::number(n);
 }
 
-bool NearlyEqual(double a, double b) { return std::fabs(a - b) < 1e-10; }
+bool NearlyEqual(double a, double b)
+{
+    return std::fabs(a - b) < 1e-10;
+}
 
 QString TrimNumberText(const QString& text)
 {
@@ -75,9 +78,9 @@ OsVersion OsVersionFromPacked(unsigned long packed)
     if (v.major == 5)
         v.text = QStringLiteral("Microsoft Windows 2000 Build %1").arg(v.build);
     else if (v.build == 0)
-        v.text = v.minor >= 90   ? QStringLiteral("Microsoft Windows Me")
+        v.text = v.minor >= 90  ? QStringLiteral("Microsoft Windows Me")
                  : v.minor < 10 ? QStringLiteral("Microsoft Windows 95")
-                                 : QStringLiteral("Microsoft Windows 98");
+                                : QStringLiteral("Microsoft Windows 98");
     else
         v.text = QStringLiteral("Microsoft Windows NT Build %1").arg(v.build);
     return v;

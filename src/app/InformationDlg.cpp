@@ -68,7 +68,10 @@ CInformationDlg::CInformationDlg(QWidget* parent) : CDialog(IDD, parent)
     resize(340, 460);
 }
 
-QTreeWidget* CInformationDlg::List(int id) const { return Control<QTreeWidget>(id); }
+QTreeWidget* CInformationDlg::List(int id) const
+{
+    return Control<QTreeWidget>(id);
+}
 
 bool CInformationDlg::OnInitDialog()
 {

@@ -2,9 +2,18 @@
 
 #include "platform/ResourceString.h"
 
-LibraryVersion RequiredWidgetsVersion() { return LibraryVersion::Of(6, 2); }
-LibraryVersion RequiredEngineVersion() { return LibraryVersion::Of(3, 27); }
-LibraryVersion RequiredHashingVersion() { return LibraryVersion::Of(1, 0, 15); }
+LibraryVersion RequiredWidgetsVersion()
+{
+    return LibraryVersion::Of(6, 2);
+}
+LibraryVersion RequiredEngineVersion()
+{
+    return LibraryVersion::Of(3, 27);
+}
+LibraryVersion RequiredHashingVersion()
+{
+    return LibraryVersion::Of(1, 0, 15);
+}
 
 LibraryProbe ProbeLibraries()
 {
@@ -37,9 +46,18 @@ bool IsOlder(const LibraryVersion& found, const LibraryVersion& required)
 }
 } // namespace
 
-bool IsComCtl32Old(const LibraryProbe& probe) { return IsOlder(probe.widgets, RequiredWidgetsVersion()); }
-bool IsDaoMissing(const LibraryProbe& probe) { return IsOlder(probe.engine, RequiredEngineVersion()); }
-bool IsMdacOld(const LibraryProbe& probe) { return IsOlder(probe.hashing, RequiredHashingVersion()); }
+bool IsComCtl32Old(const LibraryProbe& probe)
+{
+    return IsOlder(probe.widgets, RequiredWidgetsVersion());
+}
+bool IsDaoMissing(const LibraryProbe& probe)
+{
+    return IsOlder(probe.engine, RequiredEngineVersion());
+}
+bool IsMdacOld(const LibraryProbe& probe)
+{
+    return IsOlder(probe.hashing, RequiredHashingVersion());
+}
 
 LibraryCheckResult CheckLibraries(const LibraryProbe& probe)
 {

@@ -12,9 +12,9 @@
 // platforms of the other family and never shows on this one.
 
 // The oldest versions the program works with.
-LibraryVersion RequiredWidgetsVersion();  // Qt Widgets 6.2
-LibraryVersion RequiredEngineVersion();   // SQLite 3.27: VACUUM INTO for the compaction
-LibraryVersion RequiredHashingVersion();  // libsodium 1.0.15: Argon2id by default
+LibraryVersion RequiredWidgetsVersion(); // Qt Widgets 6.2
+LibraryVersion RequiredEngineVersion();  // SQLite 3.27: VACUUM INTO for the compaction
+LibraryVersion RequiredHashingVersion(); // libsodium 1.0.15: Argon2id by default
 
 // A platform version record.
 struct PlatformVersion {

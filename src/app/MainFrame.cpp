@@ -15,8 +15,8 @@
 #include "platform/Shell.h"
 #include "resources/HelpTopics.h"
 #include "resources/Menus.h"
-#include "resources/StringTable.h"
 #include "resources/ResourceIcons.h"
+#include "resources/StringTable.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -104,7 +104,7 @@ void CMainFrame::BuildCommands()
 void CMainFrame::BuildMenu()
 {
     const std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* menu,
-                                                                               const std::vector<MenuEntry>& entries) {
+                                                                                const std::vector<MenuEntry>& entries) {
         for (const MenuEntry& e : entries) {
             if (e.id != 0) {
                 menu->addAction(m_pCommands->Action(e.id));
@@ -206,16 +206,25 @@ void CMainFrame::BuildMessageMap()
     });
 }
 
-QAction* CMainFrame::CommandAction(unsigned id) const { return m_pCommands ? m_pCommands->Action(id) : nullptr; }
+QAction* CMainFrame::CommandAction(unsigned id) const
+{
+    return m_pCommands ? m_pCommands->Action(id) : nullptr;
+}
 
 QMenu* CMainFrame::SubMenu(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_menus.size()) ? m_menus[index] : nullptr;
 }
 
-QMenu* CMainFrame::ReportMenu() const { return m_pReportMenu; }
+QMenu* CMainFrame::ReportMenu() const
+{
+    return m_pReportMenu;
+}
 
-QLabel* CMainFrame::Pane(int index) const { return index >= 0 && index < 3 ? m_apPanes[index] : nullptr; }
+QLabel* CMainFrame::Pane(int index) const
+{
+    return index >= 0 && index < 3 ? m_apPanes[index] : nullptr;
+}
 
 void CMainFrame::ReplaceMenuCommand(int submenu, unsigned oldId, unsigned newId, const QString& caption)
 {

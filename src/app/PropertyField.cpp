@@ -4,7 +4,10 @@
 #include <QEvent>
 #include <QPalette>
 
-CPropertyField::CPropertyField(QWidget* parent) : QLineEdit(parent) { ApplyColour(); }
+CPropertyField::CPropertyField(QWidget* parent) : QLineEdit(parent)
+{
+    ApplyColour();
+}
 
 QColor CPropertyField::WindowColour()
 {

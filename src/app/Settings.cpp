@@ -4,8 +4,14 @@
 
 namespace TarvoSettings {
 namespace {
-QSettings Store() { return QSettings(QStringLiteral("Quorvex"), QStringLiteral("Tarvolin")); }
-QString Key(const QString& entry) { return QStringLiteral("Settings/") + entry; }
+QSettings Store()
+{
+    return QSettings(QStringLiteral("Quorvex"), QStringLiteral("Tarvolin"));
+}
+QString Key(const QString& entry)
+{
+    return QStringLiteral("Settings/") + entry;
+}
 } // namespace
 
 QString GetProfileString(const QString& entry, const QString& defaultValue)

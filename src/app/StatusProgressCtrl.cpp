@@ -9,8 +9,7 @@
 #include <QStatusBar>
 #include <algorithm>
 
-CStatusProgressCtrl::CStatusProgressCtrl(const QString& caption, int max, int min, int step)
-    : m_strCaption(caption)
+CStatusProgressCtrl::CStatusProgressCtrl(const QString& caption, int max, int min, int step) : m_strCaption(caption)
 {
     CTarvoApp* app = TarvoApp();
     if (app) {
@@ -35,7 +34,10 @@ CStatusProgressCtrl::CStatusProgressCtrl(const QString& caption, int max, int mi
     SetRangeAndStep(max, min, step);
 }
 
-CStatusProgressCtrl::~CStatusProgressCtrl() { delete m_pBar.data(); }
+CStatusProgressCtrl::~CStatusProgressCtrl()
+{
+    delete m_pBar.data();
+}
 
 void CStatusProgressCtrl::SetRangeAndStep(int max, int min, int step)
 {

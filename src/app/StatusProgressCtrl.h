@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QMainWindow>
 #include <QPointer>
 #include <QProgressBar>
-#include <QMainWindow>
 #include <QString>
 
 class QStatusBar;

@@ -1,8 +1,8 @@
 #include "app/TarvoApp.h"
 
 #include "app/Helpers.h"
-#include "app/Settings.h"
 #include "app/MainFrame.h"
+#include "app/Settings.h"
 #include "platform/DocManager.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
@@ -22,7 +22,10 @@ namespace {
 CTarvoApp* g_pApp = nullptr;
 }
 
-CTarvoApp* TarvoApp() { return g_pApp; }
+CTarvoApp* TarvoApp()
+{
+    return g_pApp;
+}
 
 CTarvoApp::CTarvoApp(const QString& programFolder, QObject* parent)
     : QObject(parent), m_strProgramFolder(programFolder.isEmpty() ? GetProgramFolder() : programFolder)
@@ -83,7 +86,10 @@ bool CTarvoApp::LoadElements()
 
 namespace {
 // Truncation toward zero, as a whole number kept in a float.
-float Truncated(double v) { return static_cast<float>(std::trunc(v)); }
+float Truncated(double v)
+{
+    return static_cast<float>(std::trunc(v));
+}
 } // namespace
 
 bool CTarvoApp::LoadLineLimits()
@@ -92,11 +98,10 @@ bool CTarvoApp::LoadLineLimits()
     ShowStatusMessage(61261);
     try {
         CDaoRecordset rs(m_pLinesDB);
-        rs.Open(dbOpenDynaset,
-                QStringLiteral("SELECT Min(Wave) as minw, Max(Wave) as maxw, Min(Excitation) as mine, "
-                               "Max(Excitation) as maxe, Min(Bright) as minb, Max(Bright) as maxb, "
-                               "Max(Ionisation) as maxi, Max(Ionisation2) as maxi2, Max(Ionisation3) as "
-                               "maxi3 FROM ElementLines"));
+        rs.Open(dbOpenDynaset, QStringLiteral("SELECT Min(Wave) as minw, Max(Wave) as maxw, Min(Excitation) as mine, "
+                                              "Max(Excitation) as maxe, Min(Bright) as minb, Max(Bright) as maxb, "
+                                              "Max(Ionisation) as maxi, Max(Ionisation2) as maxi2, Max(Ionisation3) as "
+                                              "maxi3 FROM ElementLines"));
         rs.MoveLast();
         rs.MoveFirst();
         m_limits.waveMinLines = Truncated(rs.GetFieldValue(QStringLiteral("minw")).toDouble());
@@ -157,7 +162,10 @@ void CTarvoApp::EndBusy()
         ShowStatusMessage(61256);
 }
 
-void CTarvoApp::ShowStatusMessage(unsigned stringId) { SetPaneText(0, LoadResString(stringId)); }
+void CTarvoApp::ShowStatusMessage(unsigned stringId)
+{
+    SetPaneText(0, LoadResString(stringId));
+}
 
 void CTarvoApp::SetUserPane(const QString& text)
 {
@@ -187,9 +195,15 @@ QWidget* CTarvoApp::StatusPane(QMainWindow* frame, int pane)
     return frame->findChild<QWidget*>(QStringLiteral("StatusPane%1").arg(pane));
 }
 
-QString CTarvoApp::PaneText(int pane) const { return pane >= 0 && pane < 3 ? m_astrPanes[pane] : QString(); }
+QString CTarvoApp::PaneText(int pane) const
+{
+    return pane >= 0 && pane < 3 ? m_astrPanes[pane] : QString();
+}
 
-void CTarvoApp::AddOpenFilter(int groupId) { ++m_mapOpenFilters[groupId]; }
+void CTarvoApp::AddOpenFilter(int groupId)
+{
+    ++m_mapOpenFilters[groupId];
+}
 
 void CTarvoApp::ReleaseOpenFilter(int groupId)
 {
@@ -198,7 +212,16 @@ void CTarvoApp::ReleaseOpenFilter(int groupId)
         --it.value();
 }
 
-int CTarvoApp::GetOpenFilterCount(int groupId) const { return m_mapOpenFilters.value(groupId, 0); }
+int CTarvoApp::GetOpenFilterCount(int groupId) const
+{
+    return m_mapOpenFilters.value(groupId, 0);
+}
 
-QString CTarvoApp::LinesDbPassword() const { return TarvoSettings::LinesDbPassword(); }
-QString CTarvoApp::UsersGroupPid() const { return TarvoSettings::UsersGroupPid(); }
+QString CTarvoApp::LinesDbPassword() const
+{
+    return TarvoSettings::LinesDbPassword();
+}
+QString CTarvoApp::UsersGroupPid() const
+{
+    return TarvoSettings::UsersGroupPid();
+}

@@ -30,7 +30,7 @@ public:
 
     // --- shared state (Part names kept) ---
     QMap<int, int> m_mapOpenFilters; // group ID -> open filter documents
-    QString m_strStartDir;            // current directory at construction, with a trailing '/'
+    QString m_strStartDir;           // current directory at construction, with a trailing '/'
     std::array<ElementInfo, kElementSlots> m_aElements;
     CDaoWorkspace* m_pWorkspace = nullptr;
     CDaoDatabase* m_pLinesDB = nullptr;

@@ -24,7 +24,10 @@
 #include <QThread>
 #include <QWhatsThis>
 
-CMainFrame* CTarvoApp::MainFrame() const { return qobject_cast<CMainFrame*>(m_pMainWnd); }
+CMainFrame* CTarvoApp::MainFrame() const
+{
+    return qobject_cast<CMainFrame*>(m_pMainWnd);
+}
 
 void CTarvoApp::BuildMessageMap()
 {

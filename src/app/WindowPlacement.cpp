@@ -5,8 +5,8 @@
 QString WindowPlacement::Format() const
 {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", flags, showCmd, minX, minY, maxX, maxY, left,
-                  top, right, bottom);
+    std::snprintf(buf, sizeof buf, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", flags, showCmd, minX, minY, maxX, maxY, left, top,
+                  right, bottom);
     return QString::fromLatin1(buf);
 }
 

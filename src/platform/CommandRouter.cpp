@@ -9,8 +9,14 @@ CCmdTarget* g_pRoot = nullptr;
 CCommandActions* g_pCurrentActions = nullptr;
 } // namespace
 
-void SetCommandRoot(CCmdTarget* root) { g_pRoot = root; }
-CCmdTarget* CommandRoot() { return g_pRoot; }
+void SetCommandRoot(CCmdTarget* root)
+{
+    g_pRoot = root;
+}
+CCmdTarget* CommandRoot()
+{
+    return g_pRoot;
+}
 
 void UpdateCommandUI(CCmdUI& ui)
 {
@@ -52,10 +58,12 @@ CCommandActions::~CCommandActions()
         g_pCurrentActions = nullptr;
 }
 
-CCommandActions* CCommandActions::Current() { return g_pCurrentActions; }
+CCommandActions* CCommandActions::Current()
+{
+    return g_pCurrentActions;
+}
 
-QAction* CCommandActions::Add(unsigned id, const QString& text, const QKeySequence& shortcut,
-                              const QString& prompt)
+QAction* CCommandActions::Add(unsigned id, const QString& text, const QKeySequence& shortcut, const QString& prompt)
 {
     QAction* action = m_actions.value(id);
     if (!action) {
@@ -99,10 +107,13 @@ void CCommandActions::RequestRefresh()
     if (m_bRefreshPending)
         return;
     m_bRefreshPending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_bRefreshPending)
-            Refresh();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_bRefreshPending)
+                Refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void CCommandActions::TrackMenu(QMenu* menu)

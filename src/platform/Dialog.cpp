@@ -4,9 +4,9 @@
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 
 CDialog::CDialog(unsigned resourceId, QWidget* parent) : QDialog(parent), m_nResourceId(resourceId)
 {
@@ -28,7 +28,10 @@ void CDialog::EnsureInitialized()
     }
 }
 
-bool CDialog::OnInitDialog() { return true; }
+bool CDialog::OnInitDialog()
+{
+    return true;
+}
 
 void CDialog::showEvent(QShowEvent* event)
 {
@@ -43,13 +46,25 @@ void CDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-QWidget* CDialog::GetDlgItem(int id) const { return findChild<QWidget*>(QString::number(id)); }
+QWidget* CDialog::GetDlgItem(int id) const
+{
+    return findChild<QWidget*>(QString::number(id));
+}
 
-void CDialog::OnOK() { accept(); }
+void CDialog::OnOK()
+{
+    accept();
+}
 
-void CDialog::OnCancel() { QDialog::reject(); }
+void CDialog::OnCancel()
+{
+    QDialog::reject();
+}
 
-void CDialog::reject() { OnCancel(); }
+void CDialog::reject()
+{
+    OnCancel();
+}
 
 QDialogButtonBox* CDialog::MakeButtons(const QString& okText, const QString& cancelText)
 {

@@ -15,7 +15,10 @@ CDocTemplate* CDocManager::AddDocTemplate(std::unique_ptr<CDocTemplate> tmpl)
     return m_templates.back().get();
 }
 
-void CDocManager::RemoveAllTemplates() { m_templates.clear(); }
+void CDocManager::RemoveAllTemplates()
+{
+    m_templates.clear();
+}
 
 CDocTemplate* CDocManager::GetFirstDocTemplate() const
 {

@@ -17,11 +17,16 @@ QPointer<QMdiArea>& Area()
 }
 } // namespace
 
-void CDocTemplate::SetMdiArea(QMdiArea* area) { Area() = area; }
-QMdiArea* CDocTemplate::MdiArea() { return Area().data(); }
+void CDocTemplate::SetMdiArea(QMdiArea* area)
+{
+    Area() = area;
+}
+QMdiArea* CDocTemplate::MdiArea()
+{
+    return Area().data();
+}
 
-CDocTemplate::CDocTemplate(unsigned resourceId, DocumentFactory makeDocument, FrameFactory makeFrame,
-                           bool offerNew)
+CDocTemplate::CDocTemplate(unsigned resourceId, DocumentFactory makeDocument, FrameFactory makeFrame, bool offerNew)
     : m_nResourceId(resourceId), m_makeDocument(std::move(makeDocument)), m_makeFrame(std::move(makeFrame)),
       m_bOfferNew(offerNew)
 {

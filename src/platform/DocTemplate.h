@@ -19,8 +19,7 @@ public:
 
     // offerNew: the template appears in File New (a template without a
     // new-document name does not).
-    CDocTemplate(unsigned resourceId, DocumentFactory makeDocument, FrameFactory makeFrame,
-                 bool offerNew = true);
+    CDocTemplate(unsigned resourceId, DocumentFactory makeDocument, FrameFactory makeFrame, bool offerNew = true);
     ~CDocTemplate();
     CDocTemplate(const CDocTemplate&) = delete;
     CDocTemplate& operator=(const CDocTemplate&) = delete;

@@ -6,7 +6,10 @@
 
 #include <QWidget>
 
-CView* CFrameWnd::GetActiveView() const { return dynamic_cast<CView*>(m_pActiveView.data()); }
+CView* CFrameWnd::GetActiveView() const
+{
+    return dynamic_cast<CView*>(m_pActiveView.data());
+}
 
 void CFrameWnd::SetActiveView(CView* view, bool notify)
 {
@@ -33,8 +36,14 @@ CDocument* CFrameWnd::GetActiveDocument() const
     return m_pDocument.data();
 }
 
-QWidget* CFrameWnd::GetFrameWidget() { return dynamic_cast<QWidget*>(this); }
-const QWidget* CFrameWnd::GetFrameWidget() const { return dynamic_cast<const QWidget*>(this); }
+QWidget* CFrameWnd::GetFrameWidget()
+{
+    return dynamic_cast<QWidget*>(this);
+}
+const QWidget* CFrameWnd::GetFrameWidget() const
+{
+    return dynamic_cast<const QWidget*>(this);
+}
 
 bool CFrameWnd::OnCmdMsg(unsigned id, CmdCode code, CCmdUI* ui)
 {

@@ -29,7 +29,10 @@ HelpResponder& Responder()
     return responder;
 }
 
-QString TopicPath(unsigned context) { return QStringLiteral(":/help/%1.html").arg(context, 0, 16); }
+QString TopicPath(unsigned context)
+{
+    return QStringLiteral(":/help/%1.html").arg(context, 0, 16);
+}
 
 constexpr unsigned kMainTopic = HID_BASE_RESOURCE + 128;
 
@@ -60,7 +63,10 @@ private:
 };
 } // namespace
 
-void SetHelpResponder(HelpResponder responder) { Responder() = std::move(responder); }
+void SetHelpResponder(HelpResponder responder)
+{
+    Responder() = std::move(responder);
+}
 
 QString HelpTopicHtml(unsigned context)
 {

@@ -40,9 +40,15 @@ LibraryVersion LibraryVersion::Parse(const QString& text)
     return v;
 }
 
-LibraryVersion QtWidgetsVersion() { return LibraryVersion::Parse(QString::fromLatin1(qVersion())); }
+LibraryVersion QtWidgetsVersion()
+{
+    return LibraryVersion::Parse(QString::fromLatin1(qVersion()));
+}
 
-LibraryVersion SqliteVersion() { return LibraryVersion::Parse(QString::fromLatin1(sqlite3_libversion())); }
+LibraryVersion SqliteVersion()
+{
+    return LibraryVersion::Parse(QString::fromLatin1(sqlite3_libversion()));
+}
 
 LibraryVersion SodiumVersion()
 {

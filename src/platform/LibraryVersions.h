@@ -18,10 +18,7 @@ struct LibraryVersion {
             return c;
         return patch <=> o.patch;
     }
-    bool operator==(const LibraryVersion& o) const
-    {
-        return major == o.major && minor == o.minor && patch == o.patch;
-    }
+    bool operator==(const LibraryVersion& o) const { return major == o.major && minor == o.minor && patch == o.patch; }
     QString Text() const;
     // Major version in the high 16 bits, minor in the low 16 bits.
     unsigned PackedMS() const;

@@ -20,7 +20,9 @@ enum : unsigned {
 class CProgramMessageEvent : public QEvent {
 public:
     CProgramMessageEvent(unsigned message, quintptr wParam, qintptr lParam)
-        : QEvent(EventType()), m_nMessage(message), m_wParam(wParam), m_lParam(lParam) {}
+        : QEvent(EventType()), m_nMessage(message), m_wParam(wParam), m_lParam(lParam)
+    {
+    }
 
     static QEvent::Type EventType();
 

@@ -11,7 +11,10 @@ ShellOpenHandler& Handler()
 }
 } // namespace
 
-void SetShellOpenHandler(ShellOpenHandler handler) { Handler() = std::move(handler); }
+void SetShellOpenHandler(ShellOpenHandler handler)
+{
+    Handler() = std::move(handler);
+}
 
 QUrl ReadShortcutUrl(const QString& fileName)
 {
@@ -41,7 +44,10 @@ QUrl ReadShortcutUrl(const QString& fileName)
     return QUrl();
 }
 
-bool HasShellOpener(const QString& fileName) { return ReadShortcutUrl(fileName).isValid(); }
+bool HasShellOpener(const QString& fileName)
+{
+    return ReadShortcutUrl(fileName).isValid();
+}
 
 bool ShellOpen(const QString& fileName)
 {

@@ -21,7 +21,10 @@ void CView::SetDocument(CDocument* doc)
         doc->AddView(this);
 }
 
-QWidget* CView::GetWidget() { return dynamic_cast<QWidget*>(this); }
+QWidget* CView::GetWidget()
+{
+    return dynamic_cast<QWidget*>(this);
+}
 
 CFrameWnd* CView::GetParentFrame()
 {

@@ -24,7 +24,8 @@ const std::vector<CommandInfo> kCommands = {
     {32855, "Report", "Chose the current report for demonstration\nReport"},
     {32856, "Report", "Chose the current report for demonstration\nReport"},
     {32857, "Report", "Chose the current report for demonstration\nReport"},
-    {32859, "Set up &initial values in a filter", "Set the filter fields to the ranges of the database\nSet up initial values"},
+    {32859, "Set up &initial values in a filter",
+     "Set the filter fields to the ranges of the database\nSet up initial values"},
     {57600, "Cre&ate a Filter\tCtrl+N", "Create a new filter\nCreate a Filter"},
     {57601, "&Open a Filter\tCtrl+O", "Open a saved filter\nOpen a Filter"},
     {57602, "&Close the Filter", "Close the active window\nClose"},
@@ -48,12 +49,24 @@ const std::vector<CommandInfo> kCommands = {
     {59393, "&Status Bar", "Show or hide the status bar\nStatus Bar"},
 };
 
-MenuEntry Cmd(unsigned id) { return MenuEntry{id, nullptr, {}}; }
-MenuEntry Sep() { return MenuEntry{}; }
-MenuEntry Sub(const char* title, std::vector<MenuEntry> entries) { return MenuEntry{0, title, std::move(entries)}; }
+MenuEntry Cmd(unsigned id)
+{
+    return MenuEntry{id, nullptr, {}};
+}
+MenuEntry Sep()
+{
+    return MenuEntry{};
+}
+MenuEntry Sub(const char* title, std::vector<MenuEntry> entries)
+{
+    return MenuEntry{0, title, std::move(entries)};
+}
 } // namespace
 
-const std::vector<CommandInfo>& AllCommands() { return kCommands; }
+const std::vector<CommandInfo>& AllCommands()
+{
+    return kCommands;
+}
 
 const CommandInfo* FindCommandInfo(unsigned id)
 {
@@ -64,12 +77,11 @@ const CommandInfo* FindCommandInfo(unsigned id)
 const std::vector<MenuEntry>& MainMenu()
 {
     static const std::vector<MenuEntry> menu = {
-        Sub("&File",
-            {Cmd(57600), Cmd(57601), Cmd(57602), Cmd(57603), Cmd(57604), Sep(), Cmd(32812), Cmd(32814), Sep(),
-             Cmd(57607), Cmd(57609),
-             Sub("&Report", {Cmd(32832), Cmd(32833), Cmd(32834), Cmd(32835), Cmd(32836), Cmd(32853),
-                             Cmd(32854), Cmd(32855), Cmd(32856), Cmd(32857)}),
-             Cmd(57606), Sep(), Cmd(57665)}),
+        Sub("&File", {Cmd(57600), Cmd(57601), Cmd(57602), Cmd(57603), Cmd(57604), Sep(), Cmd(32812), Cmd(32814), Sep(),
+                      Cmd(57607), Cmd(57609),
+                      Sub("&Report", {Cmd(32832), Cmd(32833), Cmd(32834), Cmd(32835), Cmd(32836), Cmd(32853),
+                                      Cmd(32854), Cmd(32855), Cmd(32856), Cmd(32857)}),
+                      Cmd(57606), Sep(), Cmd(57665)}),
         Sub("&Edit", {Cmd(57635), Cmd(57634), Cmd(57637)}),
         Sub("&View", {Cmd(59392), Cmd(59393)}),
         Sub("Fi&lter", {Cmd(32786), Cmd(32859), Cmd(32816), Sep(), Cmd(32843), Sep(), Cmd(32828)}),

@@ -14,7 +14,10 @@ static void InitIconResources()
 }
 
 namespace {
-QString IconPath(unsigned id) { return QStringLiteral(":/icons/%1.svg").arg(id); }
+QString IconPath(unsigned id)
+{
+    return QStringLiteral(":/icons/%1.svg").arg(id);
+}
 } // namespace
 
 QIcon ResourceIcon(unsigned id)

@@ -12,7 +12,10 @@
 #include <QTreeWidget>
 
 namespace {
-QString LabelText(const CDialog& dlg, int id) { return dlg.Control<QLabel>(id)->text(); }
+QString LabelText(const CDialog& dlg, int id)
+{
+    return dlg.Control<QLabel>(id)->text();
+}
 
 std::vector<QStringList> Rows(QTreeWidget* list)
 {

@@ -13,15 +13,15 @@ struct CommandState {
     bool inside;
 };
 const CommandState kCommands[] = {
-    {57664, true, true},   // About
-    {32808, false, true},  // Information
-    {32812, true, false},  // Log on
-    {32813, false, true},  // Exit the system
-    {32814, false, true},  // New user
-    {57600, false, true},  // Create a filter
-    {57601, false, true},  // Open a filter
-    {32771, false, true},  // Groups
-    {57665, true, true},   // Exit the application
+    {57664, true, true},  // About
+    {32808, false, true}, // Information
+    {32812, true, false}, // Log on
+    {32813, false, true}, // Exit the system
+    {32814, false, true}, // New user
+    {57600, false, true}, // Create a filter
+    {57601, false, true}, // Open a filter
+    {32771, false, true}, // Groups
+    {57665, true, true},  // Exit the application
 };
 } // namespace
 

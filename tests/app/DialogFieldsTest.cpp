@@ -1,6 +1,6 @@
 // Numeric dialog fields: conversion rules and their messages.
-#include "MessageBoxRecorder.h"
 #include "app/DialogFields.h"
+#include "MessageBoxRecorder.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -32,9 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RealField,
 TEST(IntField, Parse)
 {
     const std::tuple<const char*, bool, int> cases[] = {
-        {"42", true, 42},    {" -7 ", true, -7},     {"0", true, 0},          {"00", true, 0},
-        {"4.5", false, 0},   {"x", false, 0},        {"", false, 0},          {"+0", false, 0},
-        {"99999999999", false, 0},
+        {"42", true, 42}, {" -7 ", true, -7}, {"0", true, 0},   {"00", true, 0},           {"4.5", false, 0},
+        {"x", false, 0},  {"", false, 0},     {"+0", false, 0}, {"99999999999", false, 0},
     };
     for (const auto& [text, valid, value] : cases) {
         int v = -1;

@@ -119,8 +119,7 @@ TEST_P(LineLimitsTest, WavelengthTruncation)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineLimitsTest,
                          ::testing::Values(LimitsCase{2000.9, 3999.7, 2000.0f, 4000.0f},
-                                           LimitsCase{-0.5, 10.2, 0.0f, 11.0f},
-                                           LimitsCase{-2.5, -1.5, -2.0f, 0.0f}));
+                                           LimitsCase{-0.5, 10.2, 0.0f, 11.0f}, LimitsCase{-2.5, -1.5, -2.0f, 0.0f}));
 
 TEST_F(ElementTable, OtherRanges)
 {

@@ -1,6 +1,6 @@
 // The small shared operations of the application shell.
-#include "app/AboutDlg.h"
 #include "app/Helpers.h"
+#include "app/AboutDlg.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,8 +11,8 @@
 
 TEST(Helpers, RomanNumerals)
 {
-    const char* expected[] = {"",   "I",  "II",  "III",  "IV",  "V",   "VI",  "VII",
-                              "VIII", "IX", "X", "XI", "XII", "XIII", "XIV", "XV"};
+    const char* expected[] = {"",     "I",  "II", "III", "IV",  "V",    "VI",  "VII",
+                              "VIII", "IX", "X",  "XI",  "XII", "XIII", "XIV", "XV"};
     for (int n = 0; n <= 15; ++n)
         EXPECT_EQ(RomanNumeral(n), QString::fromLatin1(expected[n])) << n;
     EXPECT_EQ(RomanNumeral(16), QStringLiteral("16"));
@@ -85,14 +85,13 @@ TEST_P(OsVersionRecord, TextAndAboutLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OsVersionRecord,
-    ::testing::Values(
-        PackedCase{0x08930005UL, "Microsoft Windows 2000 Build 2195", 5, 0, 2195,
-                   "Microsoft Windows 2000 Build 2195  [ 5.00 ]"},
-        PackedCase{0x80000A04UL, "Microsoft Windows 98", 4, 10, 0, "Microsoft Windows 98  [ 4.10 ]"},
-        PackedCase{0x80000004UL, "Microsoft Windows 95", 4, 0, 0, "Microsoft Windows 95  [ 4.00 ]"},
-        PackedCase{0x80005A04UL, "Microsoft Windows Me", 4, 90, 0, "Microsoft Windows Me  [ 4.90 ]"},
-        PackedCase{0x05650004UL, "Microsoft Windows NT Build 1381", 4, 0, 1381,
-                   "Microsoft Windows NT Build 1381  [ 4.00 ]"}));
+    ::testing::Values(PackedCase{0x08930005UL, "Microsoft Windows 2000 Build 2195", 5, 0, 2195,
+                                 "Microsoft Windows 2000 Build 2195  [ 5.00 ]"},
+                      PackedCase{0x80000A04UL, "Microsoft Windows 98", 4, 10, 0, "Microsoft Windows 98  [ 4.10 ]"},
+                      PackedCase{0x80000004UL, "Microsoft Windows 95", 4, 0, 0, "Microsoft Windows 95  [ 4.00 ]"},
+                      PackedCase{0x80005A04UL, "Microsoft Windows Me", 4, 90, 0, "Microsoft Windows Me  [ 4.90 ]"},
+                      PackedCase{0x05650004UL, "Microsoft Windows NT Build 1381", 4, 0, 1381,
+                                 "Microsoft Windows NT Build 1381  [ 4.00 ]"}));
 
 TEST(Helpers, RealSystemHasAName)
 {

@@ -80,11 +80,14 @@ TEST(LibraryCheck, DcomOnlyOnOldPlatformsOfTheOtherFamily)
     struct {
         PlatformVersion platform;
         bool needs;
-    } cases[] = {{{true, 4, 0}, false}, {{false, 4, 10}, false}, {{false, 4, 0}, true},
-                 {{false, 3, 95}, true}, {{false, 5, 0}, false}};
+    } cases[] = {{{true, 4, 0}, false},
+                 {{false, 4, 10}, false},
+                 {{false, 4, 0}, true},
+                 {{false, 3, 95}, true},
+                 {{false, 5, 0}, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(NeedsDcom(c.platform), c.needs) << c.platform.ntFamily << " " << c.platform.major << "."
-                                                   << c.platform.minor;
+        EXPECT_EQ(NeedsDcom(c.platform), c.needs)
+            << c.platform.ntFamily << " " << c.platform.major << "." << c.platform.minor;
     LibraryProbe p = AllPresent();
     p.platform = {false, 4, 0};
     p.ole32Old = true;

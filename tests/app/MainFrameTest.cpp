@@ -1,8 +1,8 @@
 // The main window: its bars, the web command, the program messages and the
 // filter-window lookup.
+#include "app/MainFrame.h"
 #include "MessageBoxRecorder.h"
 #include "app/FilterDocument.h"
-#include "app/MainFrame.h"
 #include "app/TarvoApp.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocManager.h"
@@ -14,6 +14,7 @@
 #include "platform/View.h"
 #include "resources/Menus.h"
 
+#include "ScopedSettings.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
-#include "ScopedSettings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

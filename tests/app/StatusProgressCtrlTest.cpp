@@ -1,12 +1,12 @@
 // The status-bar progress bar with and without a main window.
-#include "app/MainFrame.h"
 #include "app/StatusProgressCtrl.h"
+#include "app/MainFrame.h"
 #include "app/TarvoApp.h"
 
+#include "ScopedSettings.h"
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include "ScopedSettings.h"
 
 #include <QSettings>
 #include <QStatusBar>

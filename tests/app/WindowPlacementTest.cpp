@@ -1,8 +1,8 @@
 // The "WindowPos" setting: its text and the main window's placement.
+#include "app/WindowPlacement.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
 #include "app/TarvoApp.h"
-#include "app/WindowPlacement.h"
 
 #include "ScopedSettings.h"
 
@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowPosText,
                          ::testing::Values(ParseCase{"0,1,-1,-1,-8,-8,10,20,810,620", true},
                                            ParseCase{"2,3,-1,-1,-8,-8,10,20,810,620", true},
                                            ParseCase{"0,1,-1,-1,-8,-8,10,20,810", false},
-                                           ParseCase{"0,1,-1,-1,-8,-8,ten,20,810,620", false},
-                                           ParseCase{"", false}, ParseCase{"0;1;-1;-1;-8;-8;10;20;810;620", false}));
+                                           ParseCase{"0,1,-1,-1,-8,-8,ten,20,810,620", false}, ParseCase{"", false},
+                                           ParseCase{"0;1;-1;-1;-8;-8;10;20;810;620", false}));
 
 TEST(WindowPlacementText, FormatRoundTrip)
 {

@@ -20,7 +20,10 @@ std::vector<std::string> g_trace;
 class Target : public CCmdTarget {
 public:
     explicit Target(std::string name) : m_name(std::move(name)) {}
-    void Handle(unsigned id) { OnCommand(id, [this] { g_trace.push_back(m_name); }); }
+    void Handle(unsigned id)
+    {
+        OnCommand(id, [this] { g_trace.push_back(m_name); });
+    }
     void HandleRange(unsigned first, unsigned last)
     {
         OnCommandRange(first, last, [this](unsigned id) { g_trace.push_back(m_name + std::to_string(id)); });
@@ -33,18 +36,27 @@ private:
 
 class Doc : public CDocument {
 public:
-    void Handle(unsigned id) { OnCommand(id, [] { g_trace.push_back("doc"); }); }
+    void Handle(unsigned id)
+    {
+        OnCommand(id, [] { g_trace.push_back("doc"); });
+    }
 };
 
 class ViewWidget : public QWidget, public CView {
 public:
     using QWidget::QWidget;
-    void Handle(unsigned id) { OnCommand(id, [] { g_trace.push_back("view"); }); }
+    void Handle(unsigned id)
+    {
+        OnCommand(id, [] { g_trace.push_back("view"); });
+    }
 };
 
 class FrameWidget : public QWidget, public CFrameWnd {
 public:
-    void Handle(unsigned id) { OnCommand(id, [] { g_trace.push_back("frame"); }); }
+    void Handle(unsigned id)
+    {
+        OnCommand(id, [] { g_trace.push_back("frame"); });
+    }
 };
 
 // The main frame's route: the child frame, itself, the application.
@@ -52,7 +64,10 @@ class Root : public CCmdTarget {
 public:
     CFrameWnd* child = nullptr;
     Target* app = nullptr;
-    void Handle(unsigned id) { OnCommand(id, [] { g_trace.push_back("main"); }); }
+    void Handle(unsigned id)
+    {
+        OnCommand(id, [] { g_trace.push_back("main"); });
+    }
     bool OnCmdMsg(unsigned id, CmdCode code, CCmdUI* ui) override
     {
         if (child && child->OnCmdMsg(id, code, ui))
@@ -125,11 +140,11 @@ TEST_F(CommandRouting, RangeHandlerGetsTheCommandNumber)
 
 TEST_F(CommandRouting, EnablingRule)
 {
-    app.Handle(10);                                         // handler only: enabled
-    app.Update(11, [](CCmdUI& ui) { ui.Enable(false); });   // update handler decides
+    app.Handle(10);                                       // handler only: enabled
+    app.Update(11, [](CCmdUI& ui) { ui.Enable(false); }); // update handler decides
     app.Handle(11);
-    app.Update(12, [](CCmdUI&) {});                         // leaves it alone, no handler
-    app.Update(13, [](CCmdUI&) {});                         // leaves it alone, has a handler
+    app.Update(12, [](CCmdUI&) {}); // leaves it alone, no handler
+    app.Update(13, [](CCmdUI&) {}); // leaves it alone, has a handler
     app.Handle(13);
     struct Case {
         unsigned id;
@@ -148,7 +163,10 @@ TEST_F(CommandRouting, UpdateHandlerNearerTheViewWins)
     // A view-level update handler comes first on the route.
     class Disabling : public ViewWidget {
     public:
-        Disabling() { OnUpdateCommandUI(20, [](CCmdUI& ui) { ui.Enable(false); }); }
+        Disabling()
+        {
+            OnUpdateCommandUI(20, [](CCmdUI& ui) { ui.Enable(false); });
+        }
     };
     auto* v2 = new Disabling;
     v2->setParent(&frame);

@@ -1,9 +1,9 @@
 // Documents, their windows and templates: the save question, closing, the
 // failure of a new document.
+#include "platform/Document.h"
 #include "MessageBoxRecorder.h"
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
-#include "platform/Document.h"
 #include "platform/MdiChildWnd.h"
 #include "platform/ResourceString.h"
 #include "platform/View.h"
@@ -50,7 +50,10 @@ CMDIChildWnd* MakeFrame(CDocument* doc)
     return frame;
 }
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void FlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 } // namespace
 
 class DocumentSave : public ::testing::TestWithParam<std::tuple<int, bool, bool, int>> {};
@@ -74,7 +77,8 @@ TEST_P(DocumentSave, AnswersOfTheQuestion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DocumentSave,
-                         ::testing::Values(std::make_tuple(IDYES, true, true, 1), std::make_tuple(IDYES, false, false, 1),
+                         ::testing::Values(std::make_tuple(IDYES, true, true, 1),
+                                           std::make_tuple(IDYES, false, false, 1),
                                            std::make_tuple(IDNO, true, true, 0),
                                            std::make_tuple(IDCANCEL, true, false, 0)));
 

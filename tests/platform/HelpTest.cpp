@@ -1,6 +1,6 @@
 // Help topics and popups by context number, and the dialog convention.
-#include "platform/Dialog.h"
 #include "platform/Help.h"
+#include "platform/Dialog.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -40,14 +40,14 @@ TEST_P(ShortcutFile, AddressAndOpener)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShortcutFile,
-    ::testing::Values(ShortcutCase{"[InternetShortcut]\r\nURL=https://tarvolin.example/\r\n", "https://tarvolin.example/"},
+    ::testing::Values(ShortcutCase{"[InternetShortcut]\r\nURL=https://tarvolin.example/\r\n",
+                                   "https://tarvolin.example/"},
                       ShortcutCase{"[DEFAULT]\nBASEURL=x\n[InternetShortcut]\nurl=http://a.example/p?q=1\n",
                                    "http://a.example/p?q=1"},
                       ShortcutCase{"[InternetShortcut]\nURL=file:///bin/sh\n", nullptr},
                       ShortcutCase{"[InternetShortcut]\nURL=javascript:alert(1)\n", nullptr},
                       ShortcutCase{"[Other]\nURL=https://a.example/\n", nullptr},
-                      ShortcutCase{"URL=https://a.example/\n", nullptr},
-                      ShortcutCase{"", nullptr}));
+                      ShortcutCase{"URL=https://a.example/\n", nullptr}, ShortcutCase{"", nullptr}));
 
 TEST(Shell, MissingFileHasNoOpener)
 {

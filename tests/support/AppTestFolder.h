@@ -10,8 +10,8 @@
 #include "platform/dao/DaoEngine.h"
 #include "users/LogOnDlg.h"
 
-#include <QLineEdit>
 #include "ScopedSettings.h"
+#include <QLineEdit>
 
 #include <QSettings>
 #include <gtest/gtest.h>

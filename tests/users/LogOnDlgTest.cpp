@@ -1,11 +1,11 @@
 // The log-on dialog's fields.
+#include "users/LogOnDlg.h"
 #include "MessageBoxRecorder.h"
 #include "app/Settings.h"
-#include "users/LogOnDlg.h"
 
+#include "ScopedSettings.h"
 #include <QApplication>
 #include <QLineEdit>
-#include "ScopedSettings.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>

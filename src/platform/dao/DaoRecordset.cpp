@@ -94,7 +94,7 @@ struct CDaoRecordset::Impl {
     bool eof = true;
 
     Statement insert; // the last AddNew's statement, reused for the next row
-    QString insertSql;
+    std::vector<bool> insertDirty; // the fields that statement sets
     Statement fetch;  // one row by key
     Statement stream; // all rows in order, with the key first
     long streamPos = -1;
@@ -105,6 +105,7 @@ struct CDaoRecordset::Impl {
 
     std::vector<CDaoVariant> row;
     long rowPos = -1;
+    std::vector<std::vector<CDaoVariant>> cache; // all rows of a small set, by position
 
     int editMode = 0; // 1 Edit, 2 AddNew
     std::vector<CDaoVariant> editValues;
@@ -171,6 +172,11 @@ struct CDaoRecordset::Impl {
             CDaoException::Throw(DaoError::NoCurrentRecord);
         if (rowPos == pos)
             return;
+        if (pos < static_cast<long>(cache.size())) {
+            row = cache[pos];
+            rowPos = pos;
+            return;
+        }
         const long long key = keys[pos];
         // Sequential reading steps one statement over all rows instead of
         // looking each row up by its key.
@@ -197,6 +203,36 @@ struct CDaoRecordset::Impl {
         ReadRowFrom(fetch, 0);
         fetch.Reset();
         rowPos = pos;
+    }
+
+    // A small set is read in one pass that keeps its rows as well as its
+    // keys, so that reading it needs no second pass; a larger one keeps only
+    // its keys, from a query that computes nothing else.
+    void LoadKeys(const QString& keysSql, const QString& object)
+    {
+        constexpr size_t kMaxCachedRows = 4096;
+        stream.Reset();
+        bool complete = true;
+        while (stream.Step()) {
+            if (cache.size() == kMaxCachedRows) {
+                complete = false;
+                break;
+            }
+            keys.push_back(stream.Int64(0));
+            ReadRowFrom(stream, 1);
+            cache.push_back(row);
+        }
+        stream.Reset();
+        streamPos = -1;
+        rowPos = -1;
+        if (complete)
+            return;
+        cache.clear();
+        cache.shrink_to_fit();
+        keys.clear();
+        Statement st(db, keysSql, object);
+        while (st.Step())
+            keys.push_back(st.Int64(0));
     }
 
     int FieldIndex(const QString& name) const
@@ -250,6 +286,7 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
     const QString filter = RewriteJetSql(m_strFilter).trimmed();
     const QString sort = RewriteJetSql(m_strSort).trimmed();
 
+    QString keysSql;
     SimpleSelect s;
     bool direct = ParseSimpleSelect(text, s);
     bool temporary = false;
@@ -287,9 +324,7 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
 
         impl->fetch = Statement(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(s.list, impl->from, impl->keyExpr), object);
         impl->stream = Statement(db, QStringLiteral("SELECT %1, %2 FROM %3%4").arg(impl->keyExpr, s.list, impl->from, tail), object);
-        Statement keys(db, QStringLiteral("SELECT %1 FROM %2%3").arg(impl->keyExpr, impl->from, tail), object);
-        while (keys.Step())
-            impl->keys.push_back(keys.Int64(0));
+        keysSql = QStringLiteral("SELECT %1 FROM %2%3").arg(impl->keyExpr, impl->from, tail);
     } else {
         // Any other SELECT is copied once into the temporary store and served from there.
         impl->baseTable = QStringLiteral("__dao_rs_%1").arg(m_pDatabase->NextTempId());
@@ -308,9 +343,7 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
         impl->keyExpr = QStringLiteral("rowid");
         impl->fetch = Statement(db, QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(impl->from), object);
         impl->stream = Statement(db, QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(impl->from), object);
-        Statement keys(db, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(impl->from), object);
-        while (keys.Step())
-            impl->keys.push_back(keys.Int64(0));
+        keysSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(impl->from);
         // Field descriptions come from the original statement.
         impl->fields.resize(sqlite3_column_count(probe.get()));
         for (int i = 0; i < static_cast<int>(impl->fields.size()); ++i) {
@@ -344,6 +377,7 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
     }
 
     impl->canStream = impl->baseTemporary || !m_pDatabase->CanUpdate();
+    impl->LoadKeys(keysSql, object);
 
     // A field whose type no declaration gives takes it from the first row
     // that has a value; with no rows it counts as a double.
@@ -598,20 +632,20 @@ void CDaoRecordset::Update()
         if (d.dirty[i])
             cols.push_back(static_cast<int>(i));
     if (d.editMode == 2) {
-        QStringList names, marks;
-        for (int c : cols) {
-            names << daosql::QuoteName(d.fields[c].sourceField);
-            marks << QStringLiteral("?");
-        }
-        const QString sql = cols.empty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.QualifiedBase())
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(d.QualifiedBase(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        // The statement is kept: adding many rows reuses one prepared insert.
+        // Rows added with the same fields set reuse one prepared insert.
         Statement& insert = d.insert;
-        if (!insert || d.insertSql != sql) {
+        if (!insert || d.insertDirty != d.dirty) {
+            QStringList names, marks;
+            for (int c : cols) {
+                names << daosql::QuoteName(d.fields[c].sourceField);
+                marks << QStringLiteral("?");
+            }
+            const QString sql = cols.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.QualifiedBase())
+                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                   .arg(d.QualifiedBase(), names.join(QLatin1Char(',')),
+                                                        marks.join(QLatin1Char(',')));
             insert = Statement(d.db, sql, object);
-            d.insertSql = sql;
+            d.insertDirty = d.dirty;
         }
         insert.Reset();
         int bind = 1;
@@ -648,6 +682,7 @@ void CDaoRecordset::Update()
     st.Step();
     d.editMode = 0;
     d.rowPos = -1;
+    d.cache.clear();
 }
 
 void CDaoRecordset::CancelUpdate()
@@ -667,6 +702,7 @@ void CDaoRecordset::Delete()
     st.BindInt64(1, d.keys[d.pos]);
     st.Step();
     d.keys.erase(d.keys.begin() + d.pos);
+    d.cache.clear();
     d.streamDone = true;
     d.SetPosition(d.pos);
     d.rowPos = -1;

@@ -81,7 +81,9 @@ void CDaoWorkspace::BeginTrans()
 {
     for (CDaoDatabase* db : m_databases)
         if (db->CanUpdate())
-            daosql::Exec(db->Handle(), QStringLiteral("BEGIN IMMEDIATE"), db->GetName());
+            // Deferred: a transaction that only writes the temporary store
+            // never locks the database file against other programs.
+            daosql::Exec(db->Handle(), QStringLiteral("BEGIN"), db->GetName());
 }
 
 void CDaoWorkspace::CommitTrans()

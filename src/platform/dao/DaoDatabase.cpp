@@ -138,6 +138,8 @@ void CDaoDatabase::OpenFile(const QString& path, bool exclusive, bool readOnly, 
         if (exclusive)
             daosql::Exec(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), path);
         daosql::Exec(db, QStringLiteral("PRAGMA cache_size=-16384"), path);
+        // Temporary tables and sorts stay in memory: no file traffic for them.
+        daosql::Exec(db, QStringLiteral("PRAGMA temp_store=MEMORY"), path);
         if (create)
             daosql::Exec(db, QStringLiteral("CREATE TABLE DaoSysInfo (Key TEXT PRIMARY KEY, Value TEXT)"), path);
         // Reading the schema proves the file is a database and not damaged.

@@ -102,10 +102,13 @@ struct CDaoRecordset::Impl {
     // A statement left stepping keeps the file's read lock; that is harmless
     // only on the temporary store and on a database opened read-only.
     bool canStream = false;
+    bool sorted = false;
 
     std::vector<CDaoVariant> row;
     long rowPos = -1;
-    std::vector<std::vector<CDaoVariant>> cache; // all rows of a small set, by position
+    const Statement* lazy = nullptr; // the statement standing on the current row
+    int lazyOffset = 0;
+    std::vector<char> have; // which columns of row were read from it
 
     int editMode = 0; // 1 Edit, 2 AddNew
     std::vector<CDaoVariant> editValues;
@@ -148,35 +151,39 @@ struct CDaoRecordset::Impl {
         }
     }
 
+    // Reads one column of the statement as field i; a field without a
+    // declared type takes it from the first value it meets.
+    CDaoVariant ReadValue(const Statement& st, int col, size_t i)
+    {
+        Field& f = fields[i];
+        if (f.type == 0 && !st.IsNull(col)) {
+            switch (sqlite3_column_type(st.get(), col)) {
+            case SQLITE_INTEGER: f.type = dbLong; f.size = 4; break;
+            case SQLITE_FLOAT: f.type = dbDouble; f.size = 8; break;
+            case SQLITE_BLOB: f.type = dbLongBinary; break;
+            default: f.type = dbText; f.size = 255; break;
+            }
+        }
+        return st.Value(col, f.type);
+    }
+
     void ReadRowFrom(const Statement& st, int firstCol)
     {
         row.resize(fields.size());
-        for (size_t i = 0; i < fields.size(); ++i) {
-            Field& f = fields[i];
-            const int col = firstCol + static_cast<int>(i);
-            if (f.type == 0 && !st.IsNull(col)) {
-                switch (sqlite3_column_type(st.get(), col)) {
-                case SQLITE_INTEGER: f.type = dbLong; f.size = 4; break;
-                case SQLITE_FLOAT: f.type = dbDouble; f.size = 8; break;
-                case SQLITE_BLOB: f.type = dbLongBinary; break;
-                default: f.type = dbText; f.size = 255; break;
-                }
-            }
-            row[i] = st.Value(col, f.type);
-        }
+        for (size_t i = 0; i < fields.size(); ++i)
+            row[i] = ReadValue(st, firstCol + static_cast<int>(i), i);
+        lazy = nullptr;
     }
 
+    // Makes the current row available: from the statement that stands on it
+    // (its columns are converted only when asked for), or read whole.
     void EnsureRow()
     {
         if (pos < 0 || pos >= Count())
             CDaoException::Throw(DaoError::NoCurrentRecord);
         if (rowPos == pos)
             return;
-        if (pos < static_cast<long>(cache.size())) {
-            row = cache[pos];
-            rowPos = pos;
-            return;
-        }
+        lazy = nullptr;
         const long long key = keys[pos];
         // Sequential reading steps one statement over all rows instead of
         // looking each row up by its key.
@@ -188,8 +195,7 @@ struct CDaoRecordset::Impl {
             if (stream.Step()) {
                 ++streamPos;
                 if (stream.Int64(0) == key) {
-                    ReadRowFrom(stream, 1);
-                    rowPos = pos;
+                    StandOn(stream, 1);
                     return;
                 }
             } else {
@@ -200,39 +206,52 @@ struct CDaoRecordset::Impl {
         fetch.BindInt64(1, key);
         if (!fetch.Step())
             throw CDaoException(3167, QStringLiteral("Record is deleted."));
+        if (canStream) {
+            // No lock others need is held while the statement stands on the row.
+            StandOn(fetch, 0);
+            return;
+        }
         ReadRowFrom(fetch, 0);
         fetch.Reset();
         rowPos = pos;
     }
 
-    // A small set is read in one pass that keeps its rows as well as its
-    // keys, so that reading it needs no second pass; a larger one keeps only
-    // its keys, from a query that computes nothing else.
+    void StandOn(const Statement& st, int firstCol)
+    {
+        lazy = &st;
+        lazyOffset = firstCol;
+        row.assign(fields.size(), CDaoVariant());
+        have.assign(fields.size(), 0);
+        rowPos = pos;
+    }
+
+    const CDaoVariant& Value(size_t i)
+    {
+        EnsureRow();
+        if (lazy && !have[i]) {
+            row[i] = ReadValue(*lazy, lazyOffset + static_cast<int>(i), i);
+            have[i] = 1;
+        }
+        return row[i];
+    }
+
+    std::vector<CDaoVariant> AllValues()
+    {
+        std::vector<CDaoVariant> values(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+            values[i] = Value(i);
+        return values;
+    }
+
+    // The keys come from a query that computes nothing else; rows are read
+    // when they become current.
     void LoadKeys(const QString& keysSql, const QString& object)
     {
-        constexpr size_t kMaxCachedRows = 4096;
-        stream.Reset();
-        bool complete = true;
-        while (stream.Step()) {
-            if (cache.size() == kMaxCachedRows) {
-                complete = false;
-                break;
-            }
-            keys.push_back(stream.Int64(0));
-            ReadRowFrom(stream, 1);
-            cache.push_back(row);
-        }
-        stream.Reset();
-        streamPos = -1;
-        rowPos = -1;
-        if (complete)
-            return;
-        cache.clear();
-        cache.shrink_to_fit();
-        keys.clear();
         Statement st(db, keysSql, object);
         while (st.Step())
             keys.push_back(st.Int64(0));
+        streamPos = -1;
+        rowPos = -1;
     }
 
     int FieldIndex(const QString& name) const
@@ -314,6 +333,9 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
         if (!filter.isEmpty())
             where = where.isEmpty() ? filter : QStringLiteral("(%1) AND (%2)").arg(where, filter);
         const QString order = sort.isEmpty() ? s.order : sort;
+        // A sorted set is read by its keys: a second sorted pass over whole
+        // rows would cost more than looking each row up.
+        impl->sorted = !order.isEmpty();
         QString tail;
         if (!where.isEmpty())
             tail += QStringLiteral(" WHERE ") + where;
@@ -376,17 +398,12 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
         }
     }
 
-    impl->canStream = impl->baseTemporary || !m_pDatabase->CanUpdate();
+    impl->canStream = (impl->baseTemporary || !m_pDatabase->CanUpdate()) && !impl->sorted;
     impl->LoadKeys(keysSql, object);
 
     // A field whose type no declaration gives takes it from the first row
     // that has a value; with no rows it counts as a double.
-    bool untyped = false;
-    for (const Field& f : impl->fields)
-        untyped = untyped || f.type == 0;
     impl->SetPosition(0);
-    if (untyped && !impl->keys.empty())
-        impl->EnsureRow();
     for (Field& f : impl->fields)
         if (f.type == 0) {
             f.type = dbDouble;
@@ -568,8 +585,7 @@ CDaoVariant CDaoRecordset::GetFieldValue(int index)
         return d.editValues[index];
     if (d.editMode == 2)
         return CDaoVariant();
-    d.EnsureRow();
-    return d.row[index];
+    return d.Value(static_cast<size_t>(index));
 }
 
 CDaoVariant CDaoRecordset::GetFieldValue(const QString& name)
@@ -592,9 +608,8 @@ void CDaoRecordset::Edit()
     Impl& d = Need(m_pImpl);
     if (!CanUpdate())
         CDaoException::Throw(DaoError::ReadOnly, m_pDatabase->GetName());
-    d.EnsureRow();
+    d.editValues = d.AllValues();
     d.editMode = 1;
-    d.editValues = d.row;
     d.dirty.assign(d.fields.size(), false);
 }
 
@@ -647,7 +662,7 @@ void CDaoRecordset::Update()
             insert = Statement(d.db, sql, object);
             d.insertDirty = d.dirty;
         }
-        insert.Reset();
+        insert.Rewind();
         int bind = 1;
         for (int c : cols)
             insert.Bind(bind++, d.editValues[c]);
@@ -657,7 +672,7 @@ void CDaoRecordset::Update()
             insert = Statement();
             throw;
         }
-        insert.Reset();
+        insert.Rewind();
         d.keys.push_back(sqlite3_last_insert_rowid(d.db));
         d.editMode = 0;
         // The current row stays; a set that was empty has its new row current.
@@ -682,7 +697,6 @@ void CDaoRecordset::Update()
     st.Step();
     d.editMode = 0;
     d.rowPos = -1;
-    d.cache.clear();
 }
 
 void CDaoRecordset::CancelUpdate()
@@ -702,7 +716,6 @@ void CDaoRecordset::Delete()
     st.BindInt64(1, d.keys[d.pos]);
     st.Step();
     d.keys.erase(d.keys.begin() + d.pos);
-    d.cache.clear();
     d.streamDone = true;
     d.SetPosition(d.pos);
     d.rowPos = -1;

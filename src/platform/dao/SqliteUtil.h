@@ -29,6 +29,9 @@ public:
     // True for a row, false when done; raises on error.
     bool Step();
     void Reset();
+    // Reset that keeps the bound values, for a statement whose every
+    // parameter is bound again before the next step.
+    void Rewind() { sqlite3_reset(m_st); }
     void Bind(int index, const CDaoVariant& value);
     void BindInt64(int index, long long v) { sqlite3_bind_int64(m_st, index, v); }
     void BindText(int index, const QString& v);

@@ -38,7 +38,12 @@ build_program() {
 }
 
 make_databases() {
-  # The three files the program finds next to itself.
+  # The three files the program finds next to itself. The default lines
+  # database is built from Debian packages that apt-get downloads, which
+  # needs the package lists.
+  if [ ! -f "$build/Tarvo.dat" ] && ! ls /var/lib/apt/lists/*_Packages >/dev/null 2>&1; then
+    as_root apt-get update
+  fi
   [ -f "$build/Tarvo.dat" ] || "$build/tarvo-mkdb" --out "$build/Tarvo.dat" --cache "$build/data-cache"
   [ -f "$build/Setting.dat" ] || "$build/tarvo-mkdb" --filters "$build/Setting.dat"
   [ -f "$build/tarvo.mdw" ] || "$build/tarvo-mkdb" --workgroup "$build/tarvo.mdw"

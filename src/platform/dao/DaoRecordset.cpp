@@ -106,6 +106,8 @@ struct CDaoRecordset::Impl {
 
     std::vector<CDaoVariant> row;
     long rowPos = -1;
+    std::vector<std::vector<CDaoVariant>> cache; // all rows of a small unsorted set
+    const std::vector<CDaoVariant>* cachedRow = nullptr; // the current row there
     const Statement* lazy = nullptr; // the statement standing on the current row
     int lazyOffset = 0;
     std::vector<char> have; // which columns of row were read from it
@@ -184,6 +186,12 @@ struct CDaoRecordset::Impl {
         if (rowPos == pos)
             return;
         lazy = nullptr;
+        cachedRow = nullptr;
+        if (pos < static_cast<long>(cache.size())) {
+            cachedRow = &cache[pos];
+            rowPos = pos;
+            return;
+        }
         const long long key = keys[pos];
         // Sequential reading steps one statement over all rows instead of
         // looking each row up by its key.
@@ -228,6 +236,8 @@ struct CDaoRecordset::Impl {
     const CDaoVariant& Value(size_t i)
     {
         EnsureRow();
+        if (cachedRow)
+            return (*cachedRow)[i];
         if (lazy && !have[i]) {
             row[i] = ReadValue(*lazy, lazyOffset + static_cast<int>(i), i);
             have[i] = 1;
@@ -243,15 +253,37 @@ struct CDaoRecordset::Impl {
         return values;
     }
 
-    // The keys come from a query that computes nothing else; rows are read
-    // when they become current.
+    // The keys of the rows. An unsorted set is first read in one pass that
+    // keeps the rows too, as long as it is small, so that reading it needs
+    // no second pass; a sorted or larger one takes its keys from a query that
+    // computes nothing else (sorting whole rows would cost more).
     void LoadKeys(const QString& keysSql, const QString& object)
     {
+        constexpr size_t kMaxCachedRows = 32768;
+        streamPos = -1;
+        rowPos = -1;
+        if (!sorted) {
+            stream.Reset();
+            bool complete = true;
+            while (stream.Step()) {
+                if (cache.size() == kMaxCachedRows) {
+                    complete = false;
+                    break;
+                }
+                keys.push_back(stream.Int64(0));
+                ReadRowFrom(stream, 1);
+                cache.push_back(std::move(row));
+            }
+            stream.Reset();
+            if (complete)
+                return;
+            cache.clear();
+            cache.shrink_to_fit();
+            keys.clear();
+        }
         Statement st(db, keysSql, object);
         while (st.Step())
             keys.push_back(st.Int64(0));
-        streamPos = -1;
-        rowPos = -1;
     }
 
     int FieldIndex(const QString& name) const
@@ -697,6 +729,7 @@ void CDaoRecordset::Update()
     st.Step();
     d.editMode = 0;
     d.rowPos = -1;
+    d.cache.clear();
 }
 
 void CDaoRecordset::CancelUpdate()
@@ -716,6 +749,7 @@ void CDaoRecordset::Delete()
     st.BindInt64(1, d.keys[d.pos]);
     st.Step();
     d.keys.erase(d.keys.begin() + d.pos);
+    d.cache.clear();
     d.streamDone = true;
     d.SetPosition(d.pos);
     d.rowPos = -1;

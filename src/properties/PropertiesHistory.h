@@ -1,23 +1,13 @@
 #pragma once
 
-#include <QFont>
-#include <QString>
-#include <QWidget>
+#include "properties/PropertiesTextPage.h"
 
-class QPlainTextEdit;
-
-// Page 3 of the element property sheet: History, one multi-line text.
-class CPropertiesHistory : public QWidget {
+// Page 3 of the element property sheet: History.
+class CPropertiesHistory : public CPropertiesTextPage {
     Q_OBJECT
 public:
-    explicit CPropertiesHistory(QWidget* parent = nullptr);
-
-    QString Caption() const { return QStringLiteral("History"); }
-    void SetText(const QString& text);
-    QString Text() const;
-    QPlainTextEdit* Edit() const { return m_pEdit; }
-
-private:
-    QFont m_font;
-    QPlainTextEdit* m_pEdit = nullptr;
+    explicit CPropertiesHistory(QWidget* parent = nullptr)
+        : CPropertiesTextPage(parent, QStringLiteral("194"), QStringLiteral("1118"), QStringLiteral("History"))
+    {
+    }
 };

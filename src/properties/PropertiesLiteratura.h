@@ -1,23 +1,13 @@
 #pragma once
 
-#include <QFont>
-#include <QString>
-#include <QWidget>
+#include "properties/PropertiesTextPage.h"
 
-class QPlainTextEdit;
-
-// Page 4 of the element property sheet: Literature, one multi-line text.
-class CPropertiesLiteratura : public QWidget {
+// Page 4 of the element property sheet: Literature.
+class CPropertiesLiteratura : public CPropertiesTextPage {
     Q_OBJECT
 public:
-    explicit CPropertiesLiteratura(QWidget* parent = nullptr);
-
-    QString Caption() const { return QStringLiteral("Literature"); }
-    void SetText(const QString& text);
-    QString Text() const;
-    QPlainTextEdit* Edit() const { return m_pEdit; }
-
-private:
-    QFont m_font;
-    QPlainTextEdit* m_pEdit = nullptr;
+    explicit CPropertiesLiteratura(QWidget* parent = nullptr)
+        : CPropertiesTextPage(parent, QStringLiteral("197"), QStringLiteral("1120"), QStringLiteral("Literature"))
+    {
+    }
 };

@@ -17,7 +17,14 @@ packages=(
 )
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "Installing packages needs root: run '$0 ${cmd}' as root (or install sudo)." >&2
+    exit 1
+  fi
 }
 
 install_packages() {
@@ -62,7 +69,8 @@ run_tests() {
   ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 }
 
-case "${1:-}" in
+cmd="${1:-}"
+case "$cmd" in
   run) install_packages; build_program; make_databases; start_program ;;
   test) install_packages; build_program; make_databases; run_tests ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;

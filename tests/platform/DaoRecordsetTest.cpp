@@ -197,3 +197,66 @@ TEST_F(DaoRecordsetTest, DynasetServesAQuarterMillionRowsByPosition)
     EXPECT_EQ(sum, static_cast<long long>(n) * (n - 1) / 2);
 }
 } // namespace
+
+namespace {
+TEST_F(DaoRecordsetTest, RowsReadInOnePassFollowEditsAndAdditions)
+{
+    db.Execute(QStringLiteral("CREATE TABLE Src (Name TEXT(10), N INTEGER)"));
+    db.Execute(QStringLiteral("INSERT INTO Src VALUES ('a', 1), ('b', 2), ('c', 3)"));
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Src"));
+    rs.SetAbsolutePosition(1);
+    rs.Edit();
+    rs.SetFieldValue(QStringLiteral("N"), CDaoVariant::Long(20));
+    rs.Update();
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("N")).toInt(), 20);
+    rs.AddNew();
+    rs.SetFieldValue(QStringLiteral("Name"), CDaoVariant(QStringLiteral("d")));
+    rs.Update();
+    EXPECT_EQ(rs.GetAbsolutePosition(), 1); // the current row stays
+    rs.MoveLast();
+    EXPECT_EQ(rs.GetRecordCount(), 4);
+    EXPECT_EQ(rs.GetFieldValue(0).toString(), QStringLiteral("d"));
+    EXPECT_TRUE(rs.GetFieldValue(1).isNull());
+    rs.MoveFirst();
+    QStringList seen;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        seen << rs.GetFieldValue(0).toString() + QString::number(rs.GetFieldValue(1).toInt());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("a1"), QStringLiteral("b20"), QStringLiteral("c3"), QStringLiteral("d0")}));
+    rs.SetAbsolutePosition(0);
+    rs.Delete();
+    rs.MoveFirst();
+    EXPECT_EQ(rs.GetRecordCount(), 3);
+    EXPECT_EQ(rs.GetFieldValue(0).toString(), QStringLiteral("b"));
+}
+
+TEST_F(DaoRecordsetTest, ActionQueriesFailOnErrorAndCountTheirRows)
+{
+    db.Execute(QStringLiteral("CREATE TABLE Src (Name TEXT(10))"));
+    CDaoQueryDef q(&db);
+    q.Create(QString(), QStringLiteral("INSERT INTO Src (Name) VALUES ('x')"));
+    q.Execute(dbFailOnError);
+    q.Execute(dbFailOnError);
+    q.SetSQL(QStringLiteral("UPDATE Src SET Name='y'"));
+    q.Execute(dbFailOnError);
+    EXPECT_EQ(q.GetRecordsAffected(), 2);
+    q.SetSQL(QStringLiteral("DELETE FROM NoSuchTable"));
+    EXPECT_EQ(DaoErrorOf([&] { q.Execute(dbFailOnError); }), DaoError::TableNotFound);
+    q.SetSQL(QStringLiteral("DELETE FROM Src WHERE"));
+    EXPECT_EQ(DaoErrorOf([&] { q.Execute(dbFailOnError); }), DaoError::SyntaxError);
+}
+
+TEST_F(DaoRecordsetTest, AnExclusiveOpenKeepsOthersOut)
+{
+    const QString path = db.GetName();
+    db.Close();
+    CDaoEngine::Instance().SetBusyTimeoutMs(100);
+    CDaoDatabase exclusive;
+    exclusive.Open(path, true, false);
+    CDaoDatabase other;
+    EXPECT_EQ(DaoErrorOf([&] { other.Open(path); }), DaoError::FileInUse);
+    exclusive.Close();
+    EXPECT_EQ(DaoErrorOf([&] { other.Open(path); }), 0);
+    CDaoEngine::Instance().SetBusyTimeoutMs(10000);
+}
+} // namespace

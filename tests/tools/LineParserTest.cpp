@@ -1,11 +1,11 @@
 #include "ImportTestSupport.h"
 #include "IrafLampImporter.h"
-#include "KalziumSpectraImporter.h"
+#include "KalziumLinesImporter.h"
 #include "LineCsvImporter.h"
 #include "LinesDbWriter.h"
 #include "NeatLineListImporter.h"
 #include "NistAsdImporter.h"
-#include "SpectrumName.h"
+#include "IonName.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,21 +27,21 @@ void PrintTo(const NameCase& c, std::ostream* os)
     *os << "\"" << c.text << "\"";
 }
 
-class SpectrumNameParse : public ::testing::TestWithParam<NameCase> {};
+class IonNameParse : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(SpectrumNameParse, SplitsSymbolAndStage)
+TEST_P(IonNameParse, SplitsSymbolAndStage)
 {
     const NameCase c = GetParam();
     QString element;
     int stage = -1;
-    EXPECT_EQ(SpectrumName::Parse(QLatin1String(c.text), element, stage), c.ok) << c.text;
+    EXPECT_EQ(IonName::Parse(QLatin1String(c.text), element, stage), c.ok) << c.text;
     if (c.ok) {
         EXPECT_EQ(element, QLatin1String(c.element));
         EXPECT_EQ(stage, c.stage);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SpectrumNameParse,
+INSTANTIATE_TEST_SUITE_P(Names, IonNameParse,
                          ::testing::Values(NameCase{"Fe I", true, "Fe", 1}, NameCase{"FE   II", true, "Fe", 2},
                                            NameCase{"fe iv", false, "", 0}, NameCase{"ArII", true, "Ar", 2},
                                            NameCase{"NeI", true, "Ne", 1}, NameCase{"W XXX", true, "W", 30},
@@ -208,7 +208,7 @@ TEST(LineCsvImporter, SplitsQuotedFields)
 
 // --- kalzium-data spectra.xml -----------------------------------------------
 
-TEST(KalziumSpectraImporter, ReadsPeaksOfEachElement)
+TEST(KalziumLinesImporter, ReadsPeaksOfEachElement)
 {
     const QByteArray xml =
         R"(<bo:spectrumdata xmlns:bo="http://www.blueobelisk.org/schema" xmlns="http://www.xml-cml.org/schema">
@@ -223,7 +223,7 @@ TEST(KalziumSpectraImporter, ReadsPeaksOfEachElement)
   <spectrum id="e999"><peakList><peak xValue="5" yValue="3000" /></peakList></spectrum>
 </bo:spectrumdata>)";
     CollectedLines c;
-    CKalziumSpectraImporter().ImportText(xml, QStringLiteral("spectra.xml"), c.Sink(), c.report);
+    CKalziumLinesImporter().ImportText(xml, QStringLiteral("spectra.xml"), c.Sink(), c.report);
     ASSERT_EQ(c.lines.size(), 3u);
     EXPECT_EQ(c.report.read, 5);
     EXPECT_EQ(c.report.skipped, 2);
@@ -236,11 +236,11 @@ TEST(KalziumSpectraImporter, ReadsPeaksOfEachElement)
     EXPECT_DOUBLE_EQ(*c.lines[2].intensity, 1000);
 }
 
-TEST(KalziumSpectraImporter, BrokenXmlIsAnError)
+TEST(KalziumLinesImporter, BrokenXmlIsAnError)
 {
     CollectedLines c;
     EXPECT_THROW(
-        CKalziumSpectraImporter().ImportText("<spectrum id=\"e1\"><peak", QStringLiteral("s.xml"), c.Sink(), c.report),
+        CKalziumLinesImporter().ImportText("<spectrum id=\"e1\"><peak", QStringLiteral("s.xml"), c.Sink(), c.report),
         MkDbError);
 }
 

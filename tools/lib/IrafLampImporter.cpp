@@ -1,7 +1,7 @@
 #include "IrafLampImporter.h"
 
 #include "LinesDbWriter.h"
-#include "SpectrumName.h"
+#include "IonName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,7 +52,7 @@ void CIrafLampImporter::ImportText(const QString& text, const QString& fileName,
         label.remove(multiplet);
         label.replace(oldArgon, QStringLiteral("Ar\\1"));
         LineRecord line;
-        if (!SpectrumName::Parse(label, line.element, line.stage) ||
+        if (!IonName::Parse(label, line.element, line.stage) ||
             trimmed.contains(QLatin1String("blend"), Qt::CaseInsensitive)) {
             ++report.leftOut;
             continue;

@@ -1,7 +1,7 @@
 #include "LineCsvImporter.h"
 
 #include "LinesDbWriter.h"
-#include "SpectrumName.h"
+#include "IonName.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +98,7 @@ void CLineCsvImporter::ImportText(const QString& text, const QString& fileName, 
             continue;
         }
         LineRecord rec;
-        rec.element = SpectrumName::CanonicalSymbol(f[kElementField].trimmed());
+        rec.element = IonName::CanonicalSymbol(f[kElementField].trimmed());
         if (rec.element.isEmpty()) {
             report.Malformed(fileName, lineNo, QStringLiteral("unknown element \"%1\"").arg(f[kElementField]));
             continue;

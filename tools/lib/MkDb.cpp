@@ -3,7 +3,7 @@
 #include "DebianSources.h"
 #include "ElementPropertiesImporter.h"
 #include "IrafLampImporter.h"
-#include "KalziumSpectraImporter.h"
+#include "KalziumLinesImporter.h"
 #include "LineCsvImporter.h"
 #include "LinesDbWriter.h"
 #include "NeatLineListImporter.h"
@@ -43,7 +43,7 @@ void ImportDefaults(CLinesDbWriter& writer, const LinesBuild& build, const Log& 
     const LineSink sink = writer.Sink();
     {
         ImportReport r;
-        CKalziumSpectraImporter().ImportFile(sources.SpectraXml(), sink, r);
+        CKalziumLinesImporter().ImportFile(sources.SpectraXml(), sink, r);
         Report(log, QStringLiteral("kalzium-data spectra.xml"), r);
         total.Merge(r);
     }

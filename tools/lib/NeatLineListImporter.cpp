@@ -1,7 +1,7 @@
 #include "NeatLineListImporter.h"
 
 #include "LinesDbWriter.h"
-#include "SpectrumName.h"
+#include "IonName.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -47,8 +47,8 @@ void CNeatLineListImporter::ImportText(const QString& text, const QString& fileN
             continue;
         }
         LineRecord line;
-        line.element = SpectrumName::CanonicalSymbol(m.captured(1));
-        line.stage = SpectrumName::RomanValue(m.captured(2));
+        line.element = IonName::CanonicalSymbol(m.captured(1));
+        line.stage = IonName::RomanValue(m.captured(2));
         if (line.element.isEmpty() || line.stage == 0) {
             report.Malformed(fileName, i + 1, QStringLiteral("unknown species \"%1\"").arg(name));
             continue;

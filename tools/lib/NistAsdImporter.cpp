@@ -1,7 +1,7 @@
 #include "NistAsdImporter.h"
 
 #include "LinesDbWriter.h"
-#include "SpectrumName.h"
+#include "IonName.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,7 +187,7 @@ void CNistAsdImporter::ParseRow(const QString& row, const QString& fileName, lon
     QString spectrum = Field(row, m_nSpectrum);
     if (spectrum.isEmpty())
         spectrum = m_strHeaderSpectrum;
-    if (!SpectrumName::Parse(spectrum, line.element, line.stage)) {
+    if (!IonName::Parse(spectrum, line.element, line.stage)) {
         report.Malformed(fileName, lineNo, QStringLiteral("no spectrum name"));
         return;
     }

@@ -1,10 +1,10 @@
-#include "SpectrumName.h"
+#include "IonName.h"
 
 #include "StandardData.h"
 
 #include <QRegularExpression>
 
-namespace SpectrumName {
+namespace IonName {
 
 int RomanValue(const QString& numeral)
 {
@@ -47,4 +47,4 @@ bool Parse(const QString& text, QString& element, int& stage)
     return true;
 }
 
-} // namespace SpectrumName
+} // namespace IonName

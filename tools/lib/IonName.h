@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// Spectrum names as line lists write them: an element symbol and the
+// Ion names as line lists write them: an element symbol and the
 // ionisation stage as a Roman numeral ("Fe I", "FE II", "FeI", "[O III]").
-namespace SpectrumName {
+namespace IonName {
 
 // 1..30 for "I".."XXX", 0 for anything else.
 int RomanValue(const QString& numeral);
@@ -17,4 +17,4 @@ QString CanonicalSymbol(const QString& symbol);
 // symbol and the stage; false when the text is not such a name.
 bool Parse(const QString& text, QString& element, int& stage);
 
-} // namespace SpectrumName
+} // namespace IonName

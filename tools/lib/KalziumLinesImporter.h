@@ -9,7 +9,7 @@
 // relative intensity in xValue and the wavelength in yValue (yUnits
 // "units:ang" or "units:nm"). The list keeps the NIST convention, vacuum below
 // 2000 Å and air above, and gives no ionisation stage.
-class CKalziumSpectraImporter {
+class CKalziumLinesImporter {
 public:
     void ImportFile(const QString& path, const LineSink& sink, ImportReport& report);
     void ImportText(const QByteArray& xml, const QString& fileName, const LineSink& sink, ImportReport& report);

@@ -1,4 +1,4 @@
-#include "KalziumSpectraImporter.h"
+#include "KalziumLinesImporter.h"
 
 #include "LinesDbWriter.h"
 #include "StandardData.h"
@@ -7,7 +7,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
-void CKalziumSpectraImporter::ImportFile(const QString& path, const LineSink& sink, ImportReport& report)
+void CKalziumLinesImporter::ImportFile(const QString& path, const LineSink& sink, ImportReport& report)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -15,7 +15,7 @@ void CKalziumSpectraImporter::ImportFile(const QString& path, const LineSink& si
     ImportText(file.readAll(), path, sink, report);
 }
 
-void CKalziumSpectraImporter::ImportText(const QByteArray& xml, const QString& fileName, const LineSink& sink,
+void CKalziumLinesImporter::ImportText(const QByteArray& xml, const QString& fileName, const LineSink& sink,
                                          ImportReport& report)
 {
     QXmlStreamReader reader(xml);

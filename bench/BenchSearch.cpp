@@ -62,20 +62,11 @@ SearchBench& Bench()
 // An Exclusive filter with no ticked element over the whole range of WaveLengths.
 std::unique_ptr<CTarvoDoc> ExclusiveDoc(float waveMin, float waveMax)
 {
-    const LineLimits& l = Bench().app->m_limits;
     auto doc = std::make_unique<CTarvoDoc>();
     doc->m_bInclusive = false;
-    FilterCriteria c;
+    FilterCriteria c = FilterCriteria::WholeWaveLengths(Bench().app->m_limits);
     c.m_fWaveMin = waveMin;
     c.m_fWaveMax = waveMax;
-    c.m_nArcMin = l.arcMin;
-    c.m_nArcMax = l.arcMax;
-    c.m_nSparkMin = l.sparkMin;
-    c.m_nSparkMax = l.sparkMax;
-    c.m_fExcitationMin = l.excitationMin;
-    c.m_fExcitationMax = l.excitationMax;
-    c.m_nIonisationMin = 0;
-    c.m_nIonisationMax = l.ionisationMaxWaves;
     c.m_fDelta = 0.1f;
     doc->SetCriteria(c);
     return doc;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ElementInfo.h"
+
 // The criteria a filter's criteria form edits, named as the document's
 // members they are copied to and from.
 struct FilterCriteria {
@@ -21,4 +23,22 @@ struct FilterCriteria {
     bool m_bNanometres = false;
 
     bool operator==(const FilterCriteria&) const = default;
+
+    // Criteria over the whole table of lines by wavelength: every bound at
+    // the database's own range, no ionisation condition.
+    static FilterCriteria WholeWaveLengths(const LineLimits& l)
+    {
+        FilterCriteria c;
+        c.m_fWaveMin = l.waveMinWaves;
+        c.m_fWaveMax = l.waveMaxWaves;
+        c.m_fExcitationMin = l.excitationMin;
+        c.m_fExcitationMax = l.excitationMax;
+        c.m_nArcMin = l.arcMin;
+        c.m_nArcMax = l.arcMax;
+        c.m_nSparkMin = l.sparkMin;
+        c.m_nSparkMax = l.sparkMax;
+        c.m_nIonisationMin = 0;
+        c.m_nIonisationMax = l.ionisationMaxWaves;
+        return c;
+    }
 };

@@ -84,19 +84,8 @@ protected:
             for (const ElementInfo& e : m_app->m_aElements)
                 if (e.symbol == s)
                     m_doc->AddElement(e.symbol, e.name, e.z);
-        const LineLimits& l = m_app->m_limits;
-        FilterCriteria c;
-        c.m_fWaveMin = l.waveMinWaves;
-        c.m_fWaveMax = l.waveMaxWaves;
-        c.m_fExcitationMin = l.excitationMin;
-        c.m_fExcitationMax = l.excitationMax;
-        c.m_nArcMin = l.arcMin;
-        c.m_nArcMax = l.arcMax;
-        c.m_nSparkMin = l.sparkMin;
-        c.m_nSparkMax = l.sparkMax;
+        FilterCriteria c = FilterCriteria::WholeWaveLengths(m_app->m_limits);
         c.m_fDelta = 0.1f;
-        c.m_nIonisationMin = 0;
-        c.m_nIonisationMax = l.ionisationMaxWaves;
         m_doc->SetCriteria(c);
         m_doc->m_bResultByWavelengths = true;
         m_views = std::make_unique<FakeViews>();

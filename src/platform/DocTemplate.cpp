@@ -32,24 +32,7 @@ CDocTemplate::CDocTemplate(unsigned resourceId, DocumentFactory makeDocument, Fr
 {
 }
 
-CDocTemplate::~CDocTemplate()
-{
-    for (CDocument* doc : m_documents)
-        doc->SetDocTemplate(nullptr);
-}
-
-void CDocTemplate::AddDocument(CDocument* doc)
-{
-    if (!doc || std::find(m_documents.begin(), m_documents.end(), doc) != m_documents.end())
-        return;
-    m_documents.push_back(doc);
-    doc->SetDocTemplate(this);
-}
-
-void CDocTemplate::RemoveDocument(CDocument* doc)
-{
-    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), doc), m_documents.end());
-}
+CDocTemplate::~CDocTemplate() = default;
 
 CDocument* CDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
 {
@@ -88,20 +71,4 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
     }
     RequestCommandRefresh();
     return doc;
-}
-
-bool CDocTemplate::SaveAllModified()
-{
-    const std::vector<CDocument*> docs = m_documents;
-    for (CDocument* doc : docs)
-        if (!doc->SaveModified())
-            return false;
-    return true;
-}
-
-void CDocTemplate::CloseAllDocuments()
-{
-    const std::vector<CDocument*> docs = m_documents;
-    for (CDocument* doc : docs)
-        doc->OnCloseDocument();
 }

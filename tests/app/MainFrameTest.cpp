@@ -11,7 +11,7 @@
 #include "platform/MdiChildWnd.h"
 #include "platform/ProgramMessage.h"
 #include "platform/Shell.h"
-#include "platform/View.h"
+#include "platform/WndView.h"
 #include "resources/Menus.h"
 
 #include "ScopedSettings.h"
@@ -42,10 +42,10 @@ public:
     void OnResultChanged(bool rebuild) override { ++(rebuild ? changed : reordered); }
 };
 
-class CountingView : public QWidget, public CView {
+class CountingView : public QWidget, public CWndView {
 public:
     int* updates;
-    explicit CountingView(int* counter) : updates(counter) {}
+    explicit CountingView(int* counter) : CWndView(this), updates(counter) {}
     void OnInitialUpdate() override {}
     void OnUpdate(CView*, qintptr, QObject* hint) override
     {

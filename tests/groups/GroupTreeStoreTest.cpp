@@ -7,7 +7,8 @@ namespace {
 class GroupTreeStore : public GroupTreeFixture {
 protected:
     std::unique_ptr<CGroupTreeModel> Load(bool withRootState = true) {
-        auto model = std::make_unique<CGroupTreeModel>();
+        auto model = std::make_unique<CGroupTreeModel>(*m_app);
+        model->SetPrompter([](const QString& text, unsigned type) { return TarvoMessageBox(text, QString(), type); });
         model->Init(withRootState);
         return model;
     }

@@ -2,7 +2,7 @@
 // of the program afterwards and the log-off.
 #include "AppTestFolder.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"

@@ -106,8 +106,9 @@ TEST_F(MainFrameFixture, ToolbarButtonsInOrder)
     EXPECT_EQ(ids, (std::vector<unsigned>{57600, 57601, 57603, 0, 32771, 0, 32828, 32859, 32816, 32786, 0, 57669}));
     EXPECT_EQ(frame.ToolBar()->objectName(), QStringLiteral("128"));
     for (QAction* a : frame.ToolBar()->actions())
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+        }
 }
 
 TEST_F(MainFrameFixture, ThreePaneStatusBar)

@@ -36,8 +36,9 @@ protected:
         m_app->m_pLinesDB = m_lines.get();
         m_app->m_pFiltersDB = m_filters.get();
         ASSERT_TRUE(LoadElementTable(*m_lines, m_app->m_aElements));
-        if (m_withoutTables.isEmpty())
+        if (m_withoutTables.isEmpty()) {
             ASSERT_TRUE(LoadLineLimits(*m_lines, m_app->m_limits));
+        }
     }
 
     void TearDown() override

@@ -15,7 +15,7 @@ class QMdiArea;
 // framework's multi-document template, by resource number).
 class CDocTemplate : public CDocumentList {
 public:
-    using DocumentFactory = std::function<CDocument*()>;
+    using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
     // Builds the window with its views for a new document; null on failure.
     using FrameFactory = std::function<CMDIChildWnd*(CDocument*)>;
 

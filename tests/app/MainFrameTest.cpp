@@ -76,7 +76,7 @@ protected:
     {
         if (!tmpl)
             tmpl = CDocManager::Instance().AddDocTemplate(std::make_unique<CDocTemplate>(
-                129, [] { return new FakeFilterDoc; },
+                129, []() -> std::unique_ptr<CDocument> { return std::make_unique<FakeFilterDoc>(); },
                 [](CDocument* doc) {
                     auto* w = new CMDIChildWnd(doc);
                     auto* fake = static_cast<FakeFilterDoc*>(doc);

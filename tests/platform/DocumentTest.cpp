@@ -117,10 +117,11 @@ protected:
     TestDoc* lastDoc = nullptr;
     bool newOk = true;
     CDocTemplate tmpl{129,
-                      [this] {
-                          lastDoc = new TestDoc;
+                      [this]() -> std::unique_ptr<CDocument> {
+                          auto doc = std::make_unique<TestDoc>();
+                          lastDoc = doc.get();
                           lastDoc->newResult = newOk;
-                          return lastDoc;
+                          return doc;
                       },
                       MakeFrame};
 };

@@ -416,6 +416,33 @@ bool CLinePlot::PreviousLine(double& x, double& y) const
     return true;
 }
 
+std::vector<AxisLabel> CLinePlot::HorizontalLabels() const
+{
+    std::vector<AxisLabel> labels;
+    if (!m_bLaidOut)
+        return labels;
+    const double sx = (right - left) / (axisXMax - axisXMin);
+    const char* format = LabelFormat(stepX);
+    // The formats pad to 4 characters; the labels are centred without the padding.
+    double v = axisXMin;
+    for (int i = 0; i <= nTicksX; ++i, v += stepX)
+        labels.push_back({left + HalfUpInt((v - axisXMin) * sx), QString::asprintf(format, v).trimmed()});
+    return labels;
+}
+
+std::vector<AxisLabel> CLinePlot::VerticalLabels() const
+{
+    std::vector<AxisLabel> labels;
+    if (!m_bLaidOut)
+        return labels;
+    const double sy = (bottom - top) / (axisYMax - axisYMin);
+    const char* format = LabelFormat(stepY);
+    double v = axisYMin;
+    for (int i = 0; i <= nTicksY; ++i, v += stepY)
+        labels.push_back({bottom - HalfUpInt((v - axisYMin) * sy), QString::asprintf(format, v).trimmed()});
+    return labels;
+}
+
 void CLinePlot::SetAxisNames(const QString& waveUnit, const QString& intensityName)
 {
     m_strWaveUnit = waveUnit;
@@ -470,27 +497,20 @@ void CLinePlot::DrawPlot(QPainter& painter) const
     const double sx = (right - left) / (axisXMax - axisXMin);
     const double sy = (bottom - top) / (axisYMax - axisYMin);
 
-    // The formats pad to 4 characters; the labels are centred without the padding.
-    const char* format = LabelFormat(stepX);
     int firstLabelWidth = 0;
-    double v = axisXMin;
-    for (int i = 0; i <= nTicksX; ++i, v += stepX) {
-        const int px = left + HalfUpInt((v - axisXMin) * sx);
+    for (const AxisLabel& label : HorizontalLabels()) {
         painter.setPen(m_penGrid);
-        painter.drawLine(px, top, px, bottom);
+        painter.drawLine(label.pos, top, label.pos, bottom);
         painter.setPen(Qt::black);
-        const int labelWidth = DrawCentred(painter, fm, px, bottom + h / 2 + 3, QString::asprintf(format, v).trimmed());
-        if (i == 0)
+        const int labelWidth = DrawCentred(painter, fm, label.pos, bottom + h / 2 + 3, label.text);
+        if (label.pos == left)
             firstLabelWidth = labelWidth;
     }
-    format = LabelFormat(stepY);
-    v = axisYMin;
-    for (int i = 0; i <= nTicksY; ++i, v += stepY) {
-        const int py = bottom - HalfUpInt((v - axisYMin) * sy);
+    for (const AxisLabel& label : VerticalLabels()) {
         painter.setPen(m_penGrid);
-        painter.drawLine(left, py, right, py);
+        painter.drawLine(left, label.pos, right, label.pos);
         painter.setPen(Qt::black);
-        DrawCentred(painter, fm, left - 2 * w, py - h / 2, QString::asprintf(format, v).trimmed());
+        DrawCentred(painter, fm, left - 2 * w, label.pos - h / 2, label.text);
     }
     DrawAxisNames(painter, fm, firstLabelWidth);
 

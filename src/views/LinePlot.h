@@ -34,6 +34,13 @@ struct PlotColumn {
     uint8_t present;
 };
 
+// A tick of an axis: its pixel position (x for the wavelength axis, y for
+// the intensity axis) and its label.
+struct AxisLabel {
+    int pos;
+    QString text;
+};
+
 // The stick diagram of a search result: the points, the data range and the
 // zoom window, the axes, the tallest bar of each pixel column, picking,
 // stepping in wavelength order, the marker and the drawing. It needs no
@@ -103,6 +110,9 @@ public:
     // --- drawing ---
     // The names the axes carry: the wavelength unit and the intensity column.
     void SetAxisNames(const QString& waveUnit, const QString& intensityName);
+    // The ticks of the laid-out axes, from the axis minimum up.
+    std::vector<AxisLabel> HorizontalLabels() const;
+    std::vector<AxisLabel> VerticalLabels() const;
     // White while laid out and active, grey otherwise.
     QColor BackgroundColor() const;
     // The background of the client rectangle, then the plot when there are points.

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -42,6 +43,19 @@ QByteArray PlotSvg(const CLinePlot& plot, const QString& title)
         QPainter painter(&svg);
         painter.translate(-plot.ClientRect().topLeft());
         plot.Paint(painter);
+    }
+    // The generator gives the size in millimetres at its resolution, which
+    // viewers turn back into pixels each their own way; pixels keep the
+    // drawing the size of the window it shows.
+    static const QRegularExpression kSize(QStringLiteral("<svg width=\"[0-9.]+mm\" height=\"[0-9.]+mm\""));
+    const QString head = QString::fromUtf8(bytes.left(512));
+    const QRegularExpressionMatch match = kSize.match(head);
+    if (match.hasMatch()) {
+        const QByteArray pixels = QStringLiteral("<svg width=\"%1\" height=\"%2\"")
+                                      .arg(plot.ClientRect().width())
+                                      .arg(plot.ClientRect().height())
+                                      .toUtf8();
+        bytes.replace(match.capturedStart(), match.capturedLength(), pixels);
     }
     return bytes;
 }

@@ -7,7 +7,6 @@
 #include "platform/ModalRun.h"
 #include "platform/ProgramMessage.h"
 #include "resources/GraphCommands.h"
-#include "resources/HelpTopics.h"
 #include "views/GraphImageDlg.h"
 #include "views/PlotExport.h"
 
@@ -23,10 +22,11 @@
 #include <QStandardPaths>
 
 namespace {
-// The starting-up cursor for as long as the object lives.
+// A wait cursor for as long as the object lives: the starting-up cursor
+// (arrow and hourglass) or the hourglass alone.
 class BusyCursor {
 public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    explicit BusyCursor(Qt::CursorShape shape = Qt::BusyCursor) { QApplication::setOverrideCursor(shape); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
@@ -252,7 +252,7 @@ void CGraphView::StepLine(bool next)
     CTarvoDoc* doc = Document();
     if (!doc)
         return;
-    BusyCursor busy;
+    BusyCursor busy(Qt::WaitCursor);
     doc->LocateLine(x, y);
     window()->repaint();
 }

@@ -122,6 +122,9 @@ void CGraphView::MarkElement(const QString& symbol)
 void CGraphView::SetShowElement(bool show)
 {
     m_plot.m_bShowElement = show;
+    // The element's columns may stem from a layout of another size.
+    if (show)
+        m_plot.BuildElementColumns();
 }
 
 void CGraphView::SetMarker(double x, double y)

@@ -122,10 +122,10 @@ bool CTarvoApp::LoadLineLimits()
         rs.MoveFirst();
         m_limits.waveMinWaves = Truncated(rs.GetFieldValue(QStringLiteral("minw")).toDouble());
         m_limits.waveMaxWaves = Truncated(rs.GetFieldValue(QStringLiteral("maxw")).toDouble() + 1.0);
-        m_limits.arcMin = rs.GetFieldValue(QStringLiteral("mina")).toShort();
-        m_limits.arcMax = rs.GetFieldValue(QStringLiteral("maxa")).toShort();
-        m_limits.sparkMin = rs.GetFieldValue(QStringLiteral("mins")).toShort();
-        m_limits.sparkMax = rs.GetFieldValue(QStringLiteral("maxs")).toShort();
+        m_limits.arcMin = rs.GetFieldValue(QStringLiteral("mina")).toLong();
+        m_limits.arcMax = rs.GetFieldValue(QStringLiteral("maxa")).toLong();
+        m_limits.sparkMin = rs.GetFieldValue(QStringLiteral("mins")).toLong();
+        m_limits.sparkMax = rs.GetFieldValue(QStringLiteral("maxs")).toLong();
         m_limits.ionisationMaxWaves = std::max(lowByte("maxi"), lowByte("maxi2"));
     } catch (const CDaoException& e) {
         AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);

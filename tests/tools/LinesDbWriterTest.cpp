@@ -89,7 +89,7 @@ void PrintTo(const IntensityCase& c, std::ostream* os)
 
 class StoredIntensity : public ::testing::TestWithParam<IntensityCase> {};
 
-TEST_P(StoredIntensity, FitsTheSixteenBitColumnOrStaysInTheReference)
+TEST_P(StoredIntensity, FitsTheIntegerColumnOrStaysInTheReference)
 {
     const IntensityCase c = GetParam();
     EXPECT_EQ(CLinesDbWriter::StoredIntensity(c.given), c.stored);
@@ -107,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredIntensity,
                                            IntensityCase{0.6, QVariant(1), "; intensity 0.6"},
                                            IntensityCase{0.3, QVariant(), "; intensity 0.3"},
                                            IntensityCase{0.0, QVariant(), "; intensity 0"},
-                                           IntensityCase{40000.0, QVariant(), "; intensity 40000"},
+                                           IntensityCase{40000.0, QVariant(40000), "air"},
+                                           IntensityCase{2000000.0, QVariant(2000000), "air"},
+                                           IntensityCase{2147483647.0, QVariant(2147483647), "air"},
+                                           IntensityCase{2147483648.0, QVariant(), "; intensity 2147483648"},
                                            IntensityCase{48000000000.0, QVariant(), "; intensity 48000000000"}));
 
 TEST_F(LinesDbWriterTest, LevelEnergiesAndLampsGoIntoElementLines)
@@ -191,7 +194,7 @@ TEST_F(LinesDbWriterTest, CommitWritesTheWholeSchemaAndThePassword)
         w.WriteElements();
         w.WriteCaptions();
         w.WriteVersion(QStringLiteral("1.0 (test)"));
-        w.AddLine(Line("Fe", 1, 3000.0, 10));
+        w.AddLine(Line("Fe", 1, 3000.0, 80000));
         w.Commit(QLatin1String(TarvoSettings::kDefaultLinesPassword));
         EXPECT_FALSE(QFile::exists(w.ScratchPath()));
     }
@@ -216,7 +219,8 @@ TEST_F(LinesDbWriterTest, CommitWritesTheWholeSchemaAndThePassword)
     EXPECT_EQ(rs.GetFieldValue(QStringLiteral("English")).toString(), QStringLiteral("Wavelength"));
     rs.Close();
     rs.Open(dbOpenDynaset, QStringLiteral("SELECT Arc, Ionisation FROM WaveLengths"));
-    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Arc")).kind(), CDaoVariant::Kind::Short);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Arc")).kind(), CDaoVariant::Kind::Long);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Arc")).toLong(), 80000);
     EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Ionisation")).kind(), CDaoVariant::Kind::Byte);
 }
 

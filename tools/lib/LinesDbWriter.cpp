@@ -16,7 +16,7 @@
 #include <sqlite3.h>
 
 namespace {
-constexpr double kMaxIntensity = 32767.0; // Arc and Spark are 16-bit
+constexpr double kMaxIntensity = 2147483647.0; // Arc and Spark are 32-bit
 
 QString ScratchName(const QString& target)
 {
@@ -196,7 +196,7 @@ QString CLinesDbWriter::SnoskaText(const LineRecord& line, const AirVacuum::Stor
     if (!text.isEmpty())
         text += QStringLiteral("; ");
     text += AirVacuum::MediumNote(stored);
-    // An intensity the 16-bit columns cannot hold as given stays readable here.
+    // An intensity the integer columns cannot hold as given stays readable here.
     if (line.intensity) {
         const QVariant kept = StoredIntensity(line.intensity);
         if (kept.isNull() || kept.toDouble() != *line.intensity)

@@ -71,7 +71,7 @@ public:
     void Commit(const QString& password);
 
     // The text stored in Snoska for a line and the intensity stored in Arc
-    // or Spark (null when it does not fit a 16-bit intensity).
+    // or Spark (null when it does not fit a 32-bit intensity).
     static QString SnoskaText(const LineRecord& line, const AirVacuum::Stored& stored);
     static QVariant StoredIntensity(const std::optional<double>& intensity);
 

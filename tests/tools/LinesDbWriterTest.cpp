@@ -175,6 +175,86 @@ TEST_F(LinesDbWriterTest, DuplicatesAreStoredOnce)
     EXPECT_EQ(db->Count(QStringLiteral("WaveLengths")), 3);
 }
 
+struct SameLineCase {
+    const char* what;
+    const char* element;
+    int stage;
+    double wave;
+    const char* source;
+    bool stored;
+};
+
+void PrintTo(const SameLineCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class LineOfALaterSource : public ::testing::TestWithParam<SameLineCase> {};
+
+// The earlier source gave Fe I 3000.000 Å.
+TEST_P(LineOfALaterSource, IsStoredUnlessTheEarlierSourceGaveIt)
+{
+    const SameLineCase& c = GetParam();
+    QTemporaryDir dir;
+    CLinesDbWriter w(dir.filePath(QStringLiteral("Tarvo.dat")));
+    ASSERT_TRUE(w.AddLine(Line("Fe", 1, 3000.0, 10)));
+    w.BeginSource();
+    LineRecord later = Line(c.element, c.stage, c.wave, 700);
+    later.reference = QStringLiteral("later ref");
+    later.source = QLatin1String(c.source);
+    EXPECT_EQ(w.AddLine(later), c.stored);
+    EXPECT_EQ(w.EarlierSourceMatches(), c.stored ? 0 : 1);
+    w.Commit(QString());
+    fixture::SqliteDb db(dir.filePath(QStringLiteral("Tarvo.dat")), fixture::SqliteDb::Mode::ReadOnly);
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Snoska LIKE 'test ref%' AND Arc=10")), 1)
+        << "the earlier source's line stays as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineOfALaterSource,
+                         ::testing::Values(SameLineCase{"0.005 A away", "Fe", 1, 3000.005, "", false},
+                                           SameLineCase{"exactly the tolerance above", "Fe", 1, 3000.01, "", false},
+                                           SameLineCase{"exactly the tolerance below", "Fe", 1, 2999.99, "", false},
+                                           SameLineCase{"beyond the tolerance", "Fe", 1, 3000.0101, "", true},
+                                           SameLineCase{"another stage", "Fe", 2, 3000.0, "", true},
+                                           SameLineCase{"without a stage", "Fe", 0, 3000.002, "", false},
+                                           SameLineCase{"another element", "Ni", 1, 3000.0, "", true},
+                                           SameLineCase{"a lamp's line", "Fe", 1, 3000.0, "FeAr", true}));
+
+TEST_F(LinesDbWriterTest, CloseLinesOfOneSourceAreAllStored)
+{
+    CLinesDbWriter w(Target());
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3000.0, 10)));
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3000.005, 20)));
+    w.BeginSource();
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3100.0, 10)));
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3100.005, 20)));
+    auto db = Commit(w);
+    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths")), 4);
+}
+
+TEST_F(LinesDbWriterTest, EachStoredLineStandsForTheNearestLineOfEachLaterSource)
+{
+    CLinesDbWriter w(Target());
+    w.AddLine(Line("Fe", 1, 3000.0, 10));
+    w.AddLine(Line("Fe", 1, 3000.008, 10));
+    w.BeginSource();
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.007, 1))) << "the same as 3000.008";
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.007, 1))) << "a repeated row";
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.001, 2))) << "the same as 3000.000";
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3000.004, 3))) << "both lines stand for a line of this source already";
+    EXPECT_EQ(w.EarlierSourceMatches(), 2);
+    w.BeginSource();
+    EXPECT_EQ(w.EarlierSourceMatches(), 0);
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.0005, 4))) << "the nearest of the three";
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.0045, 5)));
+    auto db = Commit(w);
+    const auto rows = db->Rows(QStringLiteral("SELECT Wave FROM WaveLengths ORDER BY Wave"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), 3000.0);
+    EXPECT_DOUBLE_EQ(rows[1][0].toDouble(), 3000.004);
+    EXPECT_DOUBLE_EQ(rows[2][0].toDouble(), 3000.008);
+}
+
 TEST_F(LinesDbWriterTest, ConvertedWavelengthsKeepTenThousandthsOfAnAngstrom)
 {
     CLinesDbWriter w(Target());

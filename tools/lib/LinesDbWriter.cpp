@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -205,6 +206,42 @@ QString CLinesDbWriter::SnoskaText(const LineRecord& line, const AirVacuum::Stor
     return text.left(255);
 }
 
+void CLinesDbWriter::BeginSource()
+{
+    for (auto it = m_current.begin(); it != m_current.end(); ++it) {
+        std::vector<KnownLine>& lines = m_earlier[it.key()];
+        lines.insert(lines.end(), it->begin(), it->end());
+        std::sort(lines.begin(), lines.end(), [](const KnownLine& a, const KnownLine& b) { return a.wave < b.wave; });
+    }
+    m_current.clear();
+    ++m_nSource;
+    m_nEarlierMatches = 0;
+}
+
+bool CLinesDbWriter::MatchEarlierSource(const QString& key, int stage, double wave)
+{
+    const auto found = m_earlier.find(key);
+    if (found == m_earlier.end())
+        return false;
+    std::vector<KnownLine>& lines = *found;
+    // A margin far below the data's precision keeps a line exactly at the
+    // tolerance from depending on binary rounding.
+    const double tolerance = kSameLineTolerance + 1e-9;
+    auto it = std::lower_bound(lines.begin(), lines.end(), wave - tolerance,
+                               [](const KnownLine& l, double w) { return l.wave < w; });
+    KnownLine* nearest = nullptr;
+    for (; it != lines.end() && it->wave <= wave + tolerance; ++it) {
+        if (it->matchedBy == m_nSource || (stage != 0 && it->stage != 0 && it->stage != stage))
+            continue;
+        if (!nearest || std::abs(it->wave - wave) < std::abs(nearest->wave - wave))
+            nearest = &*it;
+    }
+    if (!nearest)
+        return false;
+    nearest->matchedBy = m_nSource;
+    return true;
+}
+
 bool CLinesDbWriter::AddLine(const LineRecord& line)
 {
     using namespace Schema;
@@ -221,7 +258,16 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
             .join(QLatin1Char('|'));
     if (m_seen.contains(identity))
         return false;
+    // Also a line found in an earlier source is seen: a repetition of it is
+    // then a plain duplicate and cannot take another line of that source.
     m_seen.insert(identity);
+    const QString lineKey = line.element + QLatin1Char('|') + line.source;
+    if (MatchEarlierSource(lineKey, line.stage, stored.wave)) {
+        ++m_nEarlierMatches;
+        return false;
+    }
+    m_current[lineKey].push_back({stored.wave, line.stage, -1});
+    m_elementsWithLines.insert(line.element);
 
     const QString snoska = SnoskaText(line, stored);
     const QVariant stage = line.stage > 0 ? QVariant(line.stage) : QVariant();

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 struct ToolRun {
@@ -134,6 +135,55 @@ TEST_F(MkDbTool, TheDefaultBuildTakesEverySourceAndALineOfTwoSourcesOnce)
     EXPECT_DOUBLE_EQ(argon[0][2].toDouble(), 120.0);
     EXPECT_EQ(argon[0][3].toString(), QStringLiteral("iraf-noao argon.dat; air, converted from vacuum"));
     EXPECT_EQ(db.Count(QStringLiteral("Source"), QStringLiteral("Name='Ar'")), 1);
+}
+
+TEST_F(MkDbTool, AReadOnlyTargetIsRefusedAndAReplacedOneKeepsItsMode)
+{
+    const FakeDebianCache cache(Path("cache"));
+    QDir(m_dir.path()).mkdir(QStringLiteral("csv"));
+    Write("csv/a.csv", "Fe,3719.935,1000,,1,nist,L1,A\n");
+    const QStringList args = {QStringLiteral("--csv"),   Path("csv"),   QStringLiteral("--out"), Path("Tarvo.dat"),
+                              QStringLiteral("--cache"), cache.Folder()};
+    const QByteArray target = QFile::encodeName(Path("Tarvo.dat"));
+
+    Write("Tarvo.dat", "old");
+    ASSERT_EQ(::chmod(target.constData(), 0444), 0);
+    const ToolRun refused = Start(args);
+    EXPECT_EQ(refused.code, 4);
+    EXPECT_TRUE(refused.err.contains(QLatin1String("read-only"))) << qPrintable(refused.err);
+    EXPECT_TRUE(refused.err.contains(Path("Tarvo.dat"))) << qPrintable(refused.err);
+    {
+        QFile f(Path("Tarvo.dat"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old"));
+    }
+
+    ASSERT_EQ(::chmod(target.constData(), 0620), 0);
+    const ToolRun replaced = Start(args);
+    ASSERT_EQ(replaced.code, 0) << qPrintable(replaced.err);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0620u);
+    fixture::SqliteDb db(Path("Tarvo.dat"), fixture::SqliteDb::Mode::ReadOnly);
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths")), 1);
+}
+
+TEST_F(MkDbTool, AMissingFolderIsNamed)
+{
+    const FakeDebianCache cache(Path("cache"));
+    QDir(m_dir.path()).mkdir(QStringLiteral("csv"));
+    Write("csv/a.csv", "Fe,3719.935,1000,,1,nist,L1,A\n");
+    const QString folder = Path("no-such-folder");
+    const QString file = folder + QStringLiteral("/file.dat");
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("--workgroup"), file}, QStringList{QStringLiteral("--filters"), file},
+          QStringList{QStringLiteral("--csv"), Path("csv"), QStringLiteral("--out"), file, QStringLiteral("--cache"),
+                      cache.Folder()}}) {
+        const ToolRun r = Start(args);
+        EXPECT_EQ(r.code, 4) << qPrintable(args.first());
+        EXPECT_TRUE(r.err.contains(QStringLiteral("the folder %1 does not exist").arg(folder))) << qPrintable(r.err);
+    }
+    EXPECT_FALSE(QDir(folder).exists());
 }
 
 TEST_F(MkDbTool, MissingInputFailsAndKeepsTheExistingDatabase)

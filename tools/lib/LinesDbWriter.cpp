@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr double kMaxIntensity = 2147483647.0; // Arc and Spark are 32-bit
@@ -37,12 +39,26 @@ QVariant Optional(const std::optional<double>& v)
 }
 } // namespace
 
+void RequireWritableTarget(const QString& path)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw MkDbError(QStringLiteral("Cannot write %1: the folder %2 does not exist.").arg(target, folder),
+                        MkDbError::kOutput);
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(target);
+    if (::stat(name.constData(), &st) != 0)
+        return;
+    // The write bits stand for the file's read-only attribute, also for root.
+    if ((st.st_mode & 0222) == 0 || ::access(name.constData(), W_OK) != 0)
+        throw MkDbError(QStringLiteral("%1 is read-only on disk; it is not replaced.").arg(target), MkDbError::kOutput);
+}
+
 CLinesDbWriter::CLinesDbWriter(const QString& targetPath)
     : m_strTarget(QFileInfo(targetPath).absoluteFilePath()), m_strScratch(ScratchName(targetPath))
 {
-    const QFileInfo dir(QFileInfo(m_strTarget).absolutePath());
-    if (!dir.isDir())
-        throw MkDbError(QStringLiteral("The folder of %1 does not exist.").arg(m_strTarget), MkDbError::kOutput);
+    RequireWritableTarget(m_strTarget);
     QFile::remove(m_strScratch);
     if (sqlite3_open_v2(QFile::encodeName(m_strScratch).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
@@ -338,6 +354,15 @@ void CLinesDbWriter::Commit(const QString& password)
     if (sqlite3_close(m_db) != SQLITE_OK)
         Fail(QStringLiteral("closing the new database"));
     m_db = nullptr;
+    // The new database keeps the mode of the one it replaces.
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_strTarget).constData(), &st) == 0 &&
+        ::chmod(QFile::encodeName(m_strScratch).constData(), st.st_mode & 07777) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(m_strScratch);
+        throw MkDbError(QStringLiteral("Cannot give the new %1 the mode of the old one: %2").arg(m_strTarget, reason),
+                        MkDbError::kOutput);
+    }
     // rename() replaces the target in one step: readers see the old file or
     // the new one, never a half-written database.
     if (std::rename(QFile::encodeName(m_strScratch).constData(), QFile::encodeName(m_strTarget).constData()) != 0) {

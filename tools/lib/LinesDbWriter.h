@@ -33,9 +33,14 @@ private:
     int m_nCode;
 };
 
+// MkDbError (kOutput) when the folder a file is to be written in does not
+// exist, or when the file exists and is read-only on disk (no write bits, or
+// no write access for this user): such a file is never replaced.
+void RequireWritableTarget(const QString& path);
+
 // Writes a new lines database: the schema into a scratch file next to the
 // target, every row in one transaction, and only on Commit the scratch file
-// renamed over the target. A writer destroyed without Commit removes its
+// renamed over the target, with the target's mode. A writer destroyed without Commit removes its
 // scratch file, so an existing database is never touched by a failed build.
 class CLinesDbWriter {
 public:

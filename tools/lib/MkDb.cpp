@@ -144,6 +144,7 @@ void CreateFiltersDatabase(const QString& path)
     const QString target = QFileInfo(path).absoluteFilePath();
     if (QFileInfo::exists(target))
         throw MkDbError(QStringLiteral("%1 exists already; it is not replaced.").arg(target), MkDbError::kOutput);
+    RequireWritableTarget(target);
     const QString scratch = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     sqlite3* db = nullptr;
     QString error;
@@ -182,6 +183,7 @@ void CreateWorkgroupFile(const QString& path)
     const QString target = QFileInfo(path).absoluteFilePath();
     if (QFileInfo::exists(target))
         throw MkDbError(QStringLiteral("%1 exists already; it is not replaced.").arg(target), MkDbError::kOutput);
+    RequireWritableTarget(target);
     try {
         CDaoWorkgroup::CreateFile(target);
     } catch (const CDaoException& e) {

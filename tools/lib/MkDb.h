@@ -42,11 +42,11 @@ struct LinesBuild {
 ImportReport BuildLinesDatabase(const LinesBuild& build, const Log& log);
 
 // An empty filters database with Filters, GroupElem and About. Refuses an
-// existing file.
+// existing file and a missing folder.
 void CreateFiltersDatabase(const QString& path);
 
 // A new workgroup file holding "Admin" (empty password) in "Admins".
-// Refuses an existing file.
+// Refuses an existing file and a missing folder.
 void CreateWorkgroupFile(const QString& path);
 
 } // namespace MkDb

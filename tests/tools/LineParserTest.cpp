@@ -123,6 +123,26 @@ TEST(NistAsdImporter, SkipsAndCountsMalformedRows)
     EXPECT_EQ(c.report.problems[0], QStringLiteral("x.txt:1: a line before any column header"));
 }
 
+TEST(NistAsdImporter, ARowCutOffBeforeItsIntensityOrLevelsIsMalformed)
+{
+    const QString full = AsdRow("Fe I", "208.41210", "100", "0.000000", "5.947101", "56");
+    const QString text = QLatin1String(kAsdHeader) + QStringLiteral("Fe I     208.41210\n") +
+                         QStringLiteral("Fe I     208.41210   \r\n") +
+                         full.left(full.indexOf(QLatin1String("0.000000"))) + QLatin1Char('\n') +
+                         full.left(full.indexOf(QLatin1String(" 56"))) + QLatin1Char('\n') + full;
+    CollectedLines c;
+    CNistAsdImporter().ImportText(text, QStringLiteral("FE_I.txt"), c.Sink(), c.report);
+    EXPECT_EQ(c.report.read, 5);
+    EXPECT_EQ(c.report.skipped, 3);
+    EXPECT_EQ(c.report.problems, (QStringList{"FE_I.txt:6: the row is cut off after its wavelength",
+                                              "FE_I.txt:7: the row is cut off after its wavelength",
+                                              "FE_I.txt:8: the row is cut off before its \"Ei (eV)\" column"}));
+    ASSERT_EQ(c.lines.size(), 2u) << "a row that lacks only its references keeps its data";
+    EXPECT_TRUE(c.lines[0].upperEnergy.has_value());
+    EXPECT_EQ(c.lines[0].reference, QStringLiteral("NIST ASD"));
+    EXPECT_EQ(c.lines[1].reference, QStringLiteral("NIST ASD ref. 56"));
+}
+
 TEST(NistAsdImporter, EachHeaderBlockStatesMediumAndUnit)
 {
     const QString vacuumHeader = QStringLiteral("  H    |Wavelength|    Rel.  |\n"

@@ -1,5 +1,6 @@
 #include "LinesDbWriter.h"
 #include "Fixture.h"
+#include "ImportTestSupport.h"
 #include "MkDb.h"
 #include "app/Settings.h"
 #include "platform/dao/Dao.h"
@@ -339,8 +340,10 @@ TEST(MkDbBuild, AnImportWithoutLinesFailsAndKeepsTheOldDatabase)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Fe,abc,1,,1,nist,L1,A\nnonsense\n");
     }
+    const FakeDebianCache cache(dir.filePath(QStringLiteral("cache")));
     MkDb::LinesBuild build;
     build.out = target;
+    build.cache = cache.Folder();
     build.csv = {dir.filePath(QStringLiteral("csv"))};
     QStringList log;
     try {

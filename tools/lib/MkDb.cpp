@@ -116,7 +116,9 @@ ImportReport BuildLinesDatabase(const LinesBuild& build, const Log& log)
     for (const QString& folder : asd + csv)
         if (!QFileInfo(folder).isDir())
             throw MkDbError(QStringLiteral("The folder %1 does not exist.").arg(folder));
-    CDebianSources sources(build.cache);
+    CDebianSources sources(build.cache.isEmpty()
+                               ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data-cache"))
+                               : build.cache);
     sources.Fetch(log, defaults ? CDebianSources::Packages() : CDebianSources::ElementPackages());
     ImportNistFolders(writer, asd, csv, log, total);
     if (defaults) {

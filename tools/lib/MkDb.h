@@ -28,7 +28,7 @@ QString ShippedNistData();
 
 struct LinesBuild {
     QString out;         // the database to write
-    QString cache;       // where the Debian packages go
+    QString cache;       // where the Debian packages go; empty: data-cache next to the program
     QStringList nistAsd; // folders of NIST ASD text output
     QStringList csv;     // folders of CSV line lists
     QString password;    // the lines-database password

@@ -80,8 +80,9 @@ public:
 
     // Å. Two exports of one database give a line's wavelength with other
     // digits (observed or Ritz, rounded to other places, converted between
-    // air and vacuum); lines of one ion this close are rare (about 0.2 % of
-    // the NIST lines have a neighbour of their ion within it).
+    // air and vacuum); lines of one ion this close are rare (0.2 % of the
+    // NIST CSV lines, 1.4 % of the ASD export's, mostly fine-structure
+    // components, have such a neighbour).
     static constexpr double kSameLineTolerance = 0.01;
 
     long long WaveLinesWritten() const { return m_nWaveLines; }

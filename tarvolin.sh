@@ -56,14 +56,23 @@ check_format() {
   (cd "$here" && clang-format --dry-run --Werror "${files[@]}")
 }
 
+# True when there is no lines database, or only the default one of an earlier
+# version, which was built from the Debian packages alone.
+lines_db_wanted() {
+  [ ! -f "$build/Tarvo.dat" ] ||
+    sqlite3 -readonly "$build/Tarvo.dat" "SELECT Version FROM About" 2>/dev/null | grep -q ' (Debian packages)$'
+}
+
 make_databases() {
   # The three files the program finds next to itself. The default lines
-  # database is built from Debian packages that apt-get downloads, which
-  # needs the package lists.
-  if [ ! -f "$build/Tarvo.dat" ] && ! ls /var/lib/apt/lists/*_Packages >/dev/null 2>&1; then
+  # database is built from the NIST exports in data/nist and from Debian
+  # packages that apt-get downloads, which needs the package lists.
+  if lines_db_wanted && ! ls /var/lib/apt/lists/*_Packages >/dev/null 2>&1; then
     as_root apt-get update
   fi
-  [ -f "$build/Tarvo.dat" ] || "$build/tarvo-mkdb" --out "$build/Tarvo.dat" --cache "$build/data-cache"
+  if lines_db_wanted; then
+    "$build/tarvo-mkdb" --out "$build/Tarvo.dat" --cache "$build/data-cache"
+  fi
   [ -f "$build/Setting.dat" ] || "$build/tarvo-mkdb" --filters "$build/Setting.dat"
   [ -f "$build/tarvo.mdw" ] || "$build/tarvo-mkdb" --workgroup "$build/tarvo.mdw"
 }

@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "MkDb.h"
 #include "platform/Settings.h"
 
 #include <QDir>
@@ -19,13 +20,16 @@ QString BenchLinesDb(QString* why)
     const QString out = QStringLiteral(TARVO_TOOLS_DIR "/bench-lines.dat");
     if (QFileInfo(out).isFile())
         return out;
-    const QString csv = QStringLiteral(TARVO_SHARED_DATA_DIR "/nist-lines-csv");
+    const QString csv = QDir(MkDb::ShippedNistData()).filePath(QStringLiteral("nist-lines-csv"));
     if (!QFileInfo(csv).isDir()) {
         *why = QStringLiteral("no lines database: set TARVO_BENCH_DB or provide ") + csv;
         return QString();
     }
+    // The element data come from the Debian packages the set-up fetched.
     QProcess mkdb;
-    mkdb.start(QStringLiteral(TARVO_TOOLS_DIR "/tarvo-mkdb"), {QStringLiteral("--csv"), csv, QStringLiteral("--out"), out});
+    mkdb.start(QStringLiteral(TARVO_TOOLS_DIR "/tarvo-mkdb"),
+               {QStringLiteral("--csv"), csv, QStringLiteral("--out"), out, QStringLiteral("--cache"),
+                QStringLiteral(TARVO_TOOLS_DIR "/data-cache")});
     if (!mkdb.waitForFinished(600000) || mkdb.exitCode() != 0) {
         *why = QStringLiteral("importing %1 failed: %2").arg(csv, QString::fromLocal8Bit(mkdb.readAllStandardError()));
         return QString();
@@ -33,7 +37,10 @@ QString BenchLinesDb(QString* why)
     return out;
 }
 
-QString BenchLinesConnect() { return QStringLiteral(";pwd=") + TarvoSettings::LinesDbPassword(); }
+QString BenchLinesConnect()
+{
+    return QStringLiteral(";pwd=") + TarvoSettings::LinesDbPassword();
+}
 
 long long PeakRssBytes()
 {

@@ -3,8 +3,8 @@
 #include <QString>
 
 // The large lines database the benchmarks run on: the file named by
-// TARVO_BENCH_DB, or one imported once from the NIST CSV line lists of the
-// shared data folder with tarvo-mkdb (kept in the build folder). Empty, with
+// TARVO_BENCH_DB, or one imported once from the NIST CSV line lists shipped
+// with the project (data/nist) with tarvo-mkdb (kept in the build folder). Empty, with
 // the reason in *why, when neither is available.
 QString BenchLinesDb(QString* why);
 

@@ -15,9 +15,12 @@ const char* const kDescription =
     "Builds the databases of Tarvolin.\n"
     "\n"
     "Without options it builds the lines database \"Tarvo.dat\" next to this program from real\n"
-    "public data in Debian packages (kalzium-data, iraf-noao, neat, bodr, python3-pymatgen),\n"
-    "which it fetches with \"apt-get download\" and unpacks with \"dpkg -x\" into the cache folder;\n"
-    "nothing is installed. With --nist-asd or --csv it imports those line lists instead.\n"
+    "public data: the NIST Atomic Spectra Database exports shipped with Tarvolin (data/nist) and\n"
+    "the Debian packages kalzium-data, iraf-noao, neat, bodr and python3-pymatgen, which it\n"
+    "fetches with \"apt-get download\" and unpacks with \"dpkg -x\" into the cache folder; nothing\n"
+    "is installed. A line that two sources give is stored once, from the first of them. With\n"
+    "--nist-asd or --csv it imports those line lists instead. Every lines database takes its\n"
+    "elements and their properties from bodr and python3-pymatgen.\n"
     "The lines database gets the password of the setting LinesDbPassword (default: the\n"
     "program's default). A database is written to a scratch file and put in place only when\n"
     "the whole build succeeded, so a failed build never changes an existing database.\n"
@@ -57,7 +60,7 @@ int main(int argc, char** argv)
         QStringLiteral("FILE"));
     const QCommandLineOption cacheOption(
         QStringLiteral("cache"),
-        QStringLiteral("Folder for the downloaded Debian packages (default: debian-cache next to this program)."),
+        QStringLiteral("Folder for the downloaded Debian packages (default: data-cache next to this program)."),
         QStringLiteral("DIR"));
     const QCommandLineOption asdOption(QStringLiteral("nist-asd"),
                                        QStringLiteral("Import the NIST ASD lines form's text output (*.txt) in DIR "
@@ -104,7 +107,7 @@ int main(int argc, char** argv)
             build.out =
                 parser.isSet(outOption) ? parser.value(outOption) : programDir.filePath(QStringLiteral("Tarvo.dat"));
             build.cache = parser.isSet(cacheOption) ? parser.value(cacheOption)
-                                                    : programDir.filePath(QStringLiteral("debian-cache"));
+                                                    : programDir.filePath(QStringLiteral("data-cache"));
             build.nistAsd = parser.values(asdOption);
             build.csv = parser.values(csvOption);
             build.password = TarvoSettings::LinesDbPassword();

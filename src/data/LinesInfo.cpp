@@ -69,10 +69,10 @@ bool LoadLineLimits(CDaoDatabase& linesDb, LineLimits& limits)
         rs.MoveFirst();
         limits.waveMinWaves = Truncated(rs.GetFieldValue(QStringLiteral("minw")).toDouble());
         limits.waveMaxWaves = Truncated(rs.GetFieldValue(QStringLiteral("maxw")).toDouble() + 1.0);
-        limits.arcMin = rs.GetFieldValue(QStringLiteral("mina")).toShort();
-        limits.arcMax = rs.GetFieldValue(QStringLiteral("maxa")).toShort();
-        limits.sparkMin = rs.GetFieldValue(QStringLiteral("mins")).toShort();
-        limits.sparkMax = rs.GetFieldValue(QStringLiteral("maxs")).toShort();
+        limits.arcMin = rs.GetFieldValue(QStringLiteral("mina")).toLong();
+        limits.arcMax = rs.GetFieldValue(QStringLiteral("maxa")).toLong();
+        limits.sparkMin = rs.GetFieldValue(QStringLiteral("mins")).toLong();
+        limits.sparkMax = rs.GetFieldValue(QStringLiteral("maxs")).toLong();
         limits.ionisationMaxWaves = std::max(lowByte("maxi"), lowByte("maxi2"));
     } catch (const CDaoException& e) {
         AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);

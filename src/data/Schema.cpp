@@ -132,7 +132,8 @@ QString Bracket(const QString& name)
 
 QString CreateTableStatement(const QString& table)
 {
-    // Intensities and marks are 16-bit, stages bytes, as the readers expect.
+    // Marks are 16-bit, stages bytes, as the readers expect; the arc and spark
+    // intensities are 32-bit, since relative intensities reach 2,000,000.
     if (table == QLatin1String(kElements))
         return Create(kElements, {{kElementsZ, "SMALLINT"},
                                   {kElementsName, "TEXT(50)"},
@@ -162,8 +163,8 @@ QString CreateTableStatement(const QString& table)
                                      {kIonisation2, "TINYINT"},
                                      {kIonRely1, "SMALLINT"},
                                      {kIonRely2, "SMALLINT"},
-                                     {kArc, "SMALLINT"},
-                                     {kSpark, "SMALLINT"},
+                                     {kArc, "INTEGER"},
+                                     {kSpark, "INTEGER"},
                                      {kSelfReversalA, "SMALLINT"},
                                      {kSelfReversalS, "SMALLINT"},
                                      {kHarrison, "SMALLINT"},

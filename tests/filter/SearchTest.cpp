@@ -121,7 +121,7 @@ TEST_F(Search, TemporaryTablesTakeTheColumnsOfTheSearchedTable)
     rs.GetFieldInfo(QStringLiteral("Arc"), arc);
     rs.GetFieldInfo(QStringLiteral("Element"), element);
     EXPECT_EQ(wave.m_nType, dbDouble);
-    EXPECT_EQ(arc.m_nType, dbInteger);
+    EXPECT_EQ(arc.m_nType, dbLong);
     EXPECT_EQ(element.m_nType, dbText);
     EXPECT_EQ(element.m_lSize, 3);
 }
@@ -199,6 +199,57 @@ TEST_F(Search, EmptyArcValuesOnlyAtTheDatabaseMinimum)
     m_doc->ApplyFilter();
     EXPECT_EQ(ResultRows(), (QStringList{"Fe 2599.40"}));
 }
+
+namespace {
+// Relative intensities far above 16 bits, as NIST gives them.
+class WideIntensitySearch : public SearchFixture {
+protected:
+    void AddLines(fixture::LinesDb& db) override
+    {
+        SearchFixture::AddLines(db);
+        AddWave(db, "Fe", 3100.00, 80000, QVariant());
+        AddWave(db, "Ni", 3200.00, QVariant(), 2000000, 2);
+    }
+};
+
+struct WideCase {
+    bool arc; // the bound is on Arc, else on Spark
+    int lowerBound;
+    const char* row;
+    long intensity;
+};
+
+void PrintTo(const WideCase& c, std::ostream* os)
+{
+    *os << (c.arc ? "Arc >= " : "Spark >= ") << c.lowerBound;
+}
+
+class WideIntensityBound : public WideIntensitySearch, public ::testing::WithParamInterface<WideCase> {};
+} // namespace
+
+TEST_F(WideIntensitySearch, TheValueRangesAtLogOnHoldTheWholeIntensities)
+{
+    EXPECT_EQ(m_app->m_limits.arcMax, 80000);
+    EXPECT_EQ(m_app->m_limits.sparkMax, 2000000);
+    EXPECT_EQ(m_app->m_limits.arcMin, 20);
+}
+
+TEST_P(WideIntensityBound, FindsTheLineAndKeepsItsIntensityInTheResult)
+{
+    const WideCase& c = GetParam();
+    MakeDoc(true, {"Fe", "Ni"});
+    FilterCriteria& criteria = m_views->form.m_criteria;
+    (c.arc ? criteria.m_nArcMin : criteria.m_nSparkMin) = c.lowerBound;
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    ASSERT_EQ(ResultRows(), QStringList{QLatin1String(c.row)});
+    m_doc->m_pResultSet->MoveFirst();
+    EXPECT_EQ(m_doc->m_pResultSet->GetFieldValue(QLatin1String(c.arc ? "Arc" : "Spark")).toLong(), c.intensity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, WideIntensityBound,
+                         ::testing::Values(WideCase{true, 50000, "Fe 3100.00", 80000},
+                                           WideCase{false, 1000000, "Ni 3200.00", 2000000}));
 
 TEST_F(Search, NanometresScaleTheWindowAndTheFoundWavelengths)
 {

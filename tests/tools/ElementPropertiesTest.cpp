@@ -47,6 +47,9 @@ protected:
     <scalar dictRef="bo:electronicConfiguration">Ar 3d6 4s2</scalar>
     <scalar dictRef="bo:family">Transition</scalar>
   </atom>
+  <atom id="Ce"><scalar dictRef="bo:atomicNumber">58</scalar><scalar dictRef="bo:family">Rare_Earth</scalar></atom>
+  <atom id="Th"><scalar dictRef="bo:atomicNumber">90</scalar><scalar dictRef="bo:family">Other_Metal</scalar></atom>
+  <atom id="Pb"><scalar dictRef="bo:atomicNumber">82</scalar><scalar dictRef="bo:family">Other_Metal</scalar></atom>
   <atom id="H"><scalar dictRef="bo:atomicNumber">1</scalar><label dictRef="bo:name" value="Hydrogen" />
     <scalar dictRef="bo:discoveryDate">1766</scalar><array dictRef="bo:discoverers">C. Cavendish</array>
     <array dictRef="bo:discoveryCountry">uk</array></atom>
@@ -60,6 +63,10 @@ protected:
         Write(m_dir.filePath(QStringLiteral("space-groups.xml")),
               R"(<list><group id="229" HM="I m -3 m"></group></list>)");
         Write(m_dir.filePath(QStringLiteral("isotopes.xml")), R"(<cml xmlns="http://www.xml-cml.org/schema">
+<isotopeList id="H">
+  <isotope number="1"><scalar dictRef="bo:relativeAbundance">99.9885</scalar><scalar dictRef="bo:atomicNumber">1</scalar></isotope>
+  <isotope number="2"><scalar dictRef="bo:relativeAbundance">0.0115</scalar><scalar dictRef="bo:atomicNumber">1</scalar></isotope>
+</isotopeList>
 <isotopeList id="Fe">
   <isotope number="54"><scalar dictRef="bo:relativeAbundance">5.845</scalar><scalar dictRef="bo:atomicNumber">26</scalar></isotope>
   <isotope number="56"><scalar dictRef="bo:relativeAbundance">91.754</scalar><scalar dictRef="bo:atomicNumber">26</scalar></isotope>
@@ -121,6 +128,10 @@ TEST_F(ElementPropertiesTest, FillsWhatTheSourcesStateAndNothingElse)
     const CLinesDbWriter::Row h = importer.RowOf(1);
     EXPECT_EQ(Value(h, "History").toString(),
               QStringLiteral("Discovered in 1766 by C. Cavendish. Country of discovery: uk."));
+    EXPECT_EQ(Value(h, "Number of Neutron"), QVariant(0)) << "1H has no neutron";
+    EXPECT_EQ(Value(importer.RowOf(58), "Group Name").toString(), QStringLiteral("Rare earth metals"));
+    EXPECT_EQ(Value(importer.RowOf(90), "Group Name").toString(), QStringLiteral("Actinides"));
+    EXPECT_EQ(Value(importer.RowOf(82), "Group Name").toString(), QStringLiteral("Other metals"));
     const CLinesDbWriter::Row unknown = importer.RowOf(110);
     EXPECT_EQ(unknown.size(), 4u) << "number, symbol, group and period only";
 }

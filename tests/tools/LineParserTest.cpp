@@ -1,11 +1,11 @@
 #include "ImportTestSupport.h"
+#include "IonName.h"
 #include "IrafLampImporter.h"
 #include "KalziumLinesImporter.h"
 #include "LineCsvImporter.h"
 #include "LinesDbWriter.h"
 #include "NeatLineListImporter.h"
 #include "NistAsdImporter.h"
-#include "IonName.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -123,6 +123,26 @@ TEST(NistAsdImporter, SkipsAndCountsMalformedRows)
     EXPECT_EQ(c.report.problems[0], QStringLiteral("x.txt:1: a line before any column header"));
 }
 
+TEST(NistAsdImporter, ARowCutOffBeforeItsIntensityOrLevelsIsMalformed)
+{
+    const QString full = AsdRow("Fe I", "208.41210", "100", "0.000000", "5.947101", "56");
+    const QString text = QLatin1String(kAsdHeader) + QStringLiteral("Fe I     208.41210\n") +
+                         QStringLiteral("Fe I     208.41210   \r\n") +
+                         full.left(full.indexOf(QLatin1String("0.000000"))) + QLatin1Char('\n') +
+                         full.left(full.indexOf(QLatin1String(" 56"))) + QLatin1Char('\n') + full;
+    CollectedLines c;
+    CNistAsdImporter().ImportText(text, QStringLiteral("FE_I.txt"), c.Sink(), c.report);
+    EXPECT_EQ(c.report.read, 5);
+    EXPECT_EQ(c.report.skipped, 3);
+    EXPECT_EQ(c.report.problems, (QStringList{"FE_I.txt:6: the row is cut off after its wavelength",
+                                              "FE_I.txt:7: the row is cut off after its wavelength",
+                                              "FE_I.txt:8: the row is cut off before its \"Ei (eV)\" column"}));
+    ASSERT_EQ(c.lines.size(), 2u) << "a row that lacks only its references keeps its data";
+    EXPECT_TRUE(c.lines[0].upperEnergy.has_value());
+    EXPECT_EQ(c.lines[0].reference, QStringLiteral("NIST ASD"));
+    EXPECT_EQ(c.lines[1].reference, QStringLiteral("NIST ASD ref. 56"));
+}
+
 TEST(NistAsdImporter, EachHeaderBlockStatesMediumAndUnit)
 {
     const QString vacuumHeader = QStringLiteral("  H    |Wavelength|    Rel.  |\n"
@@ -171,10 +191,10 @@ TEST(LineCsvImporter, ReadsRecordsAndTreatsZeroIntensityAsUnknown)
     EXPECT_EQ(c.lines[0].medium, Medium::Vacuum);
     EXPECT_DOUBLE_EQ(c.lines[0].wave, 10000.339);
     EXPECT_DOUBLE_EQ(*c.lines[0].intensity, 3090);
-    EXPECT_EQ(c.lines[0].reference, QStringLiteral("NIST ASD ref. L11631"));
+    EXPECT_EQ(c.lines[0].reference, QStringLiteral("NIST ASD (CSV list) ref. L11631"));
     EXPECT_FALSE(c.lines[1].intensity.has_value()) << "0 stands for an unknown intensity in this export";
     EXPECT_EQ(c.lines[2].stage, 2);
-    EXPECT_EQ(c.lines[2].reference, QStringLiteral("NIST ASD ref. L21471,L7344"));
+    EXPECT_EQ(c.lines[2].reference, QStringLiteral("NIST ASD (CSV list) ref. L21471,L7344"));
     EXPECT_DOUBLE_EQ(c.lines[3].wave, 3673.359);
     EXPECT_DOUBLE_EQ(*c.lines[3].intensity, 8.2);
 }
@@ -279,6 +299,48 @@ TEST(IrafLampImporter, TakesLabelledLinesAndLeavesOutTheRest)
         EXPECT_EQ(l.reference, QStringLiteral("iraf-noao henear.dat"));
         EXPECT_FALSE(l.intensity.has_value());
     }
+}
+
+TEST(IrafLampImporter, AOneGasLampsListGivesThatGassLines)
+{
+    const QString text = QStringLiteral("# units Angstroms\n"
+                                        "11491.2 120   \n"
+                                        "11947.1 B   \n"
+                                        "12000.4\n"
+                                        "abc 5\n"
+                                        "12080.5 FeI\n");
+    CollectedLines c;
+    CIrafLampImporter().ImportElementText(text, QStringLiteral("/x/argon.dat"), QStringLiteral("Ar"),
+                                          QStringLiteral("Ar"), Medium::Vacuum, c.Sink(), c.report);
+    ASSERT_EQ(c.lines.size(), 2u);
+    EXPECT_EQ(c.report.read, 5);
+    EXPECT_EQ(c.report.leftOut, 1) << "the blend";
+    EXPECT_EQ(c.report.skipped, 2);
+    EXPECT_DOUBLE_EQ(c.lines[0].wave, 11491.2);
+    EXPECT_DOUBLE_EQ(*c.lines[0].intensity, 120);
+    EXPECT_FALSE(c.lines[1].intensity.has_value());
+    for (const LineRecord& l : c.lines) {
+        EXPECT_EQ(l.element, QStringLiteral("Ar"));
+        EXPECT_EQ(l.stage, 0) << "the list gives no stage";
+        EXPECT_EQ(l.medium, Medium::Vacuum);
+        EXPECT_EQ(l.source, QStringLiteral("Ar"));
+        EXPECT_EQ(l.reference, QStringLiteral("iraf-noao argon.dat"));
+    }
+}
+
+TEST(IrafLampImporter, TheOneGasListsAreTheArgonKryptonAndXenonLamps)
+{
+    QStringList gases;
+    for (const CIrafLampImporter::Lamp& lamp : CIrafLampImporter::Lamps()) {
+        if (!lamp.element) {
+            EXPECT_EQ(lamp.medium, Medium::Air) << lamp.file;
+            continue;
+        }
+        gases << QLatin1String(lamp.file) + QLatin1Char(' ') + QLatin1String(lamp.element);
+        EXPECT_EQ(lamp.medium, Medium::Vacuum) << lamp.file;
+        EXPECT_STREQ(lamp.source, lamp.element) << lamp.file;
+    }
+    EXPECT_EQ(gases, (QStringList{"argon.dat Ar", "krypton.dat Kr", "xenon.dat Xe"}));
 }
 
 // --- neat complete_line_list ------------------------------------------------

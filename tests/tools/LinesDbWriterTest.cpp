@@ -1,5 +1,6 @@
 #include "LinesDbWriter.h"
 #include "Fixture.h"
+#include "ImportTestSupport.h"
 #include "MkDb.h"
 #include "platform/Settings.h"
 #include "platform/dao/Dao.h"
@@ -89,7 +90,7 @@ void PrintTo(const IntensityCase& c, std::ostream* os)
 
 class StoredIntensity : public ::testing::TestWithParam<IntensityCase> {};
 
-TEST_P(StoredIntensity, FitsTheSixteenBitColumnOrStaysInTheReference)
+TEST_P(StoredIntensity, FitsTheIntegerColumnOrStaysInTheReference)
 {
     const IntensityCase c = GetParam();
     EXPECT_EQ(CLinesDbWriter::StoredIntensity(c.given), c.stored);
@@ -107,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredIntensity,
                                            IntensityCase{0.6, QVariant(1), "; intensity 0.6"},
                                            IntensityCase{0.3, QVariant(), "; intensity 0.3"},
                                            IntensityCase{0.0, QVariant(), "; intensity 0"},
-                                           IntensityCase{40000.0, QVariant(), "; intensity 40000"},
+                                           IntensityCase{40000.0, QVariant(40000), "air"},
+                                           IntensityCase{2000000.0, QVariant(2000000), "air"},
+                                           IntensityCase{2147483647.0, QVariant(2147483647), "air"},
+                                           IntensityCase{2147483648.0, QVariant(), "; intensity 2147483648"},
                                            IntensityCase{48000000000.0, QVariant(), "; intensity 48000000000"}));
 
 TEST_F(LinesDbWriterTest, LevelEnergiesAndLampsGoIntoElementLines)
@@ -172,6 +176,86 @@ TEST_F(LinesDbWriterTest, DuplicatesAreStoredOnce)
     EXPECT_EQ(db->Count(QStringLiteral("WaveLengths")), 3);
 }
 
+struct SameLineCase {
+    const char* what;
+    const char* element;
+    int stage;
+    double wave;
+    const char* source;
+    bool stored;
+};
+
+void PrintTo(const SameLineCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class LineOfALaterSource : public ::testing::TestWithParam<SameLineCase> {};
+
+// The earlier source gave Fe I 3000.000 Å.
+TEST_P(LineOfALaterSource, IsStoredUnlessTheEarlierSourceGaveIt)
+{
+    const SameLineCase& c = GetParam();
+    QTemporaryDir dir;
+    CLinesDbWriter w(dir.filePath(QStringLiteral("Tarvo.dat")));
+    ASSERT_TRUE(w.AddLine(Line("Fe", 1, 3000.0, 10)));
+    w.BeginSource();
+    LineRecord later = Line(c.element, c.stage, c.wave, 700);
+    later.reference = QStringLiteral("later ref");
+    later.source = QLatin1String(c.source);
+    EXPECT_EQ(w.AddLine(later), c.stored);
+    EXPECT_EQ(w.EarlierSourceMatches(), c.stored ? 0 : 1);
+    w.Commit(QString());
+    fixture::SqliteDb db(dir.filePath(QStringLiteral("Tarvo.dat")), fixture::SqliteDb::Mode::ReadOnly);
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Snoska LIKE 'test ref%' AND Arc=10")), 1)
+        << "the earlier source's line stays as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineOfALaterSource,
+                         ::testing::Values(SameLineCase{"0.005 A away", "Fe", 1, 3000.005, "", false},
+                                           SameLineCase{"exactly the tolerance above", "Fe", 1, 3000.01, "", false},
+                                           SameLineCase{"exactly the tolerance below", "Fe", 1, 2999.99, "", false},
+                                           SameLineCase{"beyond the tolerance", "Fe", 1, 3000.0101, "", true},
+                                           SameLineCase{"another stage", "Fe", 2, 3000.0, "", true},
+                                           SameLineCase{"without a stage", "Fe", 0, 3000.002, "", false},
+                                           SameLineCase{"another element", "Ni", 1, 3000.0, "", true},
+                                           SameLineCase{"a lamp's line", "Fe", 1, 3000.0, "FeAr", true}));
+
+TEST_F(LinesDbWriterTest, CloseLinesOfOneSourceAreAllStored)
+{
+    CLinesDbWriter w(Target());
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3000.0, 10)));
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3000.005, 20)));
+    w.BeginSource();
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3100.0, 10)));
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3100.005, 20)));
+    auto db = Commit(w);
+    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths")), 4);
+}
+
+TEST_F(LinesDbWriterTest, EachStoredLineStandsForTheNearestLineOfEachLaterSource)
+{
+    CLinesDbWriter w(Target());
+    w.AddLine(Line("Fe", 1, 3000.0, 10));
+    w.AddLine(Line("Fe", 1, 3000.008, 10));
+    w.BeginSource();
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.007, 1))) << "the same as 3000.008";
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.007, 1))) << "a repeated row";
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.001, 2))) << "the same as 3000.000";
+    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3000.004, 3))) << "both lines stand for a line of this source already";
+    EXPECT_EQ(w.EarlierSourceMatches(), 2);
+    w.BeginSource();
+    EXPECT_EQ(w.EarlierSourceMatches(), 0);
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.0005, 4))) << "the nearest of the three";
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.0045, 5)));
+    auto db = Commit(w);
+    const auto rows = db->Rows(QStringLiteral("SELECT Wave FROM WaveLengths ORDER BY Wave"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), 3000.0);
+    EXPECT_DOUBLE_EQ(rows[1][0].toDouble(), 3000.004);
+    EXPECT_DOUBLE_EQ(rows[2][0].toDouble(), 3000.008);
+}
+
 TEST_F(LinesDbWriterTest, ConvertedWavelengthsKeepTenThousandthsOfAnAngstrom)
 {
     CLinesDbWriter w(Target());
@@ -191,7 +275,7 @@ TEST_F(LinesDbWriterTest, CommitWritesTheWholeSchemaAndThePassword)
         w.WriteElements();
         w.WriteCaptions();
         w.WriteVersion(QStringLiteral("1.0 (test)"));
-        w.AddLine(Line("Fe", 1, 3000.0, 10));
+        w.AddLine(Line("Fe", 1, 3000.0, 80000));
         w.Commit(QLatin1String(TarvoSettings::kDefaultLinesPassword));
         EXPECT_FALSE(QFile::exists(w.ScratchPath()));
     }
@@ -216,7 +300,8 @@ TEST_F(LinesDbWriterTest, CommitWritesTheWholeSchemaAndThePassword)
     EXPECT_EQ(rs.GetFieldValue(QStringLiteral("English")).toString(), QStringLiteral("Wavelength"));
     rs.Close();
     rs.Open(dbOpenDynaset, QStringLiteral("SELECT Arc, Ionisation FROM WaveLengths"));
-    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Arc")).kind(), CDaoVariant::Kind::Short);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Arc")).kind(), CDaoVariant::Kind::Long);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Arc")).toLong(), 80000);
     EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Ionisation")).kind(), CDaoVariant::Kind::Byte);
 }
 
@@ -255,8 +340,10 @@ TEST(MkDbBuild, AnImportWithoutLinesFailsAndKeepsTheOldDatabase)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Fe,abc,1,,1,nist,L1,A\nnonsense\n");
     }
+    const FakeDebianCache cache(dir.filePath(QStringLiteral("cache")));
     MkDb::LinesBuild build;
     build.out = target;
+    build.cache = cache.Folder();
     build.csv = {dir.filePath(QStringLiteral("csv"))};
     QStringList log;
     try {

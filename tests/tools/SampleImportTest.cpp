@@ -11,14 +11,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The NIST exports shipped with the project.
 QString SampleFolder(const char* name)
 {
-    return QDir(QStringLiteral(TARVO_SHARED_DATA_DIR)).filePath(QLatin1String(name));
+    return QDir(MkDb::ShippedNistData()).filePath(QLatin1String(name));
 }
 
-#define REQUIRE_SAMPLE(folder)                                                                                         \
-    if (!QDir(folder).exists())                                                                                        \
-        GTEST_SKIP() << "sample data " << qPrintable(folder) << " is not here; the test needs it";
+#define REQUIRE_SAMPLE(folder) ASSERT_TRUE(QDir(folder).exists()) << qPrintable(folder) << " is part of the project"
 } // namespace
 
 TEST(NistAsdSample, EveryRowIsRead)
@@ -48,8 +47,10 @@ TEST(NistAsdSample, BuildsALinesDatabase)
     const QString folder = SampleFolder("nist-asd");
     REQUIRE_SAMPLE(folder);
     QTemporaryDir dir;
+    const FakeDebianCache cache(dir.filePath(QStringLiteral("cache")));
     MkDb::LinesBuild build;
     build.out = dir.filePath(QStringLiteral("Tarvo.dat"));
+    build.cache = cache.Folder();
     build.nistAsd = {folder};
     build.password = QLatin1String(TarvoSettings::kDefaultLinesPassword);
     const ImportReport r = MkDb::BuildLinesDatabase(build, [](const QString&) {});
@@ -75,6 +76,9 @@ TEST(NistAsdSample, BuildsALinesDatabase)
     EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Ionisation=2 AND Arc IS NOT NULL")), 0);
     EXPECT_EQ(db.Count(QStringLiteral("Elements")), 110);
     EXPECT_EQ(db.Count(QStringLiteral("About")), 1);
+    EXPECT_EQ(db.Count(QStringLiteral("PropertyEn")), 110) << "every element's property sheet opens";
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Title FROM PropertyEn WHERE Number=26")).toString(),
+              QStringLiteral("Iron"));
 }
 
 TEST(CsvSample, EveryRecordIsReadAndZeroIntensitiesAreUnknown)
@@ -82,8 +86,10 @@ TEST(CsvSample, EveryRecordIsReadAndZeroIntensitiesAreUnknown)
     const QString folder = SampleFolder("nist-lines-csv");
     REQUIRE_SAMPLE(folder);
     QTemporaryDir dir;
+    const FakeDebianCache cache(dir.filePath(QStringLiteral("cache")));
     MkDb::LinesBuild build;
     build.out = dir.filePath(QStringLiteral("big.dat"));
+    build.cache = cache.Folder();
     build.csv = {folder};
     build.password = QLatin1String(TarvoSettings::kDefaultLinesPassword);
     const ImportReport r = MkDb::BuildLinesDatabase(build, [](const QString&) {});
@@ -103,7 +109,25 @@ TEST(CsvSample, EveryRecordIsReadAndZeroIntensitiesAreUnknown)
                                "AND Wave BETWEEN 9997 AND 9998.5 AND Arc=3090"));
     ASSERT_EQ(fe.size(), 1u);
     EXPECT_NEAR(fe[0][0].toDouble(), AirVacuum::VacuumToAir(10000.339), 1e-4);
-    EXPECT_EQ(fe[0][2].toString(), QStringLiteral("NIST ASD ref. L11631; air, converted from vacuum"));
+    EXPECT_EQ(fe[0][2].toString(), QStringLiteral("NIST ASD (CSV list) ref. L11631; air, converted from vacuum"));
+    // Fe I 3441.5918 Å in vacuum has a relative intensity of 1,350,000; 6,529
+    // lines are stronger than 16 bits hold. Only 776 intensities below 0.5
+    // and 12 above 32 bits (C I up to 48,000,000,000) stay NULL, noted in
+    // Snoska.
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"),
+                       QStringLiteral("Element='Fe' AND Ionisation=1 AND Wave BETWEEN 3440.60 AND 3440.61")),
+              1);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Arc FROM WaveLengths WHERE Element='Fe' AND Ionisation=1 "
+                                       "AND Wave BETWEEN 3440.60 AND 3440.61"))
+                  .toInt(),
+              1350000);
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Arc > 32767 OR Spark > 32767")), 6529);
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"),
+                       QStringLiteral("Arc IS NULL AND Spark IS NULL AND Snoska LIKE '%; intensity %'")),
+              788);
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"),
+                       QStringLiteral("Arc IS NULL AND Spark IS NULL AND Snoska LIKE '%; intensity 0.%'")),
+              776);
     // Below 2000 Å vacuum (a vacuum line just above the boundary becomes an
     // air line just below it).
     EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Wave < 1999 AND Snoska NOT LIKE '%; vacuum%'")),

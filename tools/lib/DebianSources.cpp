@@ -38,6 +38,11 @@ QStringList CDebianSources::Packages()
             QStringLiteral("python3-pymatgen")};
 }
 
+QStringList CDebianSources::ElementPackages()
+{
+    return {QStringLiteral("bodr"), QStringLiteral("python3-pymatgen")};
+}
+
 QString CDebianSources::Root() const
 {
     return QDir(m_strCache).filePath(QStringLiteral("root"));
@@ -82,11 +87,11 @@ QString CDebianSources::DebOf(const QString& package) const
     return debs.isEmpty() ? QString() : QDir(m_strCache).filePath(debs.last());
 }
 
-void CDebianSources::Fetch(const std::function<void(const QString&)>& log)
+void CDebianSources::Fetch(const std::function<void(const QString&)>& log, const QStringList& packages)
 {
     if (!QDir().mkpath(m_strCache))
         throw MkDbError(QStringLiteral("Cannot create the cache folder %1.").arg(m_strCache), MkDbError::kFetch);
-    for (const QString& package : Packages()) {
+    for (const QString& package : packages) {
         if (QFile::exists(FileOf(package)))
             continue;
         QString deb = DebOf(package);
@@ -106,10 +111,10 @@ void CDebianSources::Fetch(const std::function<void(const QString&)>& log)
     }
 }
 
-QString CDebianSources::Versions() const
+QString CDebianSources::Versions(const QStringList& packages) const
 {
     QStringList parts;
-    for (const QString& package : Packages()) {
+    for (const QString& package : packages) {
         const QString deb = QFileInfo(DebOf(package)).completeBaseName(); // package_version_arch
         const QStringList fields = deb.split(QLatin1Char('_'));
         if (fields.size() >= 2)

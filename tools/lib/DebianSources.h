@@ -12,11 +12,14 @@ class CDebianSources {
 public:
     explicit CDebianSources(const QString& cacheFolder);
 
+    // All packages of the default build, and those of the element data that
+    // every build takes.
     static QStringList Packages();
+    static QStringList ElementPackages();
 
-    // Downloads and unpacks what is missing; MkDbError when apt-get or dpkg
-    // fails or a package lacks the file it is used for.
-    void Fetch(const std::function<void(const QString&)>& log);
+    // Downloads and unpacks what is missing of the packages; MkDbError when
+    // apt-get or dpkg fails or a package lacks the file it is used for.
+    void Fetch(const std::function<void(const QString&)>& log, const QStringList& packages = Packages());
 
     QString Root() const;
     QString SpectraXml() const;     // kalzium-data: NIST strong lines
@@ -25,7 +28,7 @@ public:
     QString BodrFolder() const;     // bodr: elements, crystal structures, isotopes
     QString PymatgenJson() const;   // python3-pymatgen: periodic_table.json
     // "bodr 10-2, kalzium-data 4:22.12.3-1, ..." from the downloaded files.
-    QString Versions() const;
+    QString Versions(const QStringList& packages = Packages()) const;
 
 private:
     QString DebOf(const QString& package) const;

@@ -43,6 +43,12 @@ QString GroupName(const QString& family)
     return names.value(family);
 }
 
+// Actinium to lawrencium.
+bool IsActinide(int z)
+{
+    return z >= 89 && z <= 103;
+}
+
 QVariant Number(const QString& text)
 {
     bool ok = false;
@@ -291,7 +297,10 @@ CLinesDbWriter::Row CElementPropertiesImporter::RowOf(int z) const
         const BodrElement& be = b->second;
         const auto s = [&be](const char* key) { return be.scalars.value(QLatin1String(key)); };
         put("Title", be.name.isEmpty() ? QVariant() : QVariant(be.name));
-        put("Group Name", GroupName(s("family")).isEmpty() ? QVariant() : QVariant(GroupName(s("family"))));
+        // bodr names the lanthanides' series ("Rare_Earth") but files the
+        // actinides among the other metals; they get their series' name.
+        const QString group = IsActinide(z) ? QStringLiteral("Actinides") : GroupName(s("family"));
+        put("Group Name", group.isEmpty() ? QVariant() : QVariant(group));
         put("Atomic Weight", Number(s("mass")));
         put("Covalent Radius", Scaled(Number(s("radiusCovalent")), 100.0));
         put("Van der Waals Radius", Scaled(Number(s("radiusVDW")), 100.0));
@@ -299,7 +308,8 @@ CLinesDbWriter::Row CElementPropertiesImporter::RowOf(int z) const
         put("Melting Point,K", Number(s("meltingpoint")));
         put("Boiling Point,K", Number(s("boilingpoint")));
         put("Crystal Structure", be.crystal.isEmpty() ? QVariant() : QVariant(be.crystal));
-        if (be.mostAbundantMass > z)
+        // 1H, the most abundant isotope of hydrogen, has no neutron.
+        if (be.mostAbundantMass >= z)
             put("Number of Neutron", be.mostAbundantMass - z);
 
         QStringList history;

@@ -1,31 +1,50 @@
 #include "IrafLampImporter.h"
 
-#include "LinesDbWriter.h"
 #include "IonName.h"
+#include "LinesDbWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 
+namespace {
+QString ReferenceOf(const QString& fileName)
+{
+    return QStringLiteral("iraf-noao %1").arg(QFileInfo(fileName).fileName());
+}
+} // namespace
+
 const std::vector<CIrafLampImporter::Lamp>& CIrafLampImporter::Lamps()
 {
+    // The lists of the one-gas lamps give vacuum wavelengths (1 to 4 µm),
+    // although their header says only "units Angstroms": they agree with
+    // the NIST vacuum wavelengths of the gas's atom lines, and lie 3 to 9 Å
+    // above its air wavelengths.
+    using AirVacuum::Medium;
     static const std::vector<Lamp> lamps = {
         {"fear.dat", "FeAr", "Iron-argon lamp (iraf-noao fear.dat, D. Willmarth)"},
         {"henear.dat", "HeNeAr", "Helium-neon-argon lamp (iraf-noao henear.dat, idhenear.dat)"},
         {"idhenear.dat", "HeNeAr", "Helium-neon-argon lamp (iraf-noao henear.dat, idhenear.dat)"},
         {"henearhres.dat", "HeNeAr-HR", "Helium-neon-argon lamp, high-resolution list (iraf-noao henearhres.dat)"},
+        {"argon.dat", "Ar", "Argon lamp, infrared lines (iraf-noao argon.dat)", "Ar", Medium::Vacuum},
+        {"krypton.dat", "Kr", "Krypton lamp, infrared lines (iraf-noao krypton.dat)", "Kr", Medium::Vacuum},
+        {"xenon.dat", "Xe", "Xenon lamp, infrared lines (iraf-noao xenon.dat)", "Xe", Medium::Vacuum},
     };
     return lamps;
 }
 
-void CIrafLampImporter::ImportFile(const QString& path, const QString& source, const LineSink& sink,
-                                   ImportReport& report)
+void CIrafLampImporter::ImportFile(const QString& path, const Lamp& lamp, const LineSink& sink, ImportReport& report)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw MkDbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    ImportText(QString::fromLatin1(file.readAll()), path, source, sink, report);
+    const QString text = QString::fromLatin1(file.readAll());
+    if (lamp.element)
+        ImportElementText(text, path, QLatin1String(lamp.source), QLatin1String(lamp.element), lamp.medium, sink,
+                          report);
+    else
+        ImportText(text, path, QLatin1String(lamp.source), sink, report);
 }
 
 void CIrafLampImporter::ImportText(const QString& text, const QString& fileName, const QString& source,
@@ -34,7 +53,7 @@ void CIrafLampImporter::ImportText(const QString& text, const QString& fileName,
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     static const QRegularExpression multiplet(QStringLiteral("\\(\\d+\\)$"));
     static const QRegularExpression oldArgon(QStringLiteral("^A([IVX]+)$"));
-    const QString reference = QStringLiteral("iraf-noao %1").arg(QFileInfo(fileName).fileName());
+    const QString reference = ReferenceOf(fileName);
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         const QString trimmed = lines[i].trimmed();
@@ -59,6 +78,48 @@ void CIrafLampImporter::ImportText(const QString& text, const QString& fileName,
         }
         line.wave = wave;
         line.medium = AirVacuum::Medium::Air;
+        line.source = source;
+        line.reference = reference;
+        report.Deliver(sink, line);
+    }
+}
+
+void CIrafLampImporter::ImportElementText(const QString& text, const QString& fileName, const QString& source,
+                                          const QString& element, AirVacuum::Medium medium, const LineSink& sink,
+                                          ImportReport& report)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString reference = ReferenceOf(fileName);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString trimmed = lines[i].trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        ++report.read;
+        const QStringList tokens = trimmed.split(blanks);
+        bool ok = false;
+        const double wave = tokens[0].toDouble(&ok);
+        if (!ok || !std::isfinite(wave) || wave <= 0) {
+            report.Malformed(fileName, i + 1, QStringLiteral("no wavelength"));
+            continue;
+        }
+        LineRecord line;
+        if (tokens.size() > 1) {
+            if (tokens[1] == QLatin1String("B")) {
+                ++report.leftOut;
+                continue;
+            }
+            const double intensity = tokens[1].toDouble(&ok);
+            if (!ok || !std::isfinite(intensity) || intensity < 0 || tokens.size() > 2) {
+                report.Malformed(fileName, i + 1, QStringLiteral("not a wavelength and an intensity"));
+                continue;
+            }
+            if (intensity > 0)
+                line.intensity = intensity;
+        }
+        line.element = element;
+        line.wave = wave;
+        line.medium = medium;
         line.source = source;
         line.reference = reference;
         report.Deliver(sink, line);

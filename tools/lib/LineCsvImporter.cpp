@@ -1,7 +1,7 @@
 #include "LineCsvImporter.h"
 
-#include "LinesDbWriter.h"
 #include "IonName.h"
+#include "LinesDbWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,7 +138,9 @@ void CLineCsvImporter::ImportText(const QString& text, const QString& fileName, 
         rec.wave = wave * factor;
         rec.medium = AirVacuum::Medium::Vacuum;
         const QString ref = f[kRefField].trimmed();
-        rec.reference = ref.isEmpty() ? QStringLiteral("NIST ASD") : QStringLiteral("NIST ASD ref. ") + ref;
+        // Said apart from the ASD's own output, whose lines take precedence.
+        rec.reference =
+            ref.isEmpty() ? QStringLiteral("NIST ASD (CSV list)") : QStringLiteral("NIST ASD (CSV list) ref. ") + ref;
         report.Deliver(sink, rec);
     }
 }

@@ -9,14 +9,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-constexpr double kMaxIntensity = 32767.0; // Arc and Spark are 16-bit
+constexpr double kMaxIntensity = 2147483647.0; // Arc and Spark are 32-bit
 
 QString ScratchName(const QString& target)
 {
@@ -36,12 +39,26 @@ QVariant Optional(const std::optional<double>& v)
 }
 } // namespace
 
+void RequireWritableTarget(const QString& path)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw MkDbError(QStringLiteral("Cannot write %1: the folder %2 does not exist.").arg(target, folder),
+                        MkDbError::kOutput);
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(target);
+    if (::stat(name.constData(), &st) != 0)
+        return;
+    // The write bits stand for the file's read-only attribute, also for root.
+    if ((st.st_mode & 0222) == 0 || ::access(name.constData(), W_OK) != 0)
+        throw MkDbError(QStringLiteral("%1 is read-only on disk; it is not replaced.").arg(target), MkDbError::kOutput);
+}
+
 CLinesDbWriter::CLinesDbWriter(const QString& targetPath)
     : m_strTarget(QFileInfo(targetPath).absoluteFilePath()), m_strScratch(ScratchName(targetPath))
 {
-    const QFileInfo dir(QFileInfo(m_strTarget).absolutePath());
-    if (!dir.isDir())
-        throw MkDbError(QStringLiteral("The folder of %1 does not exist.").arg(m_strTarget), MkDbError::kOutput);
+    RequireWritableTarget(m_strTarget);
     QFile::remove(m_strScratch);
     if (sqlite3_open_v2(QFile::encodeName(m_strScratch).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
@@ -196,13 +213,49 @@ QString CLinesDbWriter::SnoskaText(const LineRecord& line, const AirVacuum::Stor
     if (!text.isEmpty())
         text += QStringLiteral("; ");
     text += AirVacuum::MediumNote(stored);
-    // An intensity the 16-bit columns cannot hold as given stays readable here.
+    // An intensity the integer columns cannot hold as given stays readable here.
     if (line.intensity) {
         const QVariant kept = StoredIntensity(line.intensity);
         if (kept.isNull() || kept.toDouble() != *line.intensity)
             text += QStringLiteral("; intensity ") + NumberText(*line.intensity);
     }
     return text.left(255);
+}
+
+void CLinesDbWriter::BeginSource()
+{
+    for (auto it = m_current.begin(); it != m_current.end(); ++it) {
+        std::vector<KnownLine>& lines = m_earlier[it.key()];
+        lines.insert(lines.end(), it->begin(), it->end());
+        std::sort(lines.begin(), lines.end(), [](const KnownLine& a, const KnownLine& b) { return a.wave < b.wave; });
+    }
+    m_current.clear();
+    ++m_nSource;
+    m_nEarlierMatches = 0;
+}
+
+bool CLinesDbWriter::MatchEarlierSource(const QString& key, int stage, double wave)
+{
+    const auto found = m_earlier.find(key);
+    if (found == m_earlier.end())
+        return false;
+    std::vector<KnownLine>& lines = *found;
+    // A margin far below the data's precision keeps a line exactly at the
+    // tolerance from depending on binary rounding.
+    const double tolerance = kSameLineTolerance + 1e-9;
+    auto it = std::lower_bound(lines.begin(), lines.end(), wave - tolerance,
+                               [](const KnownLine& l, double w) { return l.wave < w; });
+    KnownLine* nearest = nullptr;
+    for (; it != lines.end() && it->wave <= wave + tolerance; ++it) {
+        if (it->matchedBy == m_nSource || (stage != 0 && it->stage != 0 && it->stage != stage))
+            continue;
+        if (!nearest || std::abs(it->wave - wave) < std::abs(nearest->wave - wave))
+            nearest = &*it;
+    }
+    if (!nearest)
+        return false;
+    nearest->matchedBy = m_nSource;
+    return true;
 }
 
 bool CLinesDbWriter::AddLine(const LineRecord& line)
@@ -221,7 +274,16 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
             .join(QLatin1Char('|'));
     if (m_seen.contains(identity))
         return false;
+    // Also a line found in an earlier source is seen: a repetition of it is
+    // then a plain duplicate and cannot take another line of that source.
     m_seen.insert(identity);
+    const QString lineKey = line.element + QLatin1Char('|') + line.source;
+    if (MatchEarlierSource(lineKey, line.stage, stored.wave)) {
+        ++m_nEarlierMatches;
+        return false;
+    }
+    m_current[lineKey].push_back({stored.wave, line.stage, -1});
+    m_elementsWithLines.insert(line.element);
 
     const QString snoska = SnoskaText(line, stored);
     const QVariant stage = line.stage > 0 ? QVariant(line.stage) : QVariant();
@@ -292,6 +354,15 @@ void CLinesDbWriter::Commit(const QString& password)
     if (sqlite3_close(m_db) != SQLITE_OK)
         Fail(QStringLiteral("closing the new database"));
     m_db = nullptr;
+    // The new database keeps the mode of the one it replaces.
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_strTarget).constData(), &st) == 0 &&
+        ::chmod(QFile::encodeName(m_strScratch).constData(), st.st_mode & 07777) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(m_strScratch);
+        throw MkDbError(QStringLiteral("Cannot give the new %1 the mode of the old one: %2").arg(m_strTarget, reason),
+                        MkDbError::kOutput);
+    }
     // rename() replaces the target in one step: readers see the old file or
     // the new one, never a half-written database.
     if (std::rename(QFile::encodeName(m_strScratch).constData(), QFile::encodeName(m_strTarget).constData()) != 0) {

@@ -33,9 +33,14 @@ private:
     int m_nCode;
 };
 
+// MkDbError (kOutput) when the folder a file is to be written in does not
+// exist, or when the file exists and is read-only on disk (no write bits, or
+// no write access for this user): such a file is never replaced.
+void RequireWritableTarget(const QString& path);
+
 // Writes a new lines database: the schema into a scratch file next to the
 // target, every row in one transaction, and only on Commit the scratch file
-// renamed over the target. A writer destroyed without Commit removes its
+// renamed over the target, with the target's mode. A writer destroyed without Commit removes its
 // scratch file, so an existing database is never touched by a failed build.
 class CLinesDbWriter {
 public:
@@ -56,22 +61,43 @@ public:
     void AddSource(const QString& name, const QString& description);
     void Insert(const QString& table, const Row& row);
 
+    // Lines come from one source after the other; a line of a later source
+    // that an earlier source already gave is the same line and is not stored
+    // again (see AddLine). The first source needs no call.
+    void BeginSource();
+
     // Stores a line: into WaveLengths unless it is a lamp line, and into
     // ElementLines when it has both level energies or a light source. False
-    // when an equal line was stored before (nothing is written then).
+    // when the line was stored before (nothing is written then): an equal
+    // line of any source, or the same line of an earlier source, that is a
+    // line of the same element, light source and stage (a line without a
+    // stage matches every stage) whose stored wavelength lies at most
+    // kSameLineTolerance away. Each stored line stands for at most one line
+    // of each later source, the nearest.
     bool AddLine(const LineRecord& line);
     // A sink that hands lines to AddLine.
     LineSink Sink();
 
+    // Å. Two exports of one database give a line's wavelength with other
+    // digits (observed or Ritz, rounded to other places, converted between
+    // air and vacuum); lines of one ion this close are rare (0.2 % of the
+    // NIST CSV lines, 1.4 % of the ASD export's, mostly fine-structure
+    // components, have such a neighbour).
+    static constexpr double kSameLineTolerance = 0.01;
+
     long long WaveLinesWritten() const { return m_nWaveLines; }
     long long ElementLinesWritten() const { return m_nElementLines; }
+    // The elements with at least one stored line.
+    int ElementsWithLines() const { return int(m_elementsWithLines.size()); }
+    // Lines of the present source not stored because an earlier source gave them.
+    long long EarlierSourceMatches() const { return m_nEarlierMatches; }
 
     // Sets the database password, commits, and renames the scratch file over
     // the target.
     void Commit(const QString& password);
 
     // The text stored in Snoska for a line and the intensity stored in Arc
-    // or Spark (null when it does not fit a 16-bit intensity).
+    // or Spark (null when it does not fit a 32-bit intensity).
     static QString SnoskaText(const LineRecord& line, const AirVacuum::Stored& stored);
     static QVariant StoredIntensity(const std::optional<double>& intensity);
 
@@ -88,8 +114,22 @@ private:
     sqlite3* m_db = nullptr;
     bool m_bCommitted = false;
     QHash<QString, sqlite3_stmt*> m_statements;
+    struct KnownLine {
+        double wave;
+        int stage;
+        int matchedBy; // the last source one of whose lines was found to be this line
+    };
+    bool MatchEarlierSource(const QString& key, int stage, double wave);
+
     QSet<QString> m_seen;
+    // Lines by element and light source: of the sources before the present
+    // one sorted by wavelength, of the present one as they come.
+    QHash<QString, std::vector<KnownLine>> m_earlier;
+    QHash<QString, std::vector<KnownLine>> m_current;
+    int m_nSource = 0;
+    long long m_nEarlierMatches = 0;
     QSet<QString> m_sources;
+    QSet<QString> m_elementsWithLines;
     long long m_nWaveLines = 0;
     long long m_nElementLines = 0;
 };

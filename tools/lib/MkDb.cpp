@@ -29,48 +29,77 @@ QString Version(const QString& origin)
     return QStringLiteral("%1 (%2)").arg(QLatin1String(TARVO_VERSION), origin).left(50);
 }
 
-void Report(const Log& log, const QString& what, const ImportReport& r)
+void Report(const Log& log, const QString& what, const ImportReport& r, const CLinesDbWriter& writer)
 {
     log(QStringLiteral("%1: %2").arg(what, r.Summary()));
+    if (writer.EarlierSourceMatches() > 0)
+        log(QStringLiteral("  %1 of the duplicates were given by an earlier source")
+                .arg(writer.EarlierSourceMatches()));
     for (const QString& p : r.problems)
         log(QStringLiteral("  skipped %1").arg(p));
 }
 
-void ImportDefaults(CLinesDbWriter& writer, const LinesBuild& build, const Log& log, ImportReport& total)
+// Each import is one source of the writer: a line an earlier source gave is
+// not stored again.
+template <typename Import>
+void ImportSource(CLinesDbWriter& writer, const Log& log, const QString& what, ImportReport& total, Import import)
 {
-    CDebianSources sources(build.cache);
-    sources.Fetch(log);
-    const LineSink sink = writer.Sink();
-    {
-        ImportReport r;
-        CKalziumLinesImporter().ImportFile(sources.SpectraXml(), sink, r);
-        Report(log, QStringLiteral("kalzium-data spectra.xml"), r);
-        total.Merge(r);
-    }
-    {
-        ImportReport r;
-        CNeatLineListImporter().ImportFile(sources.NeatLineList(), sink, r);
-        Report(log, QStringLiteral("neat complete_line_list"), r);
-        total.Merge(r);
-    }
+    writer.BeginSource();
+    ImportReport r;
+    import(writer.Sink(), r);
+    Report(log, what, r, writer);
+    total.Merge(r);
+}
+
+void ImportNistFolders(CLinesDbWriter& writer, const QStringList& asd, const QStringList& csv, const Log& log,
+                       ImportReport& total)
+{
+    // The ASD's own output first: it gives the level energies.
+    for (const QString& folder : asd)
+        ImportSource(writer, log, QStringLiteral("NIST ASD %1").arg(folder), total,
+                     [&](const LineSink& sink, ImportReport& r) { CNistAsdImporter().ImportFolder(folder, sink, r); });
+    for (const QString& folder : csv)
+        ImportSource(writer, log, QStringLiteral("CSV %1").arg(folder), total,
+                     [&](const LineSink& sink, ImportReport& r) { CLineCsvImporter().ImportFolder(folder, sink, r); });
+}
+
+void ImportDebianLines(CLinesDbWriter& writer, const CDebianSources& sources, const Log& log, ImportReport& total)
+{
+    ImportSource(writer, log, QStringLiteral("kalzium-data spectra.xml"), total,
+                 [&](const LineSink& sink, ImportReport& r) {
+                     CKalziumLinesImporter().ImportFile(sources.SpectraXml(), sink, r);
+                 });
+    ImportSource(writer, log, QStringLiteral("neat complete_line_list"), total,
+                 [&](const LineSink& sink, ImportReport& r) {
+                     CNeatLineListImporter().ImportFile(sources.NeatLineList(), sink, r);
+                 });
     for (const CIrafLampImporter::Lamp& lamp : CIrafLampImporter::Lamps()) {
         const QString path = QDir(sources.LineListFolder()).filePath(QLatin1String(lamp.file));
         if (!QFile::exists(path))
             continue;
         writer.AddSource(QLatin1String(lamp.source), QLatin1String(lamp.description));
-        ImportReport r;
-        CIrafLampImporter().ImportFile(path, QLatin1String(lamp.source), sink, r);
-        Report(log, QStringLiteral("iraf-noao %1").arg(QLatin1String(lamp.file)), r);
-        total.Merge(r);
+        ImportSource(
+            writer, log, QStringLiteral("iraf-noao %1").arg(QLatin1String(lamp.file)), total,
+            [&](const LineSink& sink, ImportReport& r) { CIrafLampImporter().ImportFile(path, lamp, sink, r); });
     }
+}
+
+void ImportProperties(CLinesDbWriter& writer, const CDebianSources& sources, const Log& log)
+{
     CElementPropertiesImporter properties(sources.BodrFolder(), sources.PymatgenJson());
     properties.Load();
     properties.Write(writer, QStringLiteral("Blue Obelisk Data Repository (Debian package bodr): elements.xml, "
                                             "crystalstructures.xml, isotopes.xml. pymatgen (Debian package "
                                             "python3-pymatgen): pymatgen/core/periodic_table.json."));
-    log(QStringLiteral("Element properties from bodr and pymatgen (%1).").arg(sources.Versions()));
+    log(QStringLiteral("Element properties from bodr and pymatgen (%1).")
+            .arg(sources.Versions(CDebianSources::ElementPackages())));
 }
 } // namespace
+
+QString ShippedNistData()
+{
+    return QStringLiteral(TARVO_NIST_DATA_DIR);
+}
 
 ImportReport BuildLinesDatabase(const LinesBuild& build, const Log& log)
 {
@@ -79,35 +108,35 @@ ImportReport BuildLinesDatabase(const LinesBuild& build, const Log& log)
     writer.WriteCaptions();
     ImportReport total;
     const bool defaults = build.nistAsd.isEmpty() && build.csv.isEmpty();
+    const QDir nist(build.nistData);
+    const QStringList asd = defaults ? QStringList{nist.filePath(QStringLiteral("nist-asd"))} : build.nistAsd;
+    const QStringList csv = defaults ? QStringList{nist.filePath(QStringLiteral("nist-lines-csv"))} : build.csv;
+    // A missing input, then a failed download, ends the build before the
+    // long imports.
+    for (const QString& folder : asd + csv)
+        if (!QFileInfo(folder).isDir())
+            throw MkDbError(QStringLiteral("The folder %1 does not exist.").arg(folder));
+    CDebianSources sources(build.cache.isEmpty()
+                               ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data-cache"))
+                               : build.cache);
+    sources.Fetch(log, defaults ? CDebianSources::Packages() : CDebianSources::ElementPackages());
+    ImportNistFolders(writer, asd, csv, log, total);
     if (defaults) {
-        ImportDefaults(writer, build, log, total);
-        writer.WriteVersion(Version(QStringLiteral("Debian packages")));
+        ImportDebianLines(writer, sources, log, total);
+        writer.WriteVersion(Version(QStringLiteral("NIST exports, Debian packages")));
     } else {
-        const LineSink sink = writer.Sink();
-        for (const QString& folder : build.nistAsd) {
-            ImportReport r;
-            CNistAsdImporter().ImportFolder(folder, sink, r);
-            Report(log, QStringLiteral("NIST ASD %1").arg(folder), r);
-            total.Merge(r);
-        }
-        for (const QString& folder : build.csv) {
-            ImportReport r;
-            CLineCsvImporter().ImportFolder(folder, sink, r);
-            Report(log, QStringLiteral("CSV %1").arg(folder), r);
-            total.Merge(r);
-        }
         writer.WriteVersion(
             Version(build.csv.isEmpty() ? QStringLiteral("NIST ASD export") : QStringLiteral("NIST line lists")));
-        // Properties come with the default sources only; the table stays,
-        // empty, so that the program can check it.
     }
+    ImportProperties(writer, sources, log);
     if (total.imported == 0)
         throw MkDbError(QStringLiteral("No line was imported; %1 is left as it was.").arg(build.out));
     writer.Commit(build.password);
-    log(QStringLiteral("Wrote %1: %2 lines in WaveLengths, %3 in ElementLines; %4.")
+    log(QStringLiteral("Wrote %1: %2 lines in WaveLengths, %3 in ElementLines, lines of %4 elements; %5.")
             .arg(writer.TargetPath())
             .arg(writer.WaveLinesWritten())
             .arg(writer.ElementLinesWritten())
+            .arg(writer.ElementsWithLines())
             .arg(total.Summary()));
     return total;
 }
@@ -117,6 +146,7 @@ void CreateFiltersDatabase(const QString& path)
     const QString target = QFileInfo(path).absoluteFilePath();
     if (QFileInfo::exists(target))
         throw MkDbError(QStringLiteral("%1 exists already; it is not replaced.").arg(target), MkDbError::kOutput);
+    RequireWritableTarget(target);
     const QString scratch = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     sqlite3* db = nullptr;
     QString error;
@@ -155,6 +185,7 @@ void CreateWorkgroupFile(const QString& path)
     const QString target = QFileInfo(path).absoluteFilePath();
     if (QFileInfo::exists(target))
         throw MkDbError(QStringLiteral("%1 exists already; it is not replaced.").arg(target), MkDbError::kOutput);
+    RequireWritableTarget(target);
     try {
         CDaoWorkgroup::CreateFile(target);
     } catch (const CDaoException& e) {

@@ -1,11 +1,12 @@
 #include "NistAsdImporter.h"
 
-#include "LinesDbWriter.h"
 #include "IonName.h"
+#include "LinesDbWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 constexpr double kCmPerEv = 8065.543937; // 1 eV in cm-1
@@ -196,6 +197,24 @@ void CNistAsdImporter::ParseRow(const QString& row, const QString& fileName, lon
         wave = LeadingNumber(Field(row, m_nRitz));
     if (!wave || *wave <= 0) {
         report.Malformed(fileName, lineNo, QStringLiteral("no wavelength"));
+        return;
+    }
+    // The ASD fills the intensity and level-energy columns of every row, with
+    // "-" for an unknown value: a row that stops before one of them was cut
+    // off (a truncated file or copy) and would be a line without its data.
+    int rowEnd = int(row.size());
+    while (rowEnd > 0 && row[rowEnd - 1].isSpace())
+        --rowEnd;
+    for (const int column : {m_nIntensity, m_nLower, m_nUpper}) {
+        if (column < 0 || rowEnd > m_columns[size_t(column)].begin)
+            continue;
+        const int waveEnd = std::max(m_nWave >= 0 ? m_columns[size_t(m_nWave)].end : 0,
+                                     m_nRitz >= 0 ? m_columns[size_t(m_nRitz)].end : 0);
+        report.Malformed(
+            fileName, lineNo,
+            rowEnd <= waveEnd
+                ? QStringLiteral("the row is cut off after its wavelength")
+                : QStringLiteral("the row is cut off before its \"%1\" column").arg(m_columns[size_t(column)].heading));
         return;
     }
     if (m_bWavenumber) {

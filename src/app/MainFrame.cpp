@@ -2,7 +2,6 @@
 
 #include "app/FilterDocument.h"
 #include "app/GroupsCommand.h"
-#include "platform/Settings.h"
 #include "app/TarvoApp.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocManager.h"
@@ -12,10 +11,12 @@
 #include "platform/Help.h"
 #include "platform/ProgramMessage.h"
 #include "platform/ResourceString.h"
+#include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "resources/HelpTopics.h"
 #include "resources/Menus.h"
 #include "resources/ResourceIcons.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
@@ -49,7 +50,7 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::LoadFrame(unsigned resourceId)
 {
-    setWindowTitle(LoadResString(57344));
+    setWindowTitle(LoadResString(IDS_APP_TITLE));
     setWindowIcon(ResourceIcon(resourceId));
     setWhatsThis(HelpPopupText(HID_BASE_RESOURCE + kMainFrameResource));
 
@@ -153,11 +154,11 @@ bool CMainFrame::BuildStatusBar()
         m_apPanes[i] = new QLabel(bar);
         m_apPanes[i]->setObjectName(QStringLiteral("StatusPane%1").arg(i));
     }
-    m_apPanes[0]->setText(LoadResString(57345));
-    m_apPanes[1]->setText(LoadResString(61235));
+    m_apPanes[0]->setText(LoadResString(IDS_IDLE_MESSAGE));
+    m_apPanes[1]->setText(LoadResString(ID_INDICATOR_USER));
     m_apPanes[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_apPanes[2]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    const QString empty = LoadResString(61237);
+    const QString empty = LoadResString(ID_INDICATOR_LINES);
     m_apPanes[2]->setText(empty);
     // The padded "Empty" text fixes the width of the lines pane.
     m_apPanes[2]->setMinimumWidth(m_apPanes[2]->fontMetrics().horizontalAdvance(empty) + 8);
@@ -384,7 +385,7 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
 {
     if (!window) {
         if (CTarvoApp* app = TarvoApp())
-            app->SetPaneText(2, LoadResString(61237));
+            app->SetPaneText(2, LoadResString(ID_INDICATOR_LINES));
     }
     RequestCommandRefresh();
 }

@@ -15,6 +15,7 @@
 #include "platform/ModalRun.h"
 #include "platform/ResourceString.h"
 #include "platform/dao/DaoException.h"
+#include "resources/ResourceIds.h"
 #include "users/NewUserDlg.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,7 @@ bool CTarvoApp::CreateMainFrame()
     m_pMainFrame = std::move(frame);
     m_pMainWnd = m_pMainFrame.get();
     // Texts set before the window existed.
-    SetUserPane(PaneText(1).isEmpty() ? LoadResString(61249) : PaneText(1).mid(1));
+    SetUserPane(PaneText(1).isEmpty() ? LoadResString(IDS_OUTSIDE_SYSTEM) : PaneText(1).mid(1));
     return true;
 }
 
@@ -90,7 +91,7 @@ bool CTarvoApp::InitInstance()
     }
 
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvex"));
-    QCoreApplication::setApplicationName(LoadResString(57344));
+    QCoreApplication::setApplicationName(LoadResString(IDS_APP_TITLE));
 
     RegisterDocTemplates();
 
@@ -121,11 +122,11 @@ int CTarvoApp::ExitInstance()
 
 void CTarvoApp::OnLogOn()
 {
-    SetUserPane(LoadResString(61249));
+    SetUserPane(LoadResString(IDS_OUTSIDE_SYSTEM));
     CloseDatabases();
     m_bInSystem = LogOnAndOpen();
     if (CMainFrame* frame = MainFrame(); frame && m_bInSystem)
-        frame->ReplaceMenuCommand(0, 32812, 32813, LoadResString(61265));
+        frame->ReplaceMenuCommand(0, 32812, 32813, LoadResString(IDS_EXIT_SYSTEM));
     RequestCommandRefresh();
 }
 
@@ -139,11 +140,11 @@ void CTarvoApp::OnLogOff()
         return;
     manager.CloseAllDocuments();
 
-    SetUserPane(LoadResString(61249));
+    SetUserPane(LoadResString(IDS_OUTSIDE_SYSTEM));
     m_bInSystem = false;
     CloseDatabases();
     if (CMainFrame* frame = MainFrame())
-        frame->ReplaceMenuCommand(0, 32813, 32812, LoadResString(61274));
+        frame->ReplaceMenuCommand(0, 32813, 32812, LoadResString(IDS_LOG_ON_SYSTEM));
     RequestCommandRefresh();
 }
 
@@ -162,7 +163,7 @@ void CTarvoApp::OnFileNew()
 void CTarvoApp::OnOpenFilter()
 {
     if (!m_bInSystem) {
-        AfxMessageBox(61247, MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_ENTER_DATABASE, MB_ICONEXCLAMATION);
         return;
     }
     if (CDocTemplate* tmpl = CDocManager::Instance().GetFirstDocTemplate())

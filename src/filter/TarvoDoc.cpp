@@ -6,6 +6,7 @@
 #include "platform/ResourceString.h"
 #include "platform/View.h"
 #include "platform/dao/Dao.h"
+#include "resources/ResourceIds.h"
 
 #include <algorithm>
 
@@ -65,8 +66,8 @@ void CTarvoDoc::AddElement(const QString& symbol, const QString& name, int z)
     entry->m_strSymbol = symbol;
     entry->m_strName = name;
     entry->m_bChecked = true;
-    entry->m_localLimits.AddColumn(LoadResString(61266), 2, 0);
-    entry->m_localLimits.AddColumn(LoadResString(61267), 2, 0);
+    entry->m_localLimits.AddColumn(LoadResString(IDS_MIN), 2, 0);
+    entry->m_localLimits.AddColumn(LoadResString(IDS_MAX), 2, 0);
     m_aFilterElements.Add(std::move(entry));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ProgramMessage.h"
 #include "platform/ResourceString.h"
 #include "properties/ElementProperties.h"
+#include "resources/ResourceIds.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -275,7 +276,7 @@ void CGroupsDlg::OnEndLabelEdit(GroupNode* item, const QString& text) {
         return;
     if (GroupRules::HasForbiddenChar(text)) {
         AfxMessageBox(
-            LoadResString(61281).replace(QLatin1String("%s"), GroupRules::ForbiddenNameCharsText()),
+            LoadResString(IDS_GROUP_NAME_FORBIDDEN).replace(QLatin1String("%s"), GroupRules::ForbiddenNameCharsText()),
             MB_ICONINFORMATION);
         return;
     }
@@ -299,15 +300,15 @@ void CGroupsDlg::OnDelete() {
         return;
     CGroupTreeModel& model = m_pTree->Model();
     if (model.CountOpenFiltersInSubtree(item) != 0) {
-        AfxMessageBox(61285, MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_GROUP_FILTERS_OPEN, MB_ICONEXCLAMATION);
         return;
     }
     if (model.CountSavedFiltersInSubtree(item) != 0) {
-        if (AfxMessageBox(61284, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (AfxMessageBox(IDS_GROUP_HAS_FILTERS, MB_YESNO | MB_ICONQUESTION) == IDYES)
             DeleteSelected(item);
         return;
     }
-    if (AfxMessageBox(61216, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (AfxMessageBox(IDS_ARE_YOU_SURE, MB_YESNO | MB_ICONQUESTION) == IDYES)
         DeleteSelected(item);
 }
 
@@ -372,7 +373,7 @@ void CGroupsDlg::OnCancel() {
         return;
     }
     if (m_bModified) {
-        const int answer = AfxMessageBox(61302, MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer = AfxMessageBox(IDS_SAVE_GROUPS, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return;
         if (answer == IDYES) {

@@ -3,6 +3,7 @@
 #include "platform/Helpers.h"
 #include "platform/ResourceString.h"
 #include "platform/dao/DaoRecordset.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -129,6 +130,6 @@ bool CElementPropertyRecord::Load(CDaoDatabase* db, int z)
 
 QString CElementPropertyRecord::Title() const
 {
-    return LoadResString(61269) + QLatin1Char(' ') + m_astrValues[kPropSymbol] + QStringLiteral(" (") +
+    return LoadResString(IDS_ELEMENT_PROPERTIES) + QLatin1Char(' ') + m_astrValues[kPropSymbol] + QStringLiteral(" (") +
            m_astrValues[kPropTitle] + QLatin1Char(')');
 }

@@ -98,8 +98,8 @@ void CMainFrame::BuildCommands()
             action->setWhatsThis(help);
     }
     // F1 asks for the help of the active window; it has no menu entry.
-    addAction(m_pCommands->Action(57670));
-    m_pCommands->Action(57670)->setShortcut(QKeySequence::HelpContents);
+    addAction(m_pCommands->Action(ID_HELP));
+    m_pCommands->Action(ID_HELP)->setShortcut(QKeySequence::HelpContents);
 }
 
 void CMainFrame::BuildMenu()
@@ -176,32 +176,33 @@ bool CMainFrame::BuildStatusBar()
 
 void CMainFrame::BuildMessageMap()
 {
-    OnCommand(32771, [this] { RunGroupsCommand(this); });
-    OnCommand(32845, [] { ShellOpen(kWebShortcut); });
+    OnCommand(ID_GROUPS, [this] { RunGroupsCommand(this); });
+    OnCommand(ID_WEB_SITE, [] { ShellOpen(kWebShortcut); });
     // The lookup runs on every update: the file may come and go.
-    OnUpdateCommandUI(32845, [](CCmdUI& ui) { ui.Enable(HasShellOpener(kWebShortcut)); });
-    OnCommand(57669, [this] { OnContextHelp(); });
-    OnCommand(57666, [] { ShowHelp(HID_BASE_RESOURCE + kMainFrameResource); });
-    OnCommand(57667, [] { ShowHelp(HID_BASE_RESOURCE + kMainFrameResource); });
-    OnCommand(57670, [this] { OnHelp(); });
-    OnCommand(57671, [this] { OnHelp(); });
+    OnUpdateCommandUI(ID_WEB_SITE, [](CCmdUI& ui) { ui.Enable(HasShellOpener(kWebShortcut)); });
+    OnCommand(ID_CONTEXT_HELP, [this] { OnContextHelp(); });
+    OnCommand(ID_HELP_INDEX, [] { ShowHelp(HID_BASE_RESOURCE + kMainFrameResource); });
+    OnCommand(ID_HELP_FINDER, [] { ShowHelp(HID_BASE_RESOURCE + kMainFrameResource); });
+    OnCommand(ID_HELP, [this] { OnHelp(); });
+    OnCommand(ID_DEFAULT_HELP, [this] { OnHelp(); });
 
-    OnCommand(57650, [this] { m_pMdiArea->cascadeSubWindows(); });
-    OnCommand(57651, [this] { m_pMdiArea->tileSubWindows(); });
-    OnCommand(57649, [this] {
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); });
+    OnCommand(ID_WINDOW_ARRANGE, [this] {
         for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
             if (w->isMinimized())
                 w->showMinimized();
     });
-    OnUpdateCommandUIRange(57649, 57651, [this](CCmdUI& ui) { ui.Enable(!m_pMdiArea->subWindowList().isEmpty()); });
+    OnUpdateCommandUIRange(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_HORZ,
+                           [this](CCmdUI& ui) { ui.Enable(!m_pMdiArea->subWindowList().isEmpty()); });
 
-    OnCommand(59392, [this] { m_pToolBar->setVisible(!m_pToolBar->isVisible()); });
-    OnUpdateCommandUI(59392, [this](CCmdUI& ui) {
+    OnCommand(ID_VIEW_TOOLBAR, [this] { m_pToolBar->setVisible(!m_pToolBar->isVisible()); });
+    OnUpdateCommandUI(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(m_pToolBar && !m_pToolBar->isHidden() ? 1 : 0);
     });
-    OnCommand(59393, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
-    OnUpdateCommandUI(59393, [this](CCmdUI& ui) {
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    OnUpdateCommandUI(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(!statusBar()->isHidden() ? 1 : 0);
     });

@@ -32,20 +32,20 @@ CMainFrame* CTarvoApp::MainFrame() const
 
 void CTarvoApp::BuildMessageMap()
 {
-    OnCommand(57664, [this] { OnAppAbout(); });
-    OnCommand(32808, [this] { OnInformation(); });
-    OnCommand(32812, [this] { OnLogOn(); });
-    OnCommand(32813, [this] { OnLogOff(); });
-    OnCommand(32814, [this] { OnNewUser(); });
-    OnCommand(57600, [this] { OnFileNew(); });
-    OnCommand(57601, [this] { OnOpenFilter(); });
-    OnCommand(57606, [this] { OnFilePrintSetup(); });
-    OnCommand(57665, [this] { OnAppExit(); });
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_INFORMATION, [this] { OnInformation(); });
+    OnCommand(ID_LOG_ON, [this] { OnLogOn(); });
+    OnCommand(ID_LOG_OFF, [this] { OnLogOff(); });
+    OnCommand(ID_NEW_USER, [this] { OnNewUser(); });
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnOpenFilter(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
 
     const auto inSystem = [this](CCmdUI& ui) { ui.Enable(m_bInSystem); };
-    for (unsigned id : {32808u, 32813u, 32814u, 57600u, 57601u, 32771u})
+    for (unsigned id : {ID_INFORMATION, ID_LOG_OFF, ID_NEW_USER, ID_FILE_NEW, ID_FILE_OPEN, ID_GROUPS})
         OnUpdateCommandUI(id, inSystem);
-    OnUpdateCommandUI(32812, [this](CCmdUI& ui) { ui.Enable(!m_bInSystem); });
+    OnUpdateCommandUI(ID_LOG_ON, [this](CCmdUI& ui) { ui.Enable(!m_bInSystem); });
 }
 
 void CTarvoApp::RegisterDocTemplates()
@@ -126,7 +126,7 @@ void CTarvoApp::OnLogOn()
     CloseDatabases();
     m_bInSystem = LogOnAndOpen();
     if (CMainFrame* frame = MainFrame(); frame && m_bInSystem)
-        frame->ReplaceMenuCommand(0, 32812, 32813, LoadResString(IDS_EXIT_SYSTEM));
+        frame->ReplaceMenuCommand(0, ID_LOG_ON, ID_LOG_OFF, LoadResString(IDS_EXIT_SYSTEM));
     RequestCommandRefresh();
 }
 
@@ -144,7 +144,7 @@ void CTarvoApp::OnLogOff()
     m_bInSystem = false;
     CloseDatabases();
     if (CMainFrame* frame = MainFrame())
-        frame->ReplaceMenuCommand(0, 32813, 32812, LoadResString(IDS_LOG_ON_SYSTEM));
+        frame->ReplaceMenuCommand(0, ID_LOG_OFF, ID_LOG_ON, LoadResString(IDS_LOG_ON_SYSTEM));
     RequestCommandRefresh();
 }
 

@@ -1,25 +1,29 @@
 #include "resources/HelpTopics.h"
 
+#include "resources/ResourceIds.h"
+
 #include <map>
 
 namespace {
 const std::map<unsigned, const char*> kPopups = {
-    // Commands (0x10000 + command number).
-    {0x10000 + 32771, "Opens the Groups of Elements dialog, where you build your tree of element groups."},
-    {0x10000 + 32786, "Searches the lines database with the settings of the active filter window."},
-    {0x10000 + 32808, "Lists the elements of both line tables with their wavelength ranges and line counts."},
-    {0x10000 + 32812, "Logs you on with your user name and password and opens the databases."},
-    {0x10000 + 32813, "Closes all filters and reports and the databases; you can log on again."},
-    {0x10000 + 32814, "Registers a new user account (administrators only)."},
-    {0x10000 + 32816, "Chooses which columns the result table shows."},
-    {0x10000 + 32828, "Switches between a filter window and its report."},
-    {0x10000 + 32845, "Opens the Tarvolin web page in your browser."},
-    {0x10000 + 32859, "Sets the fields of the filter back to the ranges of the lines database."},
-    {0x10000 + 57600, "Creates a new filter from one of your groups of elements."},
-    {0x10000 + 57601, "Opens one of your saved filters."},
-    {0x10000 + 57603, "Saves the active filter."},
-    {0x10000 + 57664, "Shows the program's version, the versions of the databases and of the system."},
-    {0x10000 + 57669, "Click this, then click any part of the window to learn what it does."},
+    // Commands.
+    {HID_BASE_COMMAND + ID_GROUPS, "Opens the Groups of Elements dialog, where you build your tree of element groups."},
+    {HID_BASE_COMMAND + ID_FILTER_APPLY, "Searches the lines database with the settings of the active filter window."},
+    {HID_BASE_COMMAND + ID_INFORMATION,
+     "Lists the elements of both line tables with their wavelength ranges and line counts."},
+    {HID_BASE_COMMAND + ID_LOG_ON, "Logs you on with your user name and password and opens the databases."},
+    {HID_BASE_COMMAND + ID_LOG_OFF, "Closes all filters and reports and the databases; you can log on again."},
+    {HID_BASE_COMMAND + ID_NEW_USER, "Registers a new user account (administrators only)."},
+    {HID_BASE_COMMAND + ID_FILTER_COLUMNS, "Chooses which columns the result table shows."},
+    {HID_BASE_COMMAND + ID_SWITCH_FILTER_REPORT, "Switches between a filter window and its report."},
+    {HID_BASE_COMMAND + ID_WEB_SITE, "Opens the Tarvolin web page in your browser."},
+    {HID_BASE_COMMAND + ID_FILTER_INITIAL_VALUES,
+     "Sets the fields of the filter back to the ranges of the lines database."},
+    {HID_BASE_COMMAND + ID_FILE_NEW, "Creates a new filter from one of your groups of elements."},
+    {HID_BASE_COMMAND + ID_FILE_OPEN, "Opens one of your saved filters."},
+    {HID_BASE_COMMAND + ID_FILE_SAVE, "Saves the active filter."},
+    {HID_BASE_COMMAND + ID_APP_ABOUT, "Shows the program's version, the versions of the databases and of the system."},
+    {HID_BASE_COMMAND + ID_CONTEXT_HELP, "Click this, then click any part of the window to learn what it does."},
     // Controls (0x50000 + control ID).
     {0x50000 + 1005, "Your user name. The name you last logged on with is offered."},
     {0x50000 + 1006, "Your password. Letters are case-sensitive."},

@@ -55,8 +55,8 @@ CInformationDlg::CInformationDlg(QWidget* parent) : CDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Information on Tarvolin Lines Database"));
     auto* layout = new QVBoxLayout(this);
-    m_pByElements = MakeList(this, 1153);
-    m_pByWaves = MakeList(this, 1154);
+    m_pByElements = MakeList(this, IDC_TABLE_BY_ELEMENTS);
+    m_pByWaves = MakeList(this, IDC_TABLE_BY_WAVES);
     auto* l1 = new QLabel(QStringLiteral("Table by Elements"), this);
     l1->setBuddy(m_pByElements);
     auto* l2 = new QLabel(QStringLiteral("Table by Waves Lengths"), this);

@@ -32,7 +32,6 @@
 
 namespace {
 const QString kWebShortcut = QStringLiteral("TarvolinSite.url");
-constexpr unsigned kMainFrameResource = 128;
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
@@ -52,7 +51,7 @@ bool CMainFrame::LoadFrame(unsigned resourceId)
 {
     setWindowTitle(LoadResString(IDS_APP_TITLE));
     setWindowIcon(ResourceIcon(resourceId));
-    setWhatsThis(HelpPopupText(HID_BASE_RESOURCE + kMainFrameResource));
+    setWhatsThis(HelpPopupText(HIDR_MAINFRAME));
 
     m_pMdiArea = new QMdiArea(this);
     m_pMdiArea->setObjectName(QStringLiteral("MdiClient"));
@@ -131,7 +130,7 @@ void CMainFrame::BuildMenu()
 bool CMainFrame::BuildToolBar()
 {
     m_pToolBar = new QToolBar(QStringLiteral("Standard"), this);
-    m_pToolBar->setObjectName(QStringLiteral("128"));
+    m_pToolBar->setObjectName(QString::number(IDR_MAINFRAME));
     m_pToolBar->setIconSize(QSize(16, 16));
     m_pToolBar->setMovable(true);
     m_pToolBar->setFloatable(true);
@@ -149,7 +148,7 @@ bool CMainFrame::BuildToolBar()
 bool CMainFrame::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("59393"));
+    bar->setObjectName(QString::number(IDW_STATUS_BAR));
     for (int i = 0; i < 3; ++i) {
         m_apPanes[i] = new QLabel(bar);
         m_apPanes[i]->setObjectName(QStringLiteral("StatusPane%1").arg(i));
@@ -181,8 +180,8 @@ void CMainFrame::BuildMessageMap()
     // The lookup runs on every update: the file may come and go.
     OnUpdateCommandUI(ID_WEB_SITE, [](CCmdUI& ui) { ui.Enable(HasShellOpener(kWebShortcut)); });
     OnCommand(ID_CONTEXT_HELP, [this] { OnContextHelp(); });
-    OnCommand(ID_HELP_INDEX, [] { ShowHelp(HID_BASE_RESOURCE + kMainFrameResource); });
-    OnCommand(ID_HELP_FINDER, [] { ShowHelp(HID_BASE_RESOURCE + kMainFrameResource); });
+    OnCommand(ID_HELP_INDEX, [] { ShowHelp(HIDR_MAINFRAME); });
+    OnCommand(ID_HELP_FINDER, [] { ShowHelp(HIDR_MAINFRAME); });
     OnCommand(ID_HELP, [this] { OnHelp(); });
     OnCommand(ID_DEFAULT_HELP, [this] { OnHelp(); });
 
@@ -401,9 +400,9 @@ void CMainFrame::OnContextHelp()
 void CMainFrame::OnHelp()
 {
     if (CTarvoApp* app = TarvoApp())
-        app->WinHelp(HID_BASE_RESOURCE + kMainFrameResource, HELP_CONTEXT);
+        app->WinHelp(HIDR_MAINFRAME, HELP_CONTEXT);
     else
-        ShowHelp(HID_BASE_RESOURCE + kMainFrameResource);
+        ShowHelp(HIDR_MAINFRAME);
 }
 
 bool CMainFrame::event(QEvent* e)

@@ -61,7 +61,7 @@ void CTarvoApp::RegisterDocTemplates()
 bool CTarvoApp::CreateMainFrame()
 {
     auto frame = std::make_unique<CMainFrame>();
-    if (!frame->LoadFrame(128))
+    if (!frame->LoadFrame(IDR_MAINFRAME))
         return false;
     m_pMainFrame = std::move(frame);
     m_pMainWnd = m_pMainFrame.get();

@@ -74,7 +74,7 @@ CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent
     setFixedSize(kClientWidth, kClientHeight);
 
     auto* groupsLabel = new QLabel(QStringLiteral("Groups"), this);
-    groupsLabel->setObjectName(QStringLiteral("-1"));
+    groupsLabel->setObjectName(QString::number(IDC_STATIC));
     groupsLabel->setGeometry(Dlu(7, 0, 118, 9));
 
     m_pTree = new CGroupTreeCtrl(context ? *context : *TarvoApp(), this);
@@ -84,7 +84,7 @@ CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent
     groupsLabel->setBuddy(m_pTree);
 
     auto* elementsLabel = new QLabel(QStringLiteral("Current Group Elements"), this);
-    elementsLabel->setObjectName(QStringLiteral("-1"));
+    elementsLabel->setObjectName(QString::number(IDC_STATIC));
     elementsLabel->setGeometry(Dlu(7, 153, 118, 9));
 
     m_pElements = new QPlainTextEdit(this);
@@ -167,7 +167,7 @@ bool CGroupsDlg::OnInitDialog() {
     m_bModified = false;
 
     m_pTable = new CPeriodicTableCtrl(this);
-    m_pTable->setObjectName(QStringLiteral("1"));
+    m_pTable->setObjectName(QString::number(IDC_PERIODIC_TABLE_INITIAL));
     m_pTable->setGeometry(kTableRect);
     m_pTable->show();
     connect(m_pTable, &CPeriodicTableCtrl::clicked, this,

@@ -43,7 +43,7 @@ CElementProperties::CElementProperties(const QString& caption, QWidget* parent, 
     // OK is the only button: the sheet shows values and keeps nothing.
     auto* buttons = new QDialogButtonBox(this);
     m_pOk = buttons->addButton(LoadResString(IDS_OK), QDialogButtonBox::AcceptRole);
-    m_pOk->setObjectName(QStringLiteral("1"));
+    m_pOk->setObjectName(QString::number(IDOK));
     m_pOk->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

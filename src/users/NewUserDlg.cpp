@@ -45,13 +45,13 @@ CNewUserDlg::CNewUserDlg(QWidget* parent) : CDialog(IDD, parent)
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(ResourceIcon(147).pixmap(32, 32));
+    icon->setPixmap(ResourceIcon(IDI_NEW_USER).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);
 
-    m_pNewUser = MakeEdit(this, 1106, false);
-    m_pNewPassword = MakeEdit(this, 1007, true);
-    m_pConfirm = MakeEdit(this, 1008, true);
+    m_pNewUser = MakeEdit(this, IDC_NEW_USER_NAME, false);
+    m_pNewPassword = MakeEdit(this, IDC_NEW_PASSWORD, true);
+    m_pConfirm = MakeEdit(this, IDC_CONFIRM_PASSWORD, true);
     auto* grid = new QGridLayout;
     const struct {
         const char* text;

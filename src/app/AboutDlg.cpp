@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/dao/Dao.h"
 #include "resources/ResourceIcons.h"
+#include "resources/ResourceIds.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -18,7 +19,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(IDD, parent)
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(ResourceIcon(128).pixmap(32, 32));
+    icon->setPixmap(ResourceIcon(IDR_MAINFRAME).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);
 
@@ -29,13 +30,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(IDD, parent)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return label;
     };
-    m_pProgram = value(1063, QStringLiteral("Tarvolin " TARVO_VERSION));
+    m_pProgram = value(IDC_PROGRAM_VERSION, QStringLiteral("Tarvolin " TARVO_VERSION));
     QFont bold = m_pProgram->font();
     bold.setBold(true);
     m_pProgram->setFont(bold);
-    m_pLinesVersion = value(1065, QStringLiteral("<unknown>"));
-    m_pFiltersVersion = value(1066, QStringLiteral("<unknown>"));
-    m_pSystem = value(1064, QStringLiteral("<Windows Version>"));
+    m_pLinesVersion = value(IDC_LINES_DB_VERSION, QStringLiteral("<unknown>"));
+    m_pFiltersVersion = value(IDC_FILTERS_DB_VERSION, QStringLiteral("<unknown>"));
+    m_pSystem = value(IDC_SYSTEM_VERSION, QStringLiteral("<Windows Version>"));
     m_pLinesVersion->setTextFormat(Qt::PlainText);
     m_pFiltersVersion->setTextFormat(Qt::PlainText);
     m_pSystem->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "resources/ResourceIds.h"
 
 class QLabel;
 
@@ -9,7 +10,7 @@ class QLabel;
 class CAboutDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr unsigned IDD = 100;
+    static constexpr unsigned IDD = IDD_ABOUTBOX;
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
+#include "resources/ResourceIds.h"
 
 #include <QLineEdit>
 #include <cerrno>
@@ -88,7 +89,7 @@ template <class T> bool ExchangeReal(bool save, QLineEdit* edit, T& value, int d
     }
     double d = 0;
     if (!edit || !ParseRealField(edit->text(), d)) {
-        AfxMessageBox(61290, MB_OK);
+        AfxMessageBox(IDS_ENTER_NUMBER, MB_OK);
         FailOn(edit);
         return false;
     }
@@ -121,7 +122,7 @@ bool DDX_Text(bool save, QLineEdit* edit, int& value)
     }
     int n = 0;
     if (!edit || !ParseIntField(edit->text(), n)) {
-        AfxMessageBox(61291, MB_OK);
+        AfxMessageBox(IDS_ENTER_INTEGER, MB_OK);
         FailOn(edit);
         return false;
     }
@@ -133,19 +134,19 @@ bool DDV_MinMaxFloat(bool save, QLineEdit* edit, float value, float min, float m
 {
     if (!save || (value >= min && value <= max))
         return true;
-    return RangeFailed(edit, 61293, FormatRealField(min, 6), FormatRealField(max, 6));
+    return RangeFailed(edit, IDS_NUMBER_RANGE, FormatRealField(min, 6), FormatRealField(max, 6));
 }
 
 bool DDV_MinMaxDouble(bool save, QLineEdit* edit, double value, double min, double max)
 {
     if (!save || (value >= min && value <= max))
         return true;
-    return RangeFailed(edit, 61293, FormatRealField(min, 15), FormatRealField(max, 15));
+    return RangeFailed(edit, IDS_NUMBER_RANGE, FormatRealField(min, 15), FormatRealField(max, 15));
 }
 
 bool DDV_MinMaxInt(bool save, QLineEdit* edit, long value, long min, long max)
 {
     if (!save || (value >= min && value <= max))
         return true;
-    return RangeFailed(edit, 61294, QString::number(min), QString::number(max));
+    return RangeFailed(edit, IDS_INTEGER_RANGE, QString::number(min), QString::number(max));
 }

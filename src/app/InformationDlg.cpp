@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "platform/dao/Dao.h"
+#include "resources/ResourceIds.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -31,7 +32,7 @@ void InsertColumns(QTreeWidget* list)
     const struct {
         unsigned caption;
         int width;
-    } columns[] = {{61244, 28}, {61245, 100}, {61246, 50}};
+    } columns[] = {{IDS_COLUMN_ELEMENT, 28}, {IDS_COLUMN_LINES_LENGTH, 100}, {IDS_COLUMN_LINES, 50}};
     QStringList captions;
     for (const auto& c : columns)
         captions << LoadResString(c.caption);
@@ -54,8 +55,8 @@ CInformationDlg::CInformationDlg(QWidget* parent) : CDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Information on Tarvolin Lines Database"));
     auto* layout = new QVBoxLayout(this);
-    m_pByElements = MakeList(this, 1153);
-    m_pByWaves = MakeList(this, 1154);
+    m_pByElements = MakeList(this, IDC_TABLE_BY_ELEMENTS);
+    m_pByWaves = MakeList(this, IDC_TABLE_BY_WAVES);
     auto* l1 = new QLabel(QStringLiteral("Table by Elements"), this);
     l1->setBuddy(m_pByElements);
     auto* l2 = new QLabel(QStringLiteral("Table by Waves Lengths"), this);
@@ -86,7 +87,7 @@ bool CInformationDlg::FillList(QTreeWidget* list, const QString& table)
     CTarvoApp* app = TarvoApp();
     if (!app || !app->m_pLinesDB)
         return false;
-    CStatusProgressCtrl progress(LoadResString(61234), 100, 0, 1);
+    CStatusProgressCtrl progress(LoadResString(IDS_INQUIRY_EXECUTION), 100, 0, 1);
     app->BeginBusy();
 
     QStringList symbols;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "resources/ResourceIds.h"
 
 class QTreeWidget;
 
@@ -9,7 +10,7 @@ class QTreeWidget;
 class CInformationDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr unsigned IDD = 182;
+    static constexpr unsigned IDD = IDD_INFORMATION;
 
     explicit CInformationDlg(QWidget* parent = nullptr);
 

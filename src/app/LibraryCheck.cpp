@@ -1,6 +1,7 @@
 #include "app/LibraryCheck.h"
 
 #include "platform/ResourceString.h"
+#include "resources/ResourceIds.h"
 
 LibraryVersion RequiredWidgetsVersion()
 {
@@ -73,7 +74,7 @@ QString LibraryCheckText(const LibraryCheckResult& r)
 {
     if (!r.AnyMissing())
         return QString();
-    QString text = LoadResString(61304) + QStringLiteral("\r\n\r\n");
+    QString text = LoadResString(IDS_LIBRARIES_MISSING) + QStringLiteral("\r\n\r\n");
     if (r.dcomMissing)
         text += QStringLiteral("- DCOM (Distributed COM)\r\n");
     if (r.mdacMissing)
@@ -82,6 +83,6 @@ QString LibraryCheckText(const LibraryCheckResult& r)
         text += QStringLiteral("- DAO (Microsoft Jet)\r\n");
     if (r.comctlMissing)
         text += QStringLiteral("- ComCtrl (Common Controls)\r\n");
-    text += QStringLiteral("\r\n") + LoadResString(61306);
+    text += QStringLiteral("\r\n") + LoadResString(IDS_LIBRARIES_DOWNLOAD);
     return text;
 }

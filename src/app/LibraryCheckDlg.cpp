@@ -12,7 +12,7 @@ CLibraryCheckDlg::CLibraryCheckDlg(const LibraryProbe& probe, QWidget* parent) :
     setWindowTitle(QStringLiteral("The libraries not found"));
     auto* layout = new QVBoxLayout(this);
     m_pText = new QPlainTextEdit(this);
-    m_pText->setObjectName(QStringLiteral("1067"));
+    m_pText->setObjectName(QString::number(IDC_LIBRARY_TEXT));
     m_pText->setReadOnly(true);
     m_pText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pText->setMinimumSize(380, 170);

@@ -2,6 +2,7 @@
 
 #include "app/LibraryCheck.h"
 #include "platform/Dialog.h"
+#include "resources/ResourceIds.h"
 
 class QPlainTextEdit;
 
@@ -10,7 +11,7 @@ class QPlainTextEdit;
 class CLibraryCheckDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr unsigned IDD = 232;
+    static constexpr unsigned IDD = IDD_LIBRARY_CHECK;
 
     explicit CLibraryCheckDlg(const LibraryProbe& probe = ProbeLibraries(), QWidget* parent = nullptr);
 

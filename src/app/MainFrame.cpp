@@ -2,7 +2,6 @@
 
 #include "app/FilterDocument.h"
 #include "app/GroupsCommand.h"
-#include "platform/Settings.h"
 #include "app/TarvoApp.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocManager.h"
@@ -12,10 +11,12 @@
 #include "platform/Help.h"
 #include "platform/ProgramMessage.h"
 #include "platform/ResourceString.h"
+#include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "resources/HelpTopics.h"
 #include "resources/Menus.h"
 #include "resources/ResourceIcons.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
@@ -31,7 +32,6 @@
 
 namespace {
 const QString kWebShortcut = QStringLiteral("TarvolinSite.url");
-constexpr unsigned kMainFrameResource = 128;
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
@@ -49,9 +49,9 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::LoadFrame(unsigned resourceId)
 {
-    setWindowTitle(LoadResString(57344));
+    setWindowTitle(LoadResString(IDS_APP_TITLE));
     setWindowIcon(ResourceIcon(resourceId));
-    setWhatsThis(HelpPopupText(HID_BASE_RESOURCE + kMainFrameResource));
+    setWhatsThis(HelpPopupText(HIDR_MAINFRAME));
 
     m_pMdiArea = new QMdiArea(this);
     m_pMdiArea->setObjectName(QStringLiteral("MdiClient"));
@@ -97,8 +97,8 @@ void CMainFrame::BuildCommands()
             action->setWhatsThis(help);
     }
     // F1 asks for the help of the active window; it has no menu entry.
-    addAction(m_pCommands->Action(57670));
-    m_pCommands->Action(57670)->setShortcut(QKeySequence::HelpContents);
+    addAction(m_pCommands->Action(ID_HELP));
+    m_pCommands->Action(ID_HELP)->setShortcut(QKeySequence::HelpContents);
 }
 
 void CMainFrame::BuildMenu()
@@ -130,7 +130,7 @@ void CMainFrame::BuildMenu()
 bool CMainFrame::BuildToolBar()
 {
     m_pToolBar = new QToolBar(QStringLiteral("Standard"), this);
-    m_pToolBar->setObjectName(QStringLiteral("128"));
+    m_pToolBar->setObjectName(QString::number(IDR_MAINFRAME));
     m_pToolBar->setIconSize(QSize(16, 16));
     m_pToolBar->setMovable(true);
     m_pToolBar->setFloatable(true);
@@ -148,16 +148,16 @@ bool CMainFrame::BuildToolBar()
 bool CMainFrame::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("59393"));
+    bar->setObjectName(QString::number(IDW_STATUS_BAR));
     for (int i = 0; i < 3; ++i) {
         m_apPanes[i] = new QLabel(bar);
         m_apPanes[i]->setObjectName(QStringLiteral("StatusPane%1").arg(i));
     }
-    m_apPanes[0]->setText(LoadResString(57345));
-    m_apPanes[1]->setText(LoadResString(61235));
+    m_apPanes[0]->setText(LoadResString(IDS_IDLE_MESSAGE));
+    m_apPanes[1]->setText(LoadResString(ID_INDICATOR_USER));
     m_apPanes[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_apPanes[2]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    const QString empty = LoadResString(61237);
+    const QString empty = LoadResString(ID_INDICATOR_LINES);
     m_apPanes[2]->setText(empty);
     // The padded "Empty" text fixes the width of the lines pane.
     m_apPanes[2]->setMinimumWidth(m_apPanes[2]->fontMetrics().horizontalAdvance(empty) + 8);
@@ -175,32 +175,33 @@ bool CMainFrame::BuildStatusBar()
 
 void CMainFrame::BuildMessageMap()
 {
-    OnCommand(32771, [this] { RunGroupsCommand(this); });
-    OnCommand(32845, [] { ShellOpen(kWebShortcut); });
+    OnCommand(ID_GROUPS, [this] { RunGroupsCommand(this); });
+    OnCommand(ID_WEB_SITE, [] { ShellOpen(kWebShortcut); });
     // The lookup runs on every update: the file may come and go.
-    OnUpdateCommandUI(32845, [](CCmdUI& ui) { ui.Enable(HasShellOpener(kWebShortcut)); });
-    OnCommand(57669, [this] { OnContextHelp(); });
-    OnCommand(57666, [] { ShowHelp(HID_BASE_RESOURCE + kMainFrameResource); });
-    OnCommand(57667, [] { ShowHelp(HID_BASE_RESOURCE + kMainFrameResource); });
-    OnCommand(57670, [this] { OnHelp(); });
-    OnCommand(57671, [this] { OnHelp(); });
+    OnUpdateCommandUI(ID_WEB_SITE, [](CCmdUI& ui) { ui.Enable(HasShellOpener(kWebShortcut)); });
+    OnCommand(ID_CONTEXT_HELP, [this] { OnContextHelp(); });
+    OnCommand(ID_HELP_INDEX, [] { ShowHelp(HIDR_MAINFRAME); });
+    OnCommand(ID_HELP_FINDER, [] { ShowHelp(HIDR_MAINFRAME); });
+    OnCommand(ID_HELP, [this] { OnHelp(); });
+    OnCommand(ID_DEFAULT_HELP, [this] { OnHelp(); });
 
-    OnCommand(57650, [this] { m_pMdiArea->cascadeSubWindows(); });
-    OnCommand(57651, [this] { m_pMdiArea->tileSubWindows(); });
-    OnCommand(57649, [this] {
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); });
+    OnCommand(ID_WINDOW_ARRANGE, [this] {
         for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
             if (w->isMinimized())
                 w->showMinimized();
     });
-    OnUpdateCommandUIRange(57649, 57651, [this](CCmdUI& ui) { ui.Enable(!m_pMdiArea->subWindowList().isEmpty()); });
+    OnUpdateCommandUIRange(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_HORZ,
+                           [this](CCmdUI& ui) { ui.Enable(!m_pMdiArea->subWindowList().isEmpty()); });
 
-    OnCommand(59392, [this] { m_pToolBar->setVisible(!m_pToolBar->isVisible()); });
-    OnUpdateCommandUI(59392, [this](CCmdUI& ui) {
+    OnCommand(ID_VIEW_TOOLBAR, [this] { m_pToolBar->setVisible(!m_pToolBar->isVisible()); });
+    OnUpdateCommandUI(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(m_pToolBar && !m_pToolBar->isHidden() ? 1 : 0);
     });
-    OnCommand(59393, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
-    OnUpdateCommandUI(59393, [this](CCmdUI& ui) {
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    OnUpdateCommandUI(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(!statusBar()->isHidden() ? 1 : 0);
     });
@@ -384,7 +385,7 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
 {
     if (!window) {
         if (CTarvoApp* app = TarvoApp())
-            app->SetPaneText(2, LoadResString(61237));
+            app->SetPaneText(2, LoadResString(ID_INDICATOR_LINES));
     }
     RequestCommandRefresh();
 }
@@ -399,9 +400,9 @@ void CMainFrame::OnContextHelp()
 void CMainFrame::OnHelp()
 {
     if (CTarvoApp* app = TarvoApp())
-        app->WinHelp(HID_BASE_RESOURCE + kMainFrameResource, HELP_CONTEXT);
+        app->WinHelp(HIDR_MAINFRAME, HELP_CONTEXT);
     else
-        ShowHelp(HID_BASE_RESOURCE + kMainFrameResource);
+        ShowHelp(HIDR_MAINFRAME);
 }
 
 bool CMainFrame::event(QEvent* e)

@@ -2,6 +2,7 @@
 
 #include "app/WindowPlacement.h"
 #include "platform/CmdTarget.h"
+#include "resources/ResourceIds.h"
 
 #include <QMainWindow>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     // Builds the window (menu, toolbar, status bar) and applies a stored
     // placement, which shows the window in its stored state. Returns false
     // when the window cannot be built.
-    bool LoadFrame(unsigned resourceId = 128);
+    bool LoadFrame(unsigned resourceId = IDR_MAINFRAME);
 
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     CCommandActions* Commands() const { return m_pCommands; }

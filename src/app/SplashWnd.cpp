@@ -1,6 +1,7 @@
 #include "app/SplashWnd.h"
 
 #include "resources/ResourceIcons.h"
+#include "resources/ResourceIds.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,12 +11,12 @@
 CSplashWnd::CSplashWnd(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(QStringLiteral("228"));
+    setObjectName(QString::number(IDD_SPLASH));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("236"));
-    picture->setPixmap(ResourcePicture(236, QSize(490, 100)));
+    picture->setObjectName(QString::number(IDB_SPLASH));
+    picture->setPixmap(ResourcePicture(IDB_SPLASH, QSize(490, 100)));
     picture->setScaledContents(true);
     layout->addWidget(picture);
     setStyleSheet(QStringLiteral("CSplashWnd { background: #0d1426; border: 1px solid #55607a; }"));

@@ -1,6 +1,7 @@
 #include "app/StatusProgressCtrl.h"
 
 #include "app/TarvoApp.h"
+#include "resources/ResourceIds.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -26,7 +27,7 @@ CStatusProgressCtrl::CStatusProgressCtrl(const QString& caption, int max, int mi
         const int right = paneRight - w < 200 ? paneRight - 10 : w + 200;
         const int top = (paneRect.height() - 8) / 2;
         m_pBar = new QProgressBar(bar);
-        m_pBar->setObjectName(QStringLiteral("1"));
+        m_pBar->setObjectName(QString::number(IDC_STATUS_PROGRESS));
         m_pBar->setTextVisible(false);
         m_pBar->setGeometry(QRect(w, top, std::max(0, right - w), 12));
         m_pBar->hide();

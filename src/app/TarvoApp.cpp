@@ -5,13 +5,14 @@
 #include "app/StatusProgressCtrl.h"
 #include "data/AppDatabases.h"
 #include "data/LinesInfo.h"
-#include "platform/ProgramMessage.h"
-#include "platform/Settings.h"
 #include "platform/DocManager.h"
-#include "platform/MessageBoxWindow.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageBoxWindow.h"
+#include "platform/ProgramMessage.h"
 #include "platform/ResourceString.h"
+#include "platform/Settings.h"
 #include "platform/dao/Dao.h"
+#include "resources/ResourceIds.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -64,20 +65,20 @@ void CTarvoApp::GetElementTable(std::array<ElementInfo*, kElementSlots>& out)
 
 bool CTarvoApp::LoadElements()
 {
-    ShowStatusMessage(61260);
+    ShowStatusMessage(IDS_ELEMENTS_LOADING);
     if (!m_pLinesDB || !LoadElementTable(*m_pLinesDB, m_aElements))
         return false;
-    ShowStatusMessage(61256);
+    ShowStatusMessage(IDS_DONE);
     return true;
 }
 
 bool CTarvoApp::LoadLineLimits()
 {
     m_limits = LineLimits{};
-    ShowStatusMessage(61261);
+    ShowStatusMessage(IDS_FIELD_BORDERS_LOADING);
     if (!m_pLinesDB || !::LoadLineLimits(*m_pLinesDB, m_limits))
         return false;
-    ShowStatusMessage(61256);
+    ShowStatusMessage(IDS_DONE);
     return true;
 }
 
@@ -119,14 +120,14 @@ void CTarvoApp::BeginBusy()
 {
     DoWaitCursorEx(1, false);
     if (m_pMainWnd)
-        ShowStatusMessage(61232);
+        ShowStatusMessage(IDS_PROCESSING);
 }
 
 void CTarvoApp::EndBusy()
 {
     DoWaitCursorEx(-1, false);
     if (m_pMainWnd)
-        ShowStatusMessage(61256);
+        ShowStatusMessage(IDS_DONE);
 }
 
 void CTarvoApp::ShowStatusMessage(unsigned stringId)

@@ -15,6 +15,7 @@
 #include "platform/ModalRun.h"
 #include "platform/ResourceString.h"
 #include "platform/dao/DaoException.h"
+#include "resources/ResourceIds.h"
 #include "users/NewUserDlg.h"
 
 #include <QCoreApplication>
@@ -31,20 +32,20 @@ CMainFrame* CTarvoApp::MainFrame() const
 
 void CTarvoApp::BuildMessageMap()
 {
-    OnCommand(57664, [this] { OnAppAbout(); });
-    OnCommand(32808, [this] { OnInformation(); });
-    OnCommand(32812, [this] { OnLogOn(); });
-    OnCommand(32813, [this] { OnLogOff(); });
-    OnCommand(32814, [this] { OnNewUser(); });
-    OnCommand(57600, [this] { OnFileNew(); });
-    OnCommand(57601, [this] { OnOpenFilter(); });
-    OnCommand(57606, [this] { OnFilePrintSetup(); });
-    OnCommand(57665, [this] { OnAppExit(); });
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_INFORMATION, [this] { OnInformation(); });
+    OnCommand(ID_LOG_ON, [this] { OnLogOn(); });
+    OnCommand(ID_LOG_OFF, [this] { OnLogOff(); });
+    OnCommand(ID_NEW_USER, [this] { OnNewUser(); });
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnOpenFilter(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
 
     const auto inSystem = [this](CCmdUI& ui) { ui.Enable(m_bInSystem); };
-    for (unsigned id : {32808u, 32813u, 32814u, 57600u, 57601u, 32771u})
+    for (unsigned id : {ID_INFORMATION, ID_LOG_OFF, ID_NEW_USER, ID_FILE_NEW, ID_FILE_OPEN, ID_GROUPS})
         OnUpdateCommandUI(id, inSystem);
-    OnUpdateCommandUI(32812, [this](CCmdUI& ui) { ui.Enable(!m_bInSystem); });
+    OnUpdateCommandUI(ID_LOG_ON, [this](CCmdUI& ui) { ui.Enable(!m_bInSystem); });
 }
 
 void CTarvoApp::RegisterDocTemplates()
@@ -60,12 +61,12 @@ void CTarvoApp::RegisterDocTemplates()
 bool CTarvoApp::CreateMainFrame()
 {
     auto frame = std::make_unique<CMainFrame>();
-    if (!frame->LoadFrame(128))
+    if (!frame->LoadFrame(IDR_MAINFRAME))
         return false;
     m_pMainFrame = std::move(frame);
     m_pMainWnd = m_pMainFrame.get();
     // Texts set before the window existed.
-    SetUserPane(PaneText(1).isEmpty() ? LoadResString(61249) : PaneText(1).mid(1));
+    SetUserPane(PaneText(1).isEmpty() ? LoadResString(IDS_OUTSIDE_SYSTEM) : PaneText(1).mid(1));
     return true;
 }
 
@@ -90,7 +91,7 @@ bool CTarvoApp::InitInstance()
     }
 
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvex"));
-    QCoreApplication::setApplicationName(LoadResString(57344));
+    QCoreApplication::setApplicationName(LoadResString(IDS_APP_TITLE));
 
     RegisterDocTemplates();
 
@@ -121,11 +122,11 @@ int CTarvoApp::ExitInstance()
 
 void CTarvoApp::OnLogOn()
 {
-    SetUserPane(LoadResString(61249));
+    SetUserPane(LoadResString(IDS_OUTSIDE_SYSTEM));
     CloseDatabases();
     m_bInSystem = LogOnAndOpen();
     if (CMainFrame* frame = MainFrame(); frame && m_bInSystem)
-        frame->ReplaceMenuCommand(0, 32812, 32813, LoadResString(61265));
+        frame->ReplaceMenuCommand(0, ID_LOG_ON, ID_LOG_OFF, LoadResString(IDS_EXIT_SYSTEM));
     RequestCommandRefresh();
 }
 
@@ -139,11 +140,11 @@ void CTarvoApp::OnLogOff()
         return;
     manager.CloseAllDocuments();
 
-    SetUserPane(LoadResString(61249));
+    SetUserPane(LoadResString(IDS_OUTSIDE_SYSTEM));
     m_bInSystem = false;
     CloseDatabases();
     if (CMainFrame* frame = MainFrame())
-        frame->ReplaceMenuCommand(0, 32813, 32812, LoadResString(61274));
+        frame->ReplaceMenuCommand(0, ID_LOG_OFF, ID_LOG_ON, LoadResString(IDS_LOG_ON_SYSTEM));
     RequestCommandRefresh();
 }
 
@@ -162,7 +163,7 @@ void CTarvoApp::OnFileNew()
 void CTarvoApp::OnOpenFilter()
 {
     if (!m_bInSystem) {
-        AfxMessageBox(61247, MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_ENTER_DATABASE, MB_ICONEXCLAMATION);
         return;
     }
     if (CDocTemplate* tmpl = CDocManager::Instance().GetFirstDocTemplate())

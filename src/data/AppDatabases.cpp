@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "platform/dao/Dao.h"
+#include "resources/ResourceIds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,7 +70,7 @@ bool CAppDatabases::CreateUserWorkspace(const QString& user, const QString& pass
         m_workspace->Create(QStringLiteral("Current user workspace"), user, password);
     } catch (const CDaoException& e) {
         if ((e.GetErrorCode() & 0xFFFF) == DaoError::BadAccount)
-            AfxMessageBox(61282, MB_ICONEXCLAMATION);
+            AfxMessageBox(IDS_INVALID_LOGON, MB_ICONEXCLAMATION);
         else
             AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
         return false;
@@ -100,8 +101,9 @@ bool CAppDatabases::Open(const QString& linesPassword)
         for (const auto& check : checks)
             check.db->GetTableDefInfo(QString::fromLatin1(check.table), info, AFX_DAO_PRIMARY_INFO);
     } catch (const CDaoException& e) {
-        const QString text = QStringLiteral("%1\nDatabase: %2\nSetting: %3\nError:\n%4")
-                                 .arg(LoadResString(61248), LinesDbPath(), FiltersDbPath(), e.GetDescription());
+        const QString text =
+            QStringLiteral("%1\nDatabase: %2\nSetting: %3\nError:\n%4")
+                .arg(LoadResString(IDS_ENTER_SYSTEM_ERROR), LinesDbPath(), FiltersDbPath(), e.GetDescription());
         AfxMessageBox(text, MB_ICONEXCLAMATION);
         return false;
     }

@@ -6,7 +6,7 @@
 #include "platform/ResourceString.h"
 #include "platform/View.h"
 #include "platform/dao/Dao.h"
-#include "resources/GraphCommands.h"
+#include "resources/ResourceIds.h"
 
 #include <algorithm>
 
@@ -25,11 +25,11 @@ CTarvoDoc::CTarvoDoc(ILinesContext& context)
 
 void CTarvoDoc::RouteGraphCommands()
 {
-    OnCommandRange(GraphCommand::FirstImageCommand, GraphCommand::LastImageCommand, [this](unsigned id) {
+    OnCommandRange(ID_GRAPH_FIRST_IMAGE, ID_GRAPH_LAST_IMAGE, [this](unsigned id) {
         if (CView* graph = GetView(kGraphView))
             graph->OnOwnCmdMsg(id, CmdCode::Command, nullptr);
     });
-    OnUpdateCommandUIRange(GraphCommand::FirstImageCommand, GraphCommand::LastImageCommand, [this](CCmdUI& ui) {
+    OnUpdateCommandUIRange(ID_GRAPH_FIRST_IMAGE, ID_GRAPH_LAST_IMAGE, [this](CCmdUI& ui) {
         CView* graph = GetView(kGraphView);
         if (!graph || !graph->OnOwnCmdMsg(ui.m_nID, CmdCode::UpdateUI, &ui))
             ui.Enable(false);
@@ -86,8 +86,8 @@ void CTarvoDoc::AddElement(const QString& symbol, const QString& name, int z)
     entry->m_strSymbol = symbol;
     entry->m_strName = name;
     entry->m_bChecked = true;
-    entry->m_localLimits.AddColumn(LoadResString(61266), 2, 0);
-    entry->m_localLimits.AddColumn(LoadResString(61267), 2, 0);
+    entry->m_localLimits.AddColumn(LoadResString(IDS_MIN), 2, 0);
+    entry->m_localLimits.AddColumn(LoadResString(IDS_MAX), 2, 0);
     m_aFilterElements.Add(std::move(entry));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ResourceString.h"
 #include "platform/View.h"
 #include "platform/dao/Dao.h"
+#include "resources/ResourceIds.h"
 
 #include <utility>
 
@@ -130,7 +131,8 @@ bool CTarvoDoc::BuildMainTable()
         // of its own, and one INSERT ... SELECT per element fills the table.
         const LinesAttachment attached(*m_pFiltersDB, *m_pLinesDB);
         const QString insert = QStringLiteral("INSERT INTO [%1] (%2) ").arg(target, ResultFieldNames());
-        const std::unique_ptr<IProgress> progress = m_context.MakeProgress(LoadResString(61234), kElementSlots, 0, 1);
+        const std::unique_ptr<IProgress> progress =
+            m_context.MakeProgress(LoadResString(IDS_INQUIRY_EXECUTION), kElementSlots, 0, 1);
         progress->Show();
         QString statement;
         for (int i = 0; i < kElementSlots; ++i) {
@@ -325,7 +327,7 @@ void CTarvoDoc::EnsureOneElementTicked()
     for (int i = 0; i < list->GetItemCount(); ++i)
         if (list->GetCheck(i))
             return;
-    TarvoMessageBox(LoadResString(61241), QString(), MB_ICONEXCLAMATION);
+    TarvoMessageBox(LoadResString(IDS_NO_ELEMENT_CHOSEN), QString(), MB_ICONEXCLAMATION);
     list->SetCheck(0, true);
 }
 
@@ -350,7 +352,7 @@ bool CTarvoDoc::ShowResult(bool rebuildColumns)
             SetLinesCountText(static_cast<int>(m_pResultSet->GetRecordCount()));
         } else {
             found = false;
-            AfxMessageBox(LoadResString(61303), MB_ICONINFORMATION);
+            AfxMessageBox(LoadResString(IDS_NO_LINES_FOUND), MB_ICONINFORMATION);
         }
     }
     m_pResultModel->FillTable(rebuildColumns);
@@ -365,8 +367,9 @@ bool CTarvoDoc::ShowResult(bool rebuildColumns)
 
 void CTarvoDoc::SetLinesCountText(int count)
 {
-    const QString text = count != 0 ? LoadResString(61238).replace(QLatin1String("%d"), QString::number(count))
-                                    : LoadResString(61237);
+    const QString text = count != 0
+                             ? LoadResString(IDS_LINES_FOUND).replace(QLatin1String("%d"), QString::number(count))
+                             : LoadResString(ID_INDICATOR_LINES);
     m_context.SetPaneText(2, text);
 }
 

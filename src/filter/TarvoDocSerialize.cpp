@@ -5,6 +5,7 @@
 #include "filter/Archive.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
+#include "resources/ResourceIds.h"
 
 void CTarvoDoc::Serialize(CArchive& ar)
 {
@@ -90,7 +91,7 @@ qint64 CTarvoDoc::SerializeToBytes(QByteArray& bytes, bool storing)
         ar.Close();
     } catch (const CArchiveException&) {
         file.Detach();
-        AfxMessageBox(LoadResString(61340), MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadResString(IDS_FILTER_DAMAGED), MB_ICONEXCLAMATION);
         return -1;
     }
     const auto length = static_cast<qint64>(file.GetLength());

@@ -4,6 +4,7 @@
 #include "groups/GroupRules.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
+#include "resources/ResourceIds.h"
 
 #include <QSet>
 
@@ -65,7 +66,7 @@ void CGroupTreeModel::Init(bool withRootState) {
 
 bool CGroupTreeModel::LoadTree(bool withRootState) {
     WaitCursor wait(m_context);
-    GroupNode* root = InsertItem(LoadResString(61225), nullptr);
+    GroupNode* root = InsertItem(LoadResString(IDS_GROUPS_ROOT), nullptr);
     if (withRootState)
         SetRootStateFromLines(root);
     LoadChildren(root, 0, 0);
@@ -212,7 +213,7 @@ CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item) {
         return SaveResult::Kept;
 
     if (empty) {
-        const QString text = QStringLiteral("' %1 ' %2").arg(item->text, LoadResString(61254));
+        const QString text = QStringLiteral("' %1 ' %2").arg(item->text, LoadResString(IDS_DELETE_EMPTY_GROUP));
         if (Prompt(text, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return SaveResult::Aborted;
         if (DeleteGroup(item))
@@ -301,7 +302,7 @@ GroupNode* CGroupTreeModel::NewGroup() {
     if (!parent || !parent->data)
         return nullptr;
 
-    const QString base = LoadResString(61288);
+    const QString base = LoadResString(IDS_NEW_GROUP);
     QString candidate = base + QString::number(m_nCounter + 1);
     while (!CheckName(candidate, false)) {
         ++m_nCounter;
@@ -309,7 +310,7 @@ GroupNode* CGroupTreeModel::NewGroup() {
     }
 
     if (parent->parent && Depth(parent) >= kMaxNewGroupDepth) {
-        Prompt(61299, MB_ICONINFORMATION);
+        Prompt(IDS_GROUP_DEPTH_LIMIT, MB_ICONINFORMATION);
         return nullptr;
     }
 
@@ -327,7 +328,7 @@ GroupNode* CGroupTreeModel::NewGroup() {
     bool parentEmpty = true;
     StateToText(parent, &parentEmpty);
     if (parentEmpty) {
-        Prompt(61253, MB_ICONEXCLAMATION);
+        Prompt(IDS_PARENT_GROUP_EMPTY, MB_ICONEXCLAMATION);
         DeleteGroup(item);
         return nullptr;
     }
@@ -338,7 +339,7 @@ GroupNode* CGroupTreeModel::NewGroup() {
 
 bool CGroupTreeModel::CheckName(const QString& name, bool showMessages) {
     if (name.isEmpty()) {
-        Prompt(61259, MB_ICONINFORMATION);
+        Prompt(IDS_NAME_EMPTY, MB_ICONINFORMATION);
         return false;
     }
     m_names.clear();
@@ -348,7 +349,7 @@ bool CGroupTreeModel::CheckName(const QString& name, bool showMessages) {
     for (const QString& taken : m_names) {
         if (taken == name) {
             if (showMessages)
-                Prompt(61255, MB_ICONINFORMATION);
+                Prompt(IDS_GROUP_NAME_EXISTS, MB_ICONINFORMATION);
             return false;
         }
     }
@@ -391,7 +392,7 @@ bool CGroupTreeModel::ApplyElementClicks(const QVector<short>& elementSlots) {
     m_bConflict = false;
     ForEachInSubtree(g, [](CGroupTreeModel& m, GroupNode* n) { m.CheckAgainstParent(n); });
     if (m_bConflict) {
-        if (Prompt(61217, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+        if (Prompt(IDS_GROUP_ELEMENTS_INACCESSIBLE, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             if (g->data)
                 g->data->state = saved;
             return false;

@@ -10,6 +10,7 @@
 #include "platform/ProgramMessage.h"
 #include "platform/ResourceString.h"
 #include "properties/ElementProperties.h"
+#include "resources/ResourceIds.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -73,7 +74,7 @@ CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent
     setFixedSize(kClientWidth, kClientHeight);
 
     auto* groupsLabel = new QLabel(QStringLiteral("Groups"), this);
-    groupsLabel->setObjectName(QStringLiteral("-1"));
+    groupsLabel->setObjectName(QString::number(IDC_STATIC));
     groupsLabel->setGeometry(Dlu(7, 0, 118, 9));
 
     m_pTree = new CGroupTreeCtrl(context ? *context : *TarvoApp(), this);
@@ -83,7 +84,7 @@ CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent
     groupsLabel->setBuddy(m_pTree);
 
     auto* elementsLabel = new QLabel(QStringLiteral("Current Group Elements"), this);
-    elementsLabel->setObjectName(QStringLiteral("-1"));
+    elementsLabel->setObjectName(QString::number(IDC_STATIC));
     elementsLabel->setGeometry(Dlu(7, 153, 118, 9));
 
     m_pElements = new QPlainTextEdit(this);
@@ -166,7 +167,7 @@ bool CGroupsDlg::OnInitDialog() {
     m_bModified = false;
 
     m_pTable = new CPeriodicTableCtrl(this);
-    m_pTable->setObjectName(QStringLiteral("1"));
+    m_pTable->setObjectName(QString::number(IDC_PERIODIC_TABLE_INITIAL));
     m_pTable->setGeometry(kTableRect);
     m_pTable->show();
     connect(m_pTable, &CPeriodicTableCtrl::clicked, this,
@@ -275,7 +276,7 @@ void CGroupsDlg::OnEndLabelEdit(GroupNode* item, const QString& text) {
         return;
     if (GroupRules::HasForbiddenChar(text)) {
         AfxMessageBox(
-            LoadResString(61281).replace(QLatin1String("%s"), GroupRules::ForbiddenNameCharsText()),
+            LoadResString(IDS_GROUP_NAME_FORBIDDEN).replace(QLatin1String("%s"), GroupRules::ForbiddenNameCharsText()),
             MB_ICONINFORMATION);
         return;
     }
@@ -299,15 +300,15 @@ void CGroupsDlg::OnDelete() {
         return;
     CGroupTreeModel& model = m_pTree->Model();
     if (model.CountOpenFiltersInSubtree(item) != 0) {
-        AfxMessageBox(61285, MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_GROUP_FILTERS_OPEN, MB_ICONEXCLAMATION);
         return;
     }
     if (model.CountSavedFiltersInSubtree(item) != 0) {
-        if (AfxMessageBox(61284, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (AfxMessageBox(IDS_GROUP_HAS_FILTERS, MB_YESNO | MB_ICONQUESTION) == IDYES)
             DeleteSelected(item);
         return;
     }
-    if (AfxMessageBox(61216, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (AfxMessageBox(IDS_ARE_YOU_SURE, MB_YESNO | MB_ICONQUESTION) == IDYES)
         DeleteSelected(item);
 }
 
@@ -372,7 +373,7 @@ void CGroupsDlg::OnCancel() {
         return;
     }
     if (m_bModified) {
-        const int answer = AfxMessageBox(61302, MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer = AfxMessageBox(IDS_SAVE_GROUPS, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return;
         if (answer == IDYES) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVector>
@@ -19,17 +21,14 @@ struct GroupNode;
 class CGroupsDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int IDD = 137;
-    static constexpr int IDC_TREE = 1000;
-    static constexpr int IDC_ELEMENTS = 1004;
-    static constexpr int IDC_NEWGROUP = 52;
-    static constexpr int IDC_DELETE = 54;
-    static constexpr int IDC_RENAME = 55;
-    static constexpr int IDC_APPLY = 56;
-    static constexpr int IDC_TABLE = 117;
-    static constexpr int IDR_ELEMENTMENU = 209;
-    static constexpr unsigned ID_GENERAL_PROPERTIES = 32847;
-    static constexpr unsigned ID_LITERATURE = 32851;
+    static constexpr int IDD = IDD_GROUPS;
+    static constexpr int IDC_TREE = IDC_GROUP_TREE;
+    static constexpr int IDC_ELEMENTS = IDC_GROUP_ELEMENTS;
+    static constexpr int IDC_NEWGROUP = IDC_NEW_GROUP;
+    static constexpr int IDC_DELETE = IDC_DELETE_GROUP;
+    static constexpr int IDC_RENAME = IDC_RENAME_GROUP;
+    static constexpr int IDC_APPLY = IDC_APPLY_GROUPS;
+    static constexpr int IDC_TABLE = IDC_PERIODIC_TABLE;
 
     // The groups of the context's user; the application's without a context.
     explicit CGroupsDlg(QWidget* parent = nullptr, ILinesContext* context = nullptr);

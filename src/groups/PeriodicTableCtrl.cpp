@@ -3,6 +3,7 @@
 #include "app/TarvoApp.h"
 #include "app/TransparentBitmap.h"
 #include "platform/ResourceString.h"
+#include "resources/ResourceIds.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -309,7 +310,8 @@ void CPeriodicTableCtrl::paintEvent(QPaintEvent*)
     for (int row = 0; row < 2; ++row) {
         const QRect r = m_layout.RowLabelRect(row);
         DrawSunkenCell(painter, r);
-        DrawTextAt(painter, r.left() + 5, r.top() + 3, LoadResString(row == 0 ? 61276 : 61277), kBlack);
+        DrawTextAt(painter, r.left() + 5, r.top() + 3, LoadResString(row == 0 ? IDS_LANTHANIDES : IDS_ACTINIDES),
+                   kBlack);
     }
 
     DrawTransparentBitmap(painter, m_logo, m_layout.GroupLabelRect(5).left() + 3, m_layout.GroupLabelRect(1).top(),

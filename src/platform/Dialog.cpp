@@ -1,6 +1,7 @@
 #include "platform/Dialog.h"
 
 #include "platform/Help.h"
+#include "platform/MessageBox.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -70,12 +71,12 @@ QDialogButtonBox* CDialog::MakeButtons(const QString& okText, const QString& can
 {
     auto* box = new QDialogButtonBox(Qt::Horizontal, this);
     QPushButton* ok = box->addButton(okText, QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(QString::number(IDOK));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     if (!cancelText.isEmpty()) {
         QPushButton* cancel = box->addButton(cancelText, QDialogButtonBox::RejectRole);
-        cancel->setObjectName(QStringLiteral("2"));
+        cancel->setObjectName(QString::number(IDCANCEL));
         connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     }
     return box;

@@ -1,10 +1,11 @@
 #include "platform/Document.h"
 
-#include "platform/DocumentList.h"
 #include "platform/DocFrame.h"
+#include "platform/DocumentList.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "platform/View.h"
+#include "resources/ResourceIds.h"
 
 #include <algorithm>
 
@@ -110,7 +111,7 @@ bool CDocument::SaveModified()
 {
     if (!IsModified())
         return true;
-    const QString text = FormatResString(61699, GetTitle());
+    const QString text = FormatResString(IDS_ASK_TO_SAVE, GetTitle());
     switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES:
         return DoFileSave();

@@ -34,7 +34,7 @@ QString TopicPath(unsigned context)
     return QStringLiteral(":/help/%1.html").arg(context, 0, 16);
 }
 
-constexpr unsigned kMainTopic = HID_BASE_RESOURCE + 128;
+constexpr unsigned kMainTopic = HIDR_MAINFRAME;
 
 // The one help window of the program, made on first use.
 class CHelpWindow : public QDialog {

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+
 #include <QString>
 #include <functional>
 
 class QDialog;
 class QWidget;
-
-// Help context numbers: a command's topic, a window's or dialog's topic (by
-// resource number) and the popup topic of a dialog control (by control ID).
-constexpr unsigned HID_BASE_COMMAND = 0x10000;
-constexpr unsigned HID_BASE_RESOURCE = 0x20000;
-constexpr unsigned HID_BASE_CONTROL = 0x50000;
 
 // The help commands: a topic in the help window, or a popup.
 constexpr unsigned HELP_CONTEXT = 1;

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/ResourceString.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <cstdio>
@@ -20,8 +21,7 @@ MessageBoxPresenter& Presenter()
 
 QString ApplicationTitle()
 {
-    // String 57344 is the application title.
-    if (const char* t = FindResourceString(57344))
+    if (const char* t = FindResourceString(IDS_APP_TITLE))
         return QString::fromUtf8(t);
     return QStringLiteral("Tarvolin");
 }

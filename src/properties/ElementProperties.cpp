@@ -12,6 +12,7 @@
 #include "properties/PropertiesHistory.h"
 #include "properties/PropertiesLiteratura.h"
 #include "properties/PropertiesPhisical.h"
+#include "resources/ResourceIds.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -41,8 +42,8 @@ CElementProperties::CElementProperties(const QString& caption, QWidget* parent, 
 
     // OK is the only button: the sheet shows values and keeps nothing.
     auto* buttons = new QDialogButtonBox(this);
-    m_pOk = buttons->addButton(LoadResString(61268), QDialogButtonBox::AcceptRole);
-    m_pOk->setObjectName(QStringLiteral("1"));
+    m_pOk = buttons->addButton(LoadResString(IDS_OK), QDialogButtonBox::AcceptRole);
+    m_pOk->setObjectName(QString::number(IDOK));
     m_pOk->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
@@ -92,5 +93,6 @@ void ShowElementProperties(QWidget* parent, int page, int z, const QString& name
         return;
     }
     if (!found)
-        TarvoMessageBox(LoadResString(61301).replace(QLatin1String("%s"), name), QString(), MB_ICONEXCLAMATION, parent);
+        TarvoMessageBox(LoadResString(IDS_NO_ELEMENT_INFO).replace(QLatin1String("%s"), name), QString(),
+                        MB_ICONEXCLAMATION, parent);
 }

@@ -1,47 +1,54 @@
 #include "resources/HelpTopics.h"
 
+#include "resources/ResourceIds.h"
+
 #include <map>
 
 namespace {
 const std::map<unsigned, const char*> kPopups = {
-    // Commands (0x10000 + command number).
-    {0x10000 + 32771, "Opens the Groups of Elements dialog, where you build your tree of element groups."},
-    {0x10000 + 32786, "Searches the lines database with the settings of the active filter window."},
-    {0x10000 + 32808, "Lists the elements of both line tables with their wavelength ranges and line counts."},
-    {0x10000 + 32812, "Logs you on with your user name and password and opens the databases."},
-    {0x10000 + 32813, "Closes all filters and reports and the databases; you can log on again."},
-    {0x10000 + 32814, "Registers a new user account (administrators only)."},
-    {0x10000 + 32816, "Chooses which columns the result table shows."},
-    {0x10000 + 32828, "Switches between a filter window and its report."},
-    {0x10000 + 32845, "Opens the Tarvolin web page in your browser."},
-    {0x10000 + 32859, "Sets the fields of the filter back to the ranges of the lines database."},
-    {0x10000 + 32870,
+    // Commands.
+    {HID_BASE_COMMAND + ID_GROUPS, "Opens the Groups of Elements dialog, where you build your tree of element groups."},
+    {HID_BASE_COMMAND + ID_FILTER_APPLY, "Searches the lines database with the settings of the active filter window."},
+    {HID_BASE_COMMAND + ID_INFORMATION,
+     "Lists the elements of both line tables with their wavelength ranges and line counts."},
+    {HID_BASE_COMMAND + ID_LOG_ON, "Logs you on with your user name and password and opens the databases."},
+    {HID_BASE_COMMAND + ID_LOG_OFF, "Closes all filters and reports and the databases; you can log on again."},
+    {HID_BASE_COMMAND + ID_NEW_USER, "Registers a new user account (administrators only)."},
+    {HID_BASE_COMMAND + ID_FILTER_COLUMNS, "Chooses which columns the result table shows."},
+    {HID_BASE_COMMAND + ID_SWITCH_FILTER_REPORT, "Switches between a filter window and its report."},
+    {HID_BASE_COMMAND + ID_WEB_SITE, "Opens the Tarvolin web page in your browser."},
+    {HID_BASE_COMMAND + ID_FILTER_INITIAL_VALUES,
+     "Sets the fields of the filter back to the ranges of the lines database."},
+    {HID_BASE_COMMAND + ID_GRAPH_COPY,
      "Copies the graph of the active filter window to the clipboard as a picture of the window's size."},
-    {0x10000 + 32871, "Copies the graph to the clipboard as a picture of the width and height you give."},
-    {0x10000 + 32872, "Saves the graph as a PNG image or an SVG drawing of the width and height you give."},
-    {0x10000 + 57600, "Creates a new filter from one of your groups of elements."},
-    {0x10000 + 57601, "Opens one of your saved filters."},
-    {0x10000 + 57603, "Saves the active filter."},
-    {0x10000 + 57664, "Shows the program's version, the versions of the databases and of the system."},
-    {0x10000 + 57669, "Click this, then click any part of the window to learn what it does."},
-    // Panes (0x20000 + the pane's number).
-    {0x20077, "The found lines as bars of intensity over wavelength. Drag a rectangle to zoom in, click the right "
-              "button to see all lines again, double-click near a line to select it in the table, and step from "
-              "line to line with the Left and Right arrow keys. Red bars are the lines of the element selected in "
-              "the element list."},
-    // Controls (0x50000 + control ID).
-    {0x50000 + 1005, "Your user name. The name you last logged on with is offered."},
-    {0x50000 + 1006, "Your password. Letters are case-sensitive."},
-    {0x50000 + 1007, "The password of the new user, at most 14 characters."},
-    {0x50000 + 1008, "Type the new user's password once more to confirm it."},
-    {0x50000 + 1063, "The program's name and version."},
-    {0x50000 + 1064, "The operating system the program runs on."},
-    {0x50000 + 1065, "The version of the lines database (shown once you are logged on)."},
-    {0x50000 + 1066, "The version of the filters database (shown once you are logged on)."},
-    {0x50000 + 1067, "The system libraries that are missing or too old."},
-    {0x50000 + 1106, "The name of the new user, at most 14 characters, without the listed symbols."},
-    {0x50000 + 1153, "Each element of the table \"Lines of Elements\" with its wavelength range and number of lines."},
-    {0x50000 + 1154, "Each element of the table \"Lines Length\" with its wavelength range and number of lines."},
+    {HID_BASE_COMMAND + ID_GRAPH_COPY_SIZED, "Copies the graph to the clipboard as a picture of the width and height you give."},
+    {HID_BASE_COMMAND + ID_GRAPH_SAVE_IMAGE, "Saves the graph as a PNG image or an SVG drawing of the width and height you give."},
+    {HID_BASE_COMMAND + ID_FILE_NEW, "Creates a new filter from one of your groups of elements."},
+    {HID_BASE_COMMAND + ID_FILE_OPEN, "Opens one of your saved filters."},
+    {HID_BASE_COMMAND + ID_FILE_SAVE, "Saves the active filter."},
+    {HID_BASE_COMMAND + ID_APP_ABOUT, "Shows the program's version, the versions of the databases and of the system."},
+    {HID_BASE_COMMAND + ID_CONTEXT_HELP, "Click this, then click any part of the window to learn what it does."},
+    // Panes.
+    {HID_GRAPH_VIEW, "The found lines as bars of intensity over wavelength. Drag a rectangle to zoom in, click the right "
+                     "button to see all lines again, double-click near a line to select it in the table, and step from "
+                     "line to line with the Left and Right arrow keys. Red bars are the lines of the element selected in "
+                     "the element list."},
+    // Controls.
+    {HID_BASE_CONTROL + IDC_USER_NAME, "Your user name. The name you last logged on with is offered."},
+    {HID_BASE_CONTROL + IDC_PASSWORD, "Your password. Letters are case-sensitive."},
+    {HID_BASE_CONTROL + IDC_NEW_PASSWORD, "The password of the new user, at most 14 characters."},
+    {HID_BASE_CONTROL + IDC_CONFIRM_PASSWORD, "Type the new user's password once more to confirm it."},
+    {HID_BASE_CONTROL + IDC_PROGRAM_VERSION, "The program's name and version."},
+    {HID_BASE_CONTROL + IDC_SYSTEM_VERSION, "The operating system the program runs on."},
+    {HID_BASE_CONTROL + IDC_LINES_DB_VERSION, "The version of the lines database (shown once you are logged on)."},
+    {HID_BASE_CONTROL + IDC_FILTERS_DB_VERSION, "The version of the filters database (shown once you are logged on)."},
+    {HID_BASE_CONTROL + IDC_LIBRARY_TEXT, "The system libraries that are missing or too old."},
+    {HID_BASE_CONTROL + IDC_NEW_USER_NAME,
+     "The name of the new user, at most 14 characters, without the listed symbols."},
+    {HID_BASE_CONTROL + IDC_TABLE_BY_ELEMENTS,
+     "Each element of the table \"Lines of Elements\" with its wavelength range and number of lines."},
+    {HID_BASE_CONTROL + IDC_TABLE_BY_WAVES,
+     "Each element of the table \"Lines Length\" with its wavelength range and number of lines."},
 };
 } // namespace
 

@@ -1,8 +1,10 @@
 #include "users/LogOnDlg.h"
 
-#include "platform/Settings.h"
 #include "app/TarvoApp.h"
+#include "platform/MessageBox.h"
+#include "platform/Settings.h"
 #include "resources/ResourceIcons.h"
+#include "resources/ResourceIds.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -20,15 +22,15 @@ CLogOnDlg::CLogOnDlg(QWidget* parent) : CDialog(IDD, parent)
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(ResourceIcon(144).pixmap(32, 32));
+    icon->setPixmap(ResourceIcon(IDI_LOGON).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);
 
     m_pUserName = new QLineEdit(this);
-    m_pUserName->setObjectName(QStringLiteral("1005"));
+    m_pUserName->setObjectName(QString::number(IDC_USER_NAME));
     m_pUserName->setMaxLength(kMaxChars);
     m_pPassword = new QLineEdit(this);
-    m_pPassword->setObjectName(QStringLiteral("1006"));
+    m_pPassword->setObjectName(QString::number(IDC_PASSWORD));
     m_pPassword->setMaxLength(kMaxChars);
     m_pPassword->setEchoMode(QLineEdit::Password);
     auto* userLabel = new QLabel(QStringLiteral("&User Name"), this);
@@ -49,8 +51,8 @@ CLogOnDlg::CLogOnDlg(QWidget* parent) : CDialog(IDD, parent)
 
     // The password comes first, so that it has the focus under the
     // remembered name.
-    QWidget* ok = GetDlgItem(1);
-    QWidget* cancel = GetDlgItem(2);
+    QWidget* ok = GetDlgItem(IDOK);
+    QWidget* cancel = GetDlgItem(IDCANCEL);
     setTabOrder(m_pPassword, m_pUserName);
     setTabOrder(m_pUserName, ok);
     setTabOrder(ok, cancel);

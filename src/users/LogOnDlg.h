@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "resources/ResourceIds.h"
 
 class QLineEdit;
 
@@ -10,7 +11,7 @@ class QLineEdit;
 class CLogOnDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr unsigned IDD = 141;
+    static constexpr unsigned IDD = IDD_LOGON;
     static constexpr int kMaxChars = 14;
 
     explicit CLogOnDlg(QWidget* parent = nullptr);

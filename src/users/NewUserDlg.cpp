@@ -6,6 +6,7 @@
 #include "platform/ResourceString.h"
 #include "platform/dao/Dao.h"
 #include "resources/ResourceIcons.h"
+#include "resources/ResourceIds.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -44,13 +45,13 @@ CNewUserDlg::CNewUserDlg(QWidget* parent) : CDialog(IDD, parent)
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(ResourceIcon(147).pixmap(32, 32));
+    icon->setPixmap(ResourceIcon(IDI_NEW_USER).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);
 
-    m_pNewUser = MakeEdit(this, 1106, false);
-    m_pNewPassword = MakeEdit(this, 1007, true);
-    m_pConfirm = MakeEdit(this, 1008, true);
+    m_pNewUser = MakeEdit(this, IDC_NEW_USER_NAME, false);
+    m_pNewPassword = MakeEdit(this, IDC_NEW_PASSWORD, true);
+    m_pConfirm = MakeEdit(this, IDC_CONFIRM_PASSWORD, true);
     auto* grid = new QGridLayout;
     const struct {
         const char* text;
@@ -87,17 +88,17 @@ void CNewUserDlg::OnOK()
     m_strConfirm = m_pConfirm->text().left(kMaxChars);
 
     if (HasForbiddenChar(m_strNewUser)) {
-        TarvoMessageBox(FormatWithText(61296, kForbiddenText), QString(), MB_ICONINFORMATION, this);
+        TarvoMessageBox(FormatWithText(IDS_USER_NAME_FORBIDDEN, kForbiddenText), QString(), MB_ICONINFORMATION, this);
         m_pNewUser->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (HasForbiddenChar(m_strNewPassword)) {
-        TarvoMessageBox(FormatWithText(61297, kForbiddenText), QString(), MB_ICONINFORMATION, this);
+        TarvoMessageBox(FormatWithText(IDS_PASSWORD_FORBIDDEN, kForbiddenText), QString(), MB_ICONINFORMATION, this);
         m_pNewPassword->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (m_strNewPassword != m_strConfirm) {
-        AfxMessageBox(61223, MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_REENTER_PASSWORD, MB_ICONEXCLAMATION);
         return;
     }
     try {
@@ -124,7 +125,7 @@ bool CNewUserDlg::EnsureUsersGroup()
         if (!found)
             groups.Append(ws->CreateGroup(name, app->UsersGroupPid()));
     } catch (const CDaoException&) {
-        TarvoMessageBox(LoadResString(61252), QString(), MB_ICONINFORMATION, this);
+        TarvoMessageBox(LoadResString(IDS_NEED_ADMIN_RIGHTS), QString(), MB_ICONINFORMATION, this);
         return false;
     }
     return true;
@@ -143,7 +144,7 @@ bool CNewUserDlg::CreateUserAccount()
         users.Append(user);
     } catch (const CDaoException& e) {
         if ((e.GetErrorCode() & 0xFFFF) == DaoError::AccountExists)
-            AfxMessageBox(61283, MB_ICONEXCLAMATION);
+            AfxMessageBox(IDS_USER_EXISTS, MB_ICONEXCLAMATION);
         else
             AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
         return false;

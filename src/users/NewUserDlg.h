@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "resources/ResourceIds.h"
 
 class QLineEdit;
 
@@ -9,7 +10,7 @@ class QLineEdit;
 class CNewUserDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr unsigned IDD = 146;
+    static constexpr unsigned IDD = IDD_NEW_USER;
     static constexpr int kMaxChars = 14;
     // The characters a name or password may not hold, as the messages show
     // them: each followed by a blank but the last.

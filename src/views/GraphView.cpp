@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalRun.h"
 #include "platform/ProgramMessage.h"
-#include "resources/GraphCommands.h"
+#include "resources/ResourceIds.h"
 #include "views/GraphImageDlg.h"
 #include "views/PlotExport.h"
 
@@ -41,7 +41,7 @@ CGraphView::CGraphView(QWidget* parent) : QWidget(parent), CWndView(this)
     setObjectName(QStringLiteral("GraphView"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setWhatsThis(HelpPopupText(GraphCommand::HelpContext));
+    setWhatsThis(HelpPopupText(HID_GRAPH_VIEW));
     m_pTracker = std::make_unique<QRubberBand>(QRubberBand::Rectangle, this);
     m_plot.Attach(rect());
     BuildMessageMap();
@@ -52,13 +52,13 @@ CGraphView::~CGraphView() = default;
 
 void CGraphView::BuildMessageMap()
 {
-    OnCommand(GraphCommand::NextPane, [this] { SendNextPane(0); });
-    OnCommand(GraphCommand::PreviousPane, [this] { SendNextPane(1); });
-    OnCommand(GraphCommand::Help, [] { ShowHelp(GraphCommand::HelpContext, HELP_CONTEXT); });
-    OnCommand(GraphCommand::CopyGraph, [this] { CopyGraph(); });
-    OnCommand(GraphCommand::CopyGraphAtSize, [this] { OnCopyGraphAtSize(); });
-    OnCommand(GraphCommand::SaveGraphImage, [this] { OnSaveGraphImage(); });
-    OnUpdateCommandUIRange(GraphCommand::FirstImageCommand, GraphCommand::LastImageCommand,
+    OnCommand(ID_NEXT_PANE, [this] { SendNextPane(0); });
+    OnCommand(ID_PREV_PANE, [this] { SendNextPane(1); });
+    OnCommand(ID_HELP, [] { ShowHelp(HID_GRAPH_VIEW, HELP_CONTEXT); });
+    OnCommand(ID_GRAPH_COPY, [this] { CopyGraph(); });
+    OnCommand(ID_GRAPH_COPY_SIZED, [this] { OnCopyGraphAtSize(); });
+    OnCommand(ID_GRAPH_SAVE_IMAGE, [this] { OnSaveGraphImage(); });
+    OnUpdateCommandUIRange(ID_GRAPH_FIRST_IMAGE, ID_GRAPH_LAST_IMAGE,
                            [this](CCmdUI& ui) { ui.Enable(m_plot.m_bLaidOut); });
 }
 
@@ -294,7 +294,7 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
         SendToResultTable(event->key());
         return;
     case Qt::Key_F6:
-        OnCmdMsg(event->modifiers() & Qt::ShiftModifier ? GraphCommand::PreviousPane : GraphCommand::NextPane,
+        OnCmdMsg(event->modifiers() & Qt::ShiftModifier ? ID_PREV_PANE : ID_NEXT_PANE,
                  CmdCode::Command, nullptr);
         return;
     case Qt::Key_Escape:

@@ -7,7 +7,7 @@
 #include "platform/Help.h"
 #include "platform/ModalRun.h"
 #include "platform/ProgramMessage.h"
-#include "resources/GraphCommands.h"
+#include "resources/ResourceIds.h"
 #include "views/GraphImageDlg.h"
 #include "views/PlotAxis.h"
 
@@ -189,8 +189,8 @@ TEST_F(GraphViewTest, BeforeTheFirstApplyTheGraphIsGreyAndTakesNoInput)
     OpenWindow();
     EXPECT_FALSE(Graph().isEnabled());
     EXPECT_EQ(Picture().pixelColor(5, 5), kGrey);
-    CCmdUI ui(GraphCommand::CopyGraph);
-    m_doc->OnCmdMsg(GraphCommand::CopyGraph, CmdCode::UpdateUI, &ui);
+    CCmdUI ui(ID_GRAPH_COPY);
+    m_doc->OnCmdMsg(ID_GRAPH_COPY, CmdCode::UpdateUI, &ui);
     EXPECT_FALSE(ui.m_bEnabled) << "no picture without a plot";
 }
 
@@ -209,8 +209,8 @@ TEST_F(GraphViewTest, ApplyDrawsTheFoundLinesWithTheMarkerOnTheFirstRow)
     const QImage image = Picture();
     EXPECT_EQ(image.pixelColor(5, 5), kWhite);
     EXPECT_EQ(image.pixelColor(PixelOf(3414.76, 500)), kBlue);
-    CCmdUI ui(GraphCommand::SaveGraphImage);
-    m_doc->OnCmdMsg(GraphCommand::SaveGraphImage, CmdCode::UpdateUI, &ui);
+    CCmdUI ui(ID_GRAPH_SAVE_IMAGE);
+    m_doc->OnCmdMsg(ID_GRAPH_SAVE_IMAGE, CmdCode::UpdateUI, &ui);
     EXPECT_TRUE(ui.m_bEnabled);
 }
 
@@ -386,7 +386,7 @@ TEST_F(GraphViewTest, UpAndDownGoToTheTableAndF6MovesThePane)
 
     Key(Qt::Key_F6);
     Key(Qt::Key_F6, Qt::ShiftModifier);
-    Graph().OnCmdMsg(GraphCommand::PreviousPane, CmdCode::Command, nullptr);
+    Graph().OnCmdMsg(ID_PREV_PANE, CmdCode::Command, nullptr);
     const auto& sent = m_window->frame.m_messages;
     ASSERT_EQ(sent.size(), 3u);
     const auto view = reinterpret_cast<quintptr>(static_cast<CView*>(&Graph()));
@@ -401,7 +401,7 @@ TEST_F(GraphViewTest, F1ShowsTheGraphsTopic)
     OpenWindow();
     std::vector<std::pair<unsigned, unsigned>> requests;
     SetHelpResponder([&](unsigned context, unsigned command) { requests.emplace_back(context, command); });
-    EXPECT_TRUE(Graph().OnCmdMsg(GraphCommand::Help, CmdCode::Command, nullptr));
+    EXPECT_TRUE(Graph().OnCmdMsg(ID_HELP, CmdCode::Command, nullptr));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].first, 0x20077u);
     EXPECT_EQ(requests[0].second, HELP_CONTEXT);
@@ -428,7 +428,7 @@ TEST_F(GraphViewTest, CopyPutsTheWindowsPictureOnTheClipboardFromAnyPane)
     Apply();
     QApplication::clipboard()->clear();
     // Through the document: the result table may be the active pane.
-    EXPECT_TRUE(m_doc->OnCmdMsg(GraphCommand::CopyGraph, CmdCode::Command, nullptr));
+    EXPECT_TRUE(m_doc->OnCmdMsg(ID_GRAPH_COPY, CmdCode::Command, nullptr));
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     const QImage image = qvariant_cast<QImage>(mime->imageData());
@@ -452,7 +452,7 @@ TEST_F(GraphViewTest, CopyAtASizeDrawsTheSameZoomAtThatSize)
         size->findChild<QSpinBox*>(QStringLiteral("Height"))->setValue(600);
         return int(QDialog::Accepted);
     });
-    EXPECT_TRUE(m_doc->OnCmdMsg(GraphCommand::CopyGraphAtSize, CmdCode::Command, nullptr));
+    EXPECT_TRUE(m_doc->OnCmdMsg(ID_GRAPH_COPY_SIZED, CmdCode::Command, nullptr));
     const QImage image = qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData());
     EXPECT_EQ(image.size(), QSize(1200, 600));
     EXPECT_EQ(Plot().axisXMin, zoomMin) << "the window keeps its own layout";
@@ -497,7 +497,7 @@ TEST_P(GraphViewSave, SavesAPngOrSvgOfTheGivenSize)
         dialog.findChild<QSpinBox*>(QStringLiteral("Height"))->setValue(400);
         return int(QDialog::Accepted);
     });
-    EXPECT_TRUE(m_doc->OnCmdMsg(GraphCommand::SaveGraphImage, CmdCode::Command, nullptr));
+    EXPECT_TRUE(m_doc->OnCmdMsg(ID_GRAPH_SAVE_IMAGE, CmdCode::Command, nullptr));
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
     const QString written = dir.filePath(QLatin1String(c.written));
     QFile file(written);

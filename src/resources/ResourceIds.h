@@ -1,0 +1,299 @@
+#pragma once
+
+// The program's resource numbers by name: strings, commands, menus and
+// pictures, dialogs, controls and help contexts. Every number is defined
+// here once; the tables that give texts, menus and help read these names.
+
+// Strings ------------------------------------------------------------------
+
+// The framework's.
+constexpr unsigned IDS_APP_TITLE = 57344;    // "Tarvolin"
+constexpr unsigned IDS_IDLE_MESSAGE = 57345; // "Ready"
+constexpr unsigned IDS_ASK_TO_SAVE = 61699;  // "Save changes to %1?"
+
+// The program's own messages and texts.
+constexpr unsigned IDS_ARE_YOU_SURE = 61216;
+constexpr unsigned IDS_GROUP_ELEMENTS_INACCESSIBLE = 61217;
+constexpr unsigned IDS_REENTER_PASSWORD = 61223;
+constexpr unsigned IDS_GROUPS_ROOT = 61225; // "Groups"
+constexpr unsigned IDS_ALL_SOURCES = 61228;
+constexpr unsigned IDS_PROCESSING = 61232;
+constexpr unsigned IDS_INQUIRY_EXECUTION = 61234;
+// The status-bar panes of the user and of the lines found: a pane's number
+// is the string it shows at first, which also fixes the width of the lines
+// pane (the padded "Empty").
+constexpr unsigned ID_INDICATOR_USER = 61235;
+constexpr unsigned ID_INDICATOR_LINES = 61237;
+constexpr unsigned IDS_LINES_FOUND = 61238; // "%d lines found"
+constexpr unsigned IDS_INCLUSIVE = 61239;
+constexpr unsigned IDS_EXCLUSIVE = 61240;
+constexpr unsigned IDS_NO_ELEMENT_CHOSEN = 61241;
+constexpr unsigned IDS_COLUMN_ELEMENT = 61244;
+constexpr unsigned IDS_COLUMN_LINES_LENGTH = 61245;
+constexpr unsigned IDS_COLUMN_LINES = 61246;
+constexpr unsigned IDS_ENTER_DATABASE = 61247;
+constexpr unsigned IDS_ENTER_SYSTEM_ERROR = 61248;
+constexpr unsigned IDS_OUTSIDE_SYSTEM = 61249;
+constexpr unsigned IDS_GROUP_EMPTY_NO_FILTER = 61250;
+constexpr unsigned IDS_NEED_ADMIN_RIGHTS = 61252;
+constexpr unsigned IDS_PARENT_GROUP_EMPTY = 61253;
+constexpr unsigned IDS_DELETE_EMPTY_GROUP = 61254;
+constexpr unsigned IDS_GROUP_NAME_EXISTS = 61255;
+constexpr unsigned IDS_DONE = 61256;
+constexpr unsigned IDS_MIN_EXCEEDS_MAX = 61257;
+constexpr unsigned IDS_SOURCE_NOT_SET = 61258;
+constexpr unsigned IDS_NAME_EMPTY = 61259;
+constexpr unsigned IDS_ELEMENTS_LOADING = 61260;
+constexpr unsigned IDS_FIELD_BORDERS_LOADING = 61261;
+constexpr unsigned IDS_FILTER_NAME_EXISTS = 61262;
+constexpr unsigned IDS_FILTER_NAME_FORBIDDEN = 61263;
+constexpr unsigned IDS_REPORT = 61264;
+constexpr unsigned IDS_EXIT_SYSTEM = 61265; // the menu text of ID_LOG_OFF
+constexpr unsigned IDS_MIN = 61266;
+constexpr unsigned IDS_MAX = 61267;
+constexpr unsigned IDS_OK = 61268;
+constexpr unsigned IDS_ELEMENT_PROPERTIES = 61269;
+constexpr unsigned IDS_INVALID_IONISATION_LIMIT = 61270;
+constexpr unsigned IDS_TABLE_WAVELENGTHS = 61272;
+constexpr unsigned IDS_TABLE_ELEMENT_LINES = 61273;
+constexpr unsigned IDS_LOG_ON_SYSTEM = 61274; // the menu text of ID_LOG_ON
+constexpr unsigned IDS_LANTHANIDES = 61276;
+constexpr unsigned IDS_ACTINIDES = 61277;
+constexpr unsigned IDS_FILTER = 61278;
+constexpr unsigned IDS_GROUP_NAME_FORBIDDEN = 61281;
+constexpr unsigned IDS_INVALID_LOGON = 61282;
+constexpr unsigned IDS_USER_EXISTS = 61283;
+constexpr unsigned IDS_GROUP_HAS_FILTERS = 61284;
+constexpr unsigned IDS_GROUP_FILTERS_OPEN = 61285;
+constexpr unsigned IDS_RESET_FILTER_FIELDS = 61286;
+constexpr unsigned IDS_TABLE_OUTDATED = 61287;
+constexpr unsigned IDS_NEW_GROUP = 61288;
+constexpr unsigned IDS_SAVE_REPORT = 61289;
+constexpr unsigned IDS_ENTER_NUMBER = 61290;
+constexpr unsigned IDS_ENTER_INTEGER = 61291;
+constexpr unsigned IDS_NUMBER_RANGE = 61293;
+constexpr unsigned IDS_INTEGER_RANGE = 61294;
+constexpr unsigned IDS_USER_NAME_FORBIDDEN = 61296;
+constexpr unsigned IDS_PASSWORD_FORBIDDEN = 61297;
+constexpr unsigned IDS_DELETE_FILTER = 61298;
+constexpr unsigned IDS_GROUP_DEPTH_LIMIT = 61299;
+constexpr unsigned IDS_NO_ELEMENT_INFO = 61301;
+constexpr unsigned IDS_SAVE_GROUPS = 61302;
+constexpr unsigned IDS_NO_LINES_FOUND = 61303;
+constexpr unsigned IDS_LIBRARIES_MISSING = 61304;
+constexpr unsigned IDS_LIBRARIES_DOWNLOAD = 61306;
+constexpr unsigned IDS_FILTER_DAMAGED = 61340;
+
+// Commands -----------------------------------------------------------------
+// A command's prompt may also stand in the string table under its number.
+
+// The program's.
+constexpr unsigned ID_GROUPS = 32771;
+constexpr unsigned ID_FILTER_APPLY = 32786;
+constexpr unsigned ID_INFORMATION = 32808;
+constexpr unsigned ID_LOG_ON = 32812;
+constexpr unsigned ID_LOG_OFF = 32813;
+constexpr unsigned ID_NEW_USER = 32814;
+constexpr unsigned ID_FILTER_COLUMNS = 32816;
+constexpr unsigned ID_SWITCH_FILTER_REPORT = 32828;
+// The report templates 1 to 10, in two runs of five.
+constexpr unsigned ID_REPORT_1 = 32832;
+constexpr unsigned ID_REPORT_2 = 32833;
+constexpr unsigned ID_REPORT_3 = 32834;
+constexpr unsigned ID_REPORT_4 = 32835;
+constexpr unsigned ID_REPORT_5 = 32836;
+constexpr unsigned ID_REPORT_6 = 32853;
+constexpr unsigned ID_REPORT_7 = 32854;
+constexpr unsigned ID_REPORT_8 = 32855;
+constexpr unsigned ID_REPORT_9 = 32856;
+constexpr unsigned ID_REPORT_10 = 32857;
+constexpr unsigned ID_ELEMENT_PROPERTIES = 32843;
+constexpr unsigned ID_WEB_SITE = 32845;
+// The element menu: the pages 0 to 4 of the property sheet, in page order.
+constexpr unsigned ID_GENERAL_PROPERTIES = 32847;
+constexpr unsigned ID_PHYSICAL_PROPERTIES = 32848;
+constexpr unsigned ID_ATOMIC_PROPERTIES = 32849;
+constexpr unsigned ID_ELEMENT_HISTORY = 32850;
+constexpr unsigned ID_LITERATURE = 32851;
+constexpr unsigned ID_FILTER_INITIAL_VALUES = 32859;
+// Pictures of the line graph: the clipboard at the window's size or at a
+// size the user gives, and a PNG or SVG file.
+constexpr unsigned ID_GRAPH_COPY = 32870;
+constexpr unsigned ID_GRAPH_COPY_SIZED = 32871;
+constexpr unsigned ID_GRAPH_SAVE_IMAGE = 32872;
+constexpr unsigned ID_GRAPH_FIRST_IMAGE = ID_GRAPH_COPY;
+constexpr unsigned ID_GRAPH_LAST_IMAGE = ID_GRAPH_SAVE_IMAGE;
+
+// The framework's.
+constexpr unsigned ID_FILE_NEW = 57600;
+constexpr unsigned ID_FILE_OPEN = 57601;
+constexpr unsigned ID_FILE_CLOSE = 57602;
+constexpr unsigned ID_FILE_SAVE = 57603;
+constexpr unsigned ID_FILE_SAVE_AS = 57604;
+constexpr unsigned ID_FILE_PRINT_SETUP = 57606;
+constexpr unsigned ID_FILE_PRINT = 57607;
+constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
+constexpr unsigned ID_EDIT_COPY = 57634;
+constexpr unsigned ID_EDIT_CUT = 57635;
+constexpr unsigned ID_EDIT_PASTE = 57637;
+constexpr unsigned ID_WINDOW_ARRANGE = 57649;
+constexpr unsigned ID_WINDOW_CASCADE = 57650;
+constexpr unsigned ID_WINDOW_TILE_HORZ = 57651;
+constexpr unsigned ID_APP_ABOUT = 57664;
+constexpr unsigned ID_APP_EXIT = 57665;
+constexpr unsigned ID_HELP_INDEX = 57666;
+constexpr unsigned ID_HELP_FINDER = 57667;
+constexpr unsigned ID_CONTEXT_HELP = 57669;
+constexpr unsigned ID_HELP = 57670;
+constexpr unsigned ID_DEFAULT_HELP = 57671;
+constexpr unsigned ID_NEXT_PANE = 57680;
+constexpr unsigned ID_PREV_PANE = 57681;
+constexpr unsigned ID_VIEW_TOOLBAR = 59392;
+constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
+
+// Menus, toolbars, icons and pictures ----------------------------------------
+
+// The main window: its menu, toolbar, icon and help topic.
+constexpr unsigned IDR_MAINFRAME = 128;
+constexpr unsigned IDI_LOGON = 144;
+constexpr unsigned IDI_NEW_USER = 147;
+// The element menu of the periodic table (ID_GENERAL_PROPERTIES ...).
+constexpr unsigned IDR_ELEMENTMENU = 209;
+constexpr unsigned IDB_SPLASH = 236;
+
+// Dialogs ------------------------------------------------------------------
+
+constexpr unsigned IDD_ABOUTBOX = 100;
+constexpr unsigned IDD_GROUPS = 137;
+constexpr unsigned IDD_LOGON = 141;
+constexpr unsigned IDD_NEW_USER = 146;
+constexpr unsigned IDD_INFORMATION = 182;
+// The pages of the element property sheet.
+constexpr unsigned IDD_PROP_ATOMIC = 193;
+constexpr unsigned IDD_PROP_HISTORY = 194;
+constexpr unsigned IDD_PROP_GENERAL = 195;
+constexpr unsigned IDD_PROP_PHYSICAL = 196;
+constexpr unsigned IDD_PROP_LITERATURE = 197;
+constexpr unsigned IDD_SPLASH = 228;
+constexpr unsigned IDD_LIBRARY_CHECK = 232;
+
+// Controls -----------------------------------------------------------------
+// A control's number is its objectName; OK and Cancel are IDOK and IDCANCEL.
+
+// A label that no code addresses.
+constexpr int IDC_STATIC = -1;
+
+// Windows made at run time. The status bar carries the number of the
+// command that shows and hides it.
+constexpr int IDC_STATUS_PROGRESS = 1; // the progress bar in the status bar
+constexpr unsigned IDW_STATUS_BAR = ID_VIEW_STATUS_BAR;
+
+// About box.
+constexpr int IDC_PROGRAM_VERSION = 1063;
+constexpr int IDC_SYSTEM_VERSION = 1064;
+constexpr int IDC_LINES_DB_VERSION = 1065;
+constexpr int IDC_FILTERS_DB_VERSION = 1066;
+
+// Library check. The atomic property page uses the same number for
+// IDC_PROP_NMR_FREQUENCY.
+constexpr int IDC_LIBRARY_TEXT = 1067;
+
+// Log-on and new user.
+constexpr int IDC_USER_NAME = 1005;
+constexpr int IDC_PASSWORD = 1006;
+constexpr int IDC_NEW_PASSWORD = 1007;
+constexpr int IDC_CONFIRM_PASSWORD = 1008;
+constexpr int IDC_NEW_USER_NAME = 1106;
+
+// Information on the lines database.
+constexpr int IDC_TABLE_BY_ELEMENTS = 1153;
+constexpr int IDC_TABLE_BY_WAVES = 1154;
+
+// Groups dialog. The periodic table is made with number 1 and gets
+// IDC_PERIODIC_TABLE once the tree is loaded.
+constexpr int IDC_NEW_GROUP = 52;
+constexpr int IDC_DELETE_GROUP = 54;
+constexpr int IDC_RENAME_GROUP = 55;
+constexpr int IDC_APPLY_GROUPS = 56;
+constexpr int IDC_PERIODIC_TABLE_INITIAL = 1;
+constexpr int IDC_PERIODIC_TABLE = 117;
+constexpr int IDC_GROUP_TREE = 1000;
+constexpr int IDC_GROUP_ELEMENTS = 1004;
+
+// Element property sheet: General page.
+constexpr int IDC_PROP_NUMBER = 1081;
+constexpr int IDC_PROP_NAME = 1084;
+constexpr int IDC_PROP_LATIN_NAME = 1085;
+constexpr int IDC_PROP_MOLAR_VOLUME = 1086;
+constexpr int IDC_PROP_NEUTRONS = 1087;
+constexpr int IDC_PROP_SYNTHETIC = 1088;
+constexpr int IDC_PROP_GROUP = 1089;
+constexpr int IDC_PROP_GROUP_NAME = 1090;
+constexpr int IDC_PROP_SUBGROUP = 1091;
+constexpr int IDC_PROP_CRYSTAL_STRUCTURE = 1092;
+constexpr int IDC_PROP_DENSITY = 1093;
+constexpr int IDC_PROP_OXIDATION_STATES = 1094;
+constexpr int IDC_PROP_ACID_BASE = 1095;
+constexpr int IDC_PROP_PERIOD = 1096;
+constexpr int IDC_PROP_ROW = 1097;
+constexpr int IDC_PROP_ATOMIC_WEIGHT = 1098;
+
+// Physical Properties page.
+constexpr int IDC_PROP_REFLECTIVITY = 1102;
+constexpr int IDC_PROP_REFRACTIVE_INDEX = 1103;
+constexpr int IDC_PROP_YOUNGS_MODULUS = 1121;
+constexpr int IDC_PROP_RIGIDITY_MODULUS = 1122;
+constexpr int IDC_PROP_BULK_MODULUS = 1123;
+constexpr int IDC_PROP_ELASTICITY_MODULUS = 1124;
+constexpr int IDC_PROP_MINERAL_HARDNESS = 1125;
+constexpr int IDC_PROP_BRINELL_HARDNESS = 1126;
+constexpr int IDC_PROP_VICKERS_HARDNESS = 1127;
+constexpr int IDC_PROP_VAPORIZATION_ENTHALPY = 1128;
+constexpr int IDC_PROP_FORMATION_ENTHALPY = 1129;
+constexpr int IDC_PROP_FUSION_ENTHALPY = 1130;
+constexpr int IDC_PROP_SOUND_VELOCITY = 1131;
+constexpr int IDC_PROP_POISSONS_RATIO = 1132;
+constexpr int IDC_PROP_RESISTIVITY = 1133;
+constexpr int IDC_PROP_CONDUCTIVITY = 1134;
+constexpr int IDC_PROP_THERMAL_CONDUCTIVITY = 1135;
+constexpr int IDC_PROP_SPECIFIC_HEAT = 1136;
+constexpr int IDC_PROP_MELTING_POINT = 1138;
+constexpr int IDC_PROP_BOILING_POINT = 1139;
+
+// Atomic page. The shells K to Q are not numbered in order.
+constexpr int IDC_PROP_NMR_FREQUENCY = 1067;
+constexpr int IDC_PROP_ATOMIC_RADIUS = 1068;
+constexpr int IDC_PROP_COVALENT_RADIUS = 1069;
+constexpr int IDC_PROP_PAULING_RADIUS = 1070;
+constexpr int IDC_PROP_VAN_DER_WAALS_RADIUS = 1071;
+constexpr int IDC_PROP_PAULING_ELECTRONEGATIVITY = 1072;
+constexpr int IDC_PROP_ALLRED_ROCHOW_ELECTRONEGATIVITY = 1073;
+constexpr int IDC_PROP_IONIZATION_1 = 1074;
+constexpr int IDC_PROP_IONIZATION_2 = 1075;
+constexpr int IDC_PROP_IONIZATION_3 = 1076;
+constexpr int IDC_PROP_IONIZATION_4 = 1077;
+constexpr int IDC_PROP_IONIZATION_5 = 1078;
+constexpr int IDC_PROP_SHELL_K = 1079;
+constexpr int IDC_PROP_SHELL_L = 1080;
+constexpr int IDC_PROP_SHELL_M = 1082;
+constexpr int IDC_PROP_SHELL_N = 1083;
+constexpr int IDC_PROP_SHELL_O = 1099;
+constexpr int IDC_PROP_SHELL_P = 1100;
+constexpr int IDC_PROP_SHELL_Q = 1101;
+constexpr int IDC_PROP_BOND_LENGTH = 1104;
+
+// History and Literature pages.
+constexpr int IDC_PROP_HISTORY = 1118;
+constexpr int IDC_PROP_LITERATURE = 1120;
+
+// Help contexts --------------------------------------------------------------
+// A topic's context is its base plus the number of what it describes.
+
+constexpr unsigned HID_BASE_COMMAND = 0x10000;  // + command
+constexpr unsigned HID_BASE_RESOURCE = 0x20000; // + window or dialog
+constexpr unsigned HID_BASE_CONTROL = 0x50000;  // + control
+
+// The main window's topic, which also answers the help index and finder.
+constexpr unsigned HIDR_MAINFRAME = HID_BASE_RESOURCE + IDR_MAINFRAME;
+// The panes of the filter window.
+constexpr unsigned HID_GRAPH_VIEW = HID_BASE_RESOURCE + 0x77;

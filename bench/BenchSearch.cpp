@@ -147,9 +147,8 @@ void BM_PlainQueryAll(benchmark::State& state)
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
             for (int c = 0; c < n; ++c)
-                checksum += sqlite3_column_type(st, c) == SQLITE_TEXT
-                                ? static_cast<double>(sqlite3_column_bytes(st, c))
-                                : sqlite3_column_double(st, c);
+                checksum += sqlite3_column_type(st, c) == SQLITE_TEXT ? static_cast<double>(sqlite3_column_bytes(st, c))
+                                                                      : sqlite3_column_double(st, c);
         }
         sqlite3_finalize(st);
     }
@@ -216,9 +215,15 @@ void RunOverlap(benchmark::State& state, long count)
     state.counters["messages"] = b.boxes;
 }
 
-void BM_OverlapLarge(benchmark::State& state) { RunOverlap(state, 60000); }
+void BM_OverlapLarge(benchmark::State& state)
+{
+    RunOverlap(state, 60000);
+}
 BENCHMARK(BM_OverlapLarge)->Unit(benchmark::kMillisecond);
 
-void BM_OverlapTenth(benchmark::State& state) { RunOverlap(state, 6000); }
+void BM_OverlapTenth(benchmark::State& state)
+{
+    RunOverlap(state, 6000);
+}
 BENCHMARK(BM_OverlapTenth)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -196,10 +196,22 @@ QString CTarvoApp::UsersGroupPid() const
 
 // --- databases: the application's pointers follow the objects of m_pDatabases ---
 
-QString CTarvoApp::LinesDbPath() const { return m_pDatabases->LinesDbPath(); }
-QString CTarvoApp::FiltersDbPath() const { return m_pDatabases->FiltersDbPath(); }
-QString CTarvoApp::FiltersScratchPath() const { return m_pDatabases->FiltersScratchPath(); }
-QString CTarvoApp::GetWorkgroupFilePath() const { return m_pDatabases->WorkgroupFilePath(); }
+QString CTarvoApp::LinesDbPath() const
+{
+    return m_pDatabases->LinesDbPath();
+}
+QString CTarvoApp::FiltersDbPath() const
+{
+    return m_pDatabases->FiltersDbPath();
+}
+QString CTarvoApp::FiltersScratchPath() const
+{
+    return m_pDatabases->FiltersScratchPath();
+}
+QString CTarvoApp::GetWorkgroupFilePath() const
+{
+    return m_pDatabases->WorkgroupFilePath();
+}
 
 void CTarvoApp::SetProgramFile(const QString& path)
 {
@@ -207,7 +219,10 @@ void CTarvoApp::SetProgramFile(const QString& path)
     m_pDatabases->SetProgramFile(path);
 }
 
-void CTarvoApp::SetWorkgroupFile(const QString& path) { CAppDatabases::SetWorkgroupFile(path); }
+void CTarvoApp::SetWorkgroupFile(const QString& path)
+{
+    CAppDatabases::SetWorkgroupFile(path);
+}
 
 CDaoWorkspace* CTarvoApp::AllocWorkspace()
 {

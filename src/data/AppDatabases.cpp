@@ -19,9 +19,18 @@ CAppDatabases::CAppDatabases(const QString& programFolder, const QString& progra
 
 CAppDatabases::~CAppDatabases() = default;
 
-QString CAppDatabases::LinesDbPath() const { return m_strProgramFolder + QStringLiteral("/Tarvo.dat"); }
-QString CAppDatabases::FiltersDbPath() const { return m_strProgramFolder + QStringLiteral("/Setting.dat"); }
-QString CAppDatabases::FiltersScratchPath() const { return m_strProgramFolder + QStringLiteral("/Setting.$$$"); }
+QString CAppDatabases::LinesDbPath() const
+{
+    return m_strProgramFolder + QStringLiteral("/Tarvo.dat");
+}
+QString CAppDatabases::FiltersDbPath() const
+{
+    return m_strProgramFolder + QStringLiteral("/Setting.dat");
+}
+QString CAppDatabases::FiltersScratchPath() const
+{
+    return m_strProgramFolder + QStringLiteral("/Setting.$$$");
+}
 
 QString CAppDatabases::WorkgroupFilePath() const
 {
@@ -44,7 +53,8 @@ void CAppDatabases::SetWorkgroupFile(const QString& path)
         try {
             AfxDaoInit();
         } catch (...) {
-            TarvoMessageBox(QStringLiteral("Cann't initialize DAO!!! Error!!!"), QStringLiteral("Tarvolin Error"), MB_OK);
+            TarvoMessageBox(QStringLiteral("Cann't initialize DAO!!! Error!!!"), QStringLiteral("Tarvolin Error"),
+                            MB_OK);
             return;
         }
     }
@@ -94,7 +104,7 @@ bool CAppDatabases::Open(const QString& linesPassword)
             CDaoDatabase* db;
             const char* table;
         } checks[] = {
-            {linesDb, Schema::kElementLines}, {linesDb, Schema::kElements},  {linesDb, Schema::kWaveLengths},
+            {linesDb, Schema::kElementLines}, {linesDb, Schema::kElements},    {linesDb, Schema::kWaveLengths},
             {filtersDb, Schema::kFilters},    {filtersDb, Schema::kGroupElem}, {linesDb, Schema::kPropertyEn},
             {linesDb, Schema::kPropertyRu},
         };

@@ -105,7 +105,10 @@ CArchive& CArchive::operator<<(float v)
     return *this;
 }
 
-CArchive& CArchive::operator<<(bool v) { return *this << int32_t(v ? 1 : 0); }
+CArchive& CArchive::operator<<(bool v)
+{
+    return *this << int32_t(v ? 1 : 0);
+}
 
 void CArchive::WriteStringLength(quint32 length)
 {

@@ -25,18 +25,14 @@ public:
 };
 
 // Adapts any file object with Read(void*, n) and Write(const void*, n).
-template <class File>
-class CArchiveFileStorage : public CArchiveStorage {
+template <class File> class CArchiveFileStorage : public CArchiveStorage {
 public:
     explicit CArchiveFileStorage(File& file) : m_file(file) {}
     qint64 ReadBytes(char* data, qint64 maxSize) override
     {
         return static_cast<qint64>(m_file.Read(data, static_cast<size_t>(maxSize)));
     }
-    void WriteBytes(const char* data, qint64 size) override
-    {
-        m_file.Write(data, static_cast<size_t>(size));
-    }
+    void WriteBytes(const char* data, qint64 size) override { m_file.Write(data, static_cast<size_t>(size)); }
 
 private:
     File& m_file;

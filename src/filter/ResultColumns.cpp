@@ -12,37 +12,21 @@ namespace {
 constexpr const char* kWaveExpression = "(t1.Wave*%.3f) as Wave";
 
 const std::vector<ResultField> kWaveLengthsFields = {
-    {"Element", nullptr, ", "},
-    {"Wave", kWaveExpression, ", "},
-    {"Ionisation", nullptr, ", "},
-    {"Ion_Rely1", nullptr, ","},
-    {"Harrison", nullptr, ", "},
-    {"Arc", nullptr, ", "},
-    {"Spark", nullptr, ", "},
-    {"Kant", nullptr, ", "},
-    {"Ionisation2", nullptr, ","},
-    {"Ion_Rely2", nullptr, ","},
-    {"Self_Reversal_A", nullptr, ","},
-    {"Self_Reversal_S", nullptr, ", "},
-    {"Gas", nullptr, ","},
-    {"Snoska", nullptr, " "},
+    {"Element", nullptr, ", "},  {"Wave", kWaveExpression, ", "},   {"Ionisation", nullptr, ", "},
+    {"Ion_Rely1", nullptr, ","}, {"Harrison", nullptr, ", "},       {"Arc", nullptr, ", "},
+    {"Spark", nullptr, ", "},    {"Kant", nullptr, ", "},           {"Ionisation2", nullptr, ","},
+    {"Ion_Rely2", nullptr, ","}, {"Self_Reversal_A", nullptr, ","}, {"Self_Reversal_S", nullptr, ", "},
+    {"Gas", nullptr, ","},       {"Snoska", nullptr, " "},
 };
 
 const std::vector<ResultField> kElementLinesFields = {
-    {"Element", nullptr, ", "},
-    {"Wave", kWaveExpression, ", "},
-    {"Excitation", nullptr, ", "},
-    {"Ionisation", nullptr, ", "},
-    {"Harrison", nullptr, ", "},
-    {"Source", nullptr, ", "},
-    {"Bright", nullptr, ", "},
-    {"Self_Reversal_Bright", nullptr, ", "},
-    {"Ionisation2", nullptr, ","},
-    {"Ionisation3", nullptr, ", "},
-    {"Excitation2", nullptr, ","},
-    {"Excitation3", nullptr, ","},
-    {"E1", nullptr, ","},
-    {"Snoska", nullptr, " "},
+    {"Element", nullptr, ", "},    {"Wave", kWaveExpression, ", "},
+    {"Excitation", nullptr, ", "}, {"Ionisation", nullptr, ", "},
+    {"Harrison", nullptr, ", "},   {"Source", nullptr, ", "},
+    {"Bright", nullptr, ", "},     {"Self_Reversal_Bright", nullptr, ", "},
+    {"Ionisation2", nullptr, ","}, {"Ionisation3", nullptr, ", "},
+    {"Excitation2", nullptr, ","}, {"Excitation3", nullptr, ","},
+    {"E1", nullptr, ","},          {"Snoska", nullptr, " "},
 };
 
 // A field is set when it is not NULL and not 0.
@@ -110,10 +94,22 @@ QString WlIonisation(const FieldReader& r, const FormatOptions&)
     return Padded(" %8s", a + QLatin1Char(' ') + b);
 }
 
-QString WlArc(const FieldReader& r, const FormatOptions&) { return FormatInteger(r("Arc")); }
-QString WlSpark(const FieldReader& r, const FormatOptions&) { return FormatInteger(r("Spark")); }
-QString WlGas(const FieldReader& r, const FormatOptions&) { return FormatInteger(r("Gas")); }
-QString Snoska(const FieldReader& r, const FormatOptions&) { return LeadingBlanksRemoved(r("Snoska").toString()); }
+QString WlArc(const FieldReader& r, const FormatOptions&)
+{
+    return FormatInteger(r("Arc"));
+}
+QString WlSpark(const FieldReader& r, const FormatOptions&)
+{
+    return FormatInteger(r("Spark"));
+}
+QString WlGas(const FieldReader& r, const FormatOptions&)
+{
+    return FormatInteger(r("Gas"));
+}
+QString Snoska(const FieldReader& r, const FormatOptions&)
+{
+    return LeadingBlanksRemoved(r("Snoska").toString());
+}
 
 CellStyle WlRowStyle(const FieldReader& r)
 {
@@ -149,7 +145,10 @@ CellStyle WlSparkStyle(const FieldReader& r)
 
 // --- LayoutByElements ---
 
-QString ElElement(const FieldReader& r, const FormatOptions&) { return r("Element").toString(); }
+QString ElElement(const FieldReader& r, const FormatOptions&)
+{
+    return r("Element").toString();
+}
 
 QString ElIonisation(const FieldReader& r, const FormatOptions&)
 {
@@ -200,7 +199,10 @@ QString ElSource(const FieldReader& r, const FormatOptions& o)
     return text;
 }
 
-CellStyle Plain(const FieldReader&) { return {}; }
+CellStyle Plain(const FieldReader&)
+{
+    return {};
+}
 
 CellStyle ElWaveStyle(const FieldReader& r)
 {
@@ -214,10 +216,13 @@ CellStyle ElWaveStyle(const FieldReader& r)
 }
 
 const std::vector<ResultColumn> kByWavelengths = {
-    {"Element", {QStringLiteral("Element"), QStringLiteral("Kant")}, {QStringLiteral("Element")}, 1200, WlElement,
+    {"Element",
+     {QStringLiteral("Element"), QStringLiteral("Kant")},
+     {QStringLiteral("Element")},
+     1200,
+     WlElement,
      WlRowStyle},
-    {"Wave", {QStringLiteral("Wave"), QStringLiteral("Harrison")}, {QStringLiteral("Wave")}, 1800, WlWave,
-     WlWaveStyle},
+    {"Wave", {QStringLiteral("Wave"), QStringLiteral("Harrison")}, {QStringLiteral("Wave")}, 1800, WlWave, WlWaveStyle},
     {"Ionisation",
      {QStringLiteral("Ionisation"), QStringLiteral("Ion_Rely1"), QStringLiteral("Ionisation2"),
       QStringLiteral("Ion_Rely2")},
@@ -225,9 +230,17 @@ const std::vector<ResultColumn> kByWavelengths = {
      1700,
      WlIonisation,
      WlRowStyle},
-    {"Arc", {QStringLiteral("Arc"), QStringLiteral("Self_Reversal_A")}, {QStringLiteral("Arc")}, 1600, WlArc,
+    {"Arc",
+     {QStringLiteral("Arc"), QStringLiteral("Self_Reversal_A")},
+     {QStringLiteral("Arc")},
+     1600,
+     WlArc,
      WlArcStyle},
-    {"Spark", {QStringLiteral("Spark"), QStringLiteral("Self_Reversal_S")}, {QStringLiteral("Spark")}, 1600, WlSpark,
+    {"Spark",
+     {QStringLiteral("Spark"), QStringLiteral("Self_Reversal_S")},
+     {QStringLiteral("Spark")},
+     1600,
+     WlSpark,
      WlSparkStyle},
     {"Gas", {QStringLiteral("Gas")}, {QStringLiteral("Gas")}, 1600, WlGas, WlRowStyle},
     {"Snoska", {QStringLiteral("Snoska")}, {QStringLiteral("Snoska")}, 0, Snoska, WlRowStyle},
@@ -235,8 +248,7 @@ const std::vector<ResultColumn> kByWavelengths = {
 
 const std::vector<ResultColumn> kByElements = {
     {"Element", {QStringLiteral("Element")}, {QStringLiteral("Element")}, 900, ElElement, Plain},
-    {"Wave", {QStringLiteral("Wave"), QStringLiteral("Harrison")}, {QStringLiteral("Wave")}, 1300, WlWave,
-     ElWaveStyle},
+    {"Wave", {QStringLiteral("Wave"), QStringLiteral("Harrison")}, {QStringLiteral("Wave")}, 1300, WlWave, ElWaveStyle},
     {"Ionisation",
      {QStringLiteral("Ionisation"), QStringLiteral("Ionisation2"), QStringLiteral("Ionisation3")},
      {QStringLiteral("Ionisation"), QStringLiteral("Ionisation2"), QStringLiteral("Ionisation3")},
@@ -293,10 +305,14 @@ int ExportWidth(bool byWavelengths, int index)
 QColor ColourOf(CellColour colour)
 {
     switch (colour) {
-    case CellColour::Red: return QColor(255, 0, 0);
-    case CellColour::DarkGreen: return QColor(0, 110, 0);
-    case CellColour::Blue: return QColor(0, 0, 255);
-    case CellColour::Black: break;
+    case CellColour::Red:
+        return QColor(255, 0, 0);
+    case CellColour::DarkGreen:
+        return QColor(0, 110, 0);
+    case CellColour::Blue:
+        return QColor(0, 0, 255);
+    case CellColour::Black:
+        break;
     }
     return QColor(0, 0, 0);
 }

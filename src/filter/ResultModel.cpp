@@ -99,8 +99,8 @@ QString CResultModel::LookupCaption(const QString& name) const
         rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM TableHeader WHERE Table='%1'").arg(name));
         if (!rs.IsBOF() && !rs.IsEOF()) {
             rs.MoveFirst();
-            caption = QStringLiteral("  ") + rs.GetFieldValue(QStringLiteral("English")).toString() +
-                      QStringLiteral("  ");
+            caption =
+                QStringLiteral("  ") + rs.GetFieldValue(QStringLiteral("English")).toString() + QStringLiteral("  ");
         }
         rs.Close();
     } catch (const CDaoException& e) {
@@ -281,7 +281,7 @@ QVariant CResultModel::data(const QModelIndex& index, int role) const
         if (!m_bEnabled)
             return DisabledBackground();
         return self->CellStyle(index.row(), index.column()).markedRow ? ResultColumns::MarkedRowBackground()
-                                                                       : QColor(Qt::white);
+                                                                      : QColor(Qt::white);
     default:
         return {};
     }

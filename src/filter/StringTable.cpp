@@ -25,7 +25,10 @@ bool CStringTable::RemoveRow(int i)
     return true;
 }
 
-void CStringTable::ClearRows() { m_cells.clear(); }
+void CStringTable::ClearRows()
+{
+    m_cells.clear();
+}
 
 void CStringTable::Clear()
 {

@@ -8,7 +8,10 @@
 #include <QStringList>
 
 namespace {
-QString Fmt(const char* format, double v) { return QString::asprintf(format, v); }
+QString Fmt(const char* format, double v)
+{
+    return QString::asprintf(format, v);
+}
 
 constexpr double kOverlapToleranceAngstrom = 1e-6;
 
@@ -20,8 +23,7 @@ double LeadingNumber(const QString& text)
     const QByteArray s = text.toLatin1();
     qsizetype i = 0;
     const qsizetype n = s.size();
-    while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' ||
-                     s[i] == '\f'))
+    while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f'))
         ++i;
     const qsizetype start = i;
     if (i < n && (s[i] == '+' || s[i] == '-'))
@@ -89,8 +91,7 @@ QString CTarvoDoc::IonisationClause() const
     if (max == top) {
         if (waves)
             return QString::asprintf("((Ionisation >= %d) OR (Ionisation2 >= %d))", min, min);
-        return QString::asprintf("((Ionisation >= %d) OR (Ionisation2 >= %d) OR (Ionisation3 >= %d))", min,
-                                 min, min);
+        return QString::asprintf("((Ionisation >= %d) OR (Ionisation2 >= %d) OR (Ionisation3 >= %d))", min, min, min);
     }
     return QString();
 }
@@ -124,8 +125,7 @@ QString CTarvoDoc::LocalWaveClause(const QString& symbol) const
     } else {
         text = WaveClause();
     }
-    return QStringLiteral("((") + text + QStringLiteral(") AND Element='") + SqlQuote(symbol) +
-           QStringLiteral("')");
+    return QStringLiteral("((") + text + QStringLiteral(") AND Element='") + SqlQuote(symbol) + QStringLiteral("')");
 }
 
 QString CTarvoDoc::ElementClause(const QString& symbol) const

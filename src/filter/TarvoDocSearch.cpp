@@ -44,7 +44,10 @@ private:
     CDaoDatabase& m_filters;
 };
 
-void ShowDaoError(const CDaoException& e) { AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION); }
+void ShowDaoError(const CDaoException& e)
+{
+    AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
+}
 } // namespace
 
 void CTarvoDoc::EnableResultTable(bool enable)
@@ -414,9 +417,9 @@ void CTarvoDoc::LocateLine(double wave, double intensity)
         // The graph shows the current result, so the intensity column is the
         // one of the table that result came from.
         const char* column = m_bResultByWavelengths ? "Arc" : "Bright";
-        QString criteria =
-            intensity == 0 ? QString::asprintf("((([%s]=%f) OR ([%s] IS NULL)))", column, intensity, column)
-                           : QString::asprintf("([%s]=%f)", column, intensity);
+        QString criteria = intensity == 0
+                               ? QString::asprintf("((([%s]=%f) OR ([%s] IS NULL)))", column, intensity, column)
+                               : QString::asprintf("([%s]=%f)", column, intensity);
         // The wavelength goes into the criterion too, written so that it reads
         // back as the same double: each find is a pass over the result, and a
         // common intensity would otherwise take one pass per matching row.

@@ -10,10 +10,9 @@
 void CTarvoDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << m_bInclusive << m_nCurElement << m_fWaveMax << m_fWaveMin << m_fExcitationMax
-           << m_fExcitationMin << m_nIonisationMax << m_nIonisationMin << m_nArcMin << m_nArcMax
-           << m_nSparkMin << m_nSparkMax << m_nSource << m_fDelta << m_bNanometres << m_bByWavelengths
-           << m_bLinesExtension << m_bOverlapping;
+        ar << m_bInclusive << m_nCurElement << m_fWaveMax << m_fWaveMin << m_fExcitationMax << m_fExcitationMin
+           << m_nIonisationMax << m_nIonisationMin << m_nArcMin << m_nArcMax << m_nSparkMin << m_nSparkMax << m_nSource
+           << m_fDelta << m_bNanometres << m_bByWavelengths << m_bLinesExtension << m_bOverlapping;
         ar << int32_t(m_aFilterElements.GetSize());
         for (int i = 0; i < m_aFilterElements.GetSize(); ++i) {
             ElementEntry* e = m_aFilterElements.GetAt(i);
@@ -31,14 +30,12 @@ void CTarvoDoc::Serialize(CArchive& ar)
 
     // Everything is read into locals first and taken over only once the
     // whole form has been read, so a damaged form leaves the document as it was.
-    bool inclusive = false, nanometres = false, byWavelengths = false, extension = false,
-         overlapping = false;
-    int32_t curElement = 0, ionMax = 0, ionMin = 0, arcMin = 0, arcMax = 0, sparkMin = 0, sparkMax = 0,
-            source = 0, count = 0;
+    bool inclusive = false, nanometres = false, byWavelengths = false, extension = false, overlapping = false;
+    int32_t curElement = 0, ionMax = 0, ionMin = 0, arcMin = 0, arcMax = 0, sparkMin = 0, sparkMax = 0, source = 0,
+            count = 0;
     float waveMax = 0, waveMin = 0, excMax = 0, excMin = 0, delta = 0;
-    ar >> inclusive >> curElement >> waveMax >> waveMin >> excMax >> excMin >> ionMax >> ionMin >> arcMin >>
-        arcMax >> sparkMin >> sparkMax >> source >> delta >> nanometres >> byWavelengths >> extension >>
-        overlapping;
+    ar >> inclusive >> curElement >> waveMax >> waveMin >> excMax >> excMin >> ionMax >> ionMin >> arcMin >> arcMax >>
+        sparkMin >> sparkMax >> source >> delta >> nanometres >> byWavelengths >> extension >> overlapping;
     ar >> count;
     if (count < 0)
         throw CArchiveException(CArchiveException::badSchema);

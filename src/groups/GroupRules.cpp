@@ -2,13 +2,13 @@
 
 namespace GroupRules {
 
-QString StateToText(const unsigned char* state, bool* isEmpty) {
+QString StateToText(const unsigned char* state, bool* isEmpty)
+{
     QString text;
     text.reserve(kElementSlots);
     bool empty = true;
     for (int i = 0; i < kElementSlots; ++i) {
-        const unsigned char s =
-            state[i] <= Unavailable ? state[i] : static_cast<unsigned char>(Available);
+        const unsigned char s = state[i] <= Unavailable ? state[i] : static_cast<unsigned char>(Available);
         text += QChar(u'0' + s);
         if (s == Member)
             empty = false;
@@ -18,7 +18,8 @@ QString StateToText(const unsigned char* state, bool* isEmpty) {
     return text;
 }
 
-void TextToState(const QString& text, unsigned char* state) {
+void TextToState(const QString& text, unsigned char* state)
+{
     for (int i = 0; i < kElementSlots; ++i) {
         unsigned char s = Available;
         if (i < text.size()) {
@@ -30,26 +31,30 @@ void TextToState(const QString& text, unsigned char* state) {
     }
 }
 
-bool IsEmpty(const unsigned char* state) {
+bool IsEmpty(const unsigned char* state)
+{
     for (int i = 0; i < kElementSlots; ++i)
         if (state[i] == Member)
             return false;
     return true;
 }
 
-void InitStateFromParent(const unsigned char* parent, unsigned char* child) {
+void InitStateFromParent(const unsigned char* parent, unsigned char* child)
+{
     for (int i = 0; i < kElementSlots; ++i)
         child[i] = parent[i] == Member ? Available : Unavailable;
 }
 
-bool ConflictsWithParent(const unsigned char* parent, const unsigned char* child) {
+bool ConflictsWithParent(const unsigned char* parent, const unsigned char* child)
+{
     for (int i = 0; i < kElementSlots; ++i)
         if (child[i] == Member && parent[i] == Available)
             return true;
     return false;
 }
 
-void SyncWithParent(const unsigned char* parent, unsigned char* child) {
+void SyncWithParent(const unsigned char* parent, unsigned char* child)
+{
     for (int i = 0; i < kElementSlots; ++i) {
         if (parent[i] == Available || parent[i] == Unavailable)
             child[i] = Unavailable;
@@ -58,7 +63,8 @@ void SyncWithParent(const unsigned char* parent, unsigned char* child) {
     }
 }
 
-void ToggleElements(unsigned char* state, const QVector<short>& elementSlots) {
+void ToggleElements(unsigned char* state, const QVector<short>& elementSlots)
+{
     for (short slot : elementSlots) {
         if (slot < 0 || slot >= kElementSlots)
             continue;
@@ -69,11 +75,13 @@ void ToggleElements(unsigned char* state, const QVector<short>& elementSlots) {
     }
 }
 
-QString ForbiddenNameChars() {
+QString ForbiddenNameChars()
+{
     return QStringLiteral("|=+'\"\\/[].,:;?!<>");
 }
 
-QString ForbiddenNameCharsText() {
+QString ForbiddenNameCharsText()
+{
     const QString chars = ForbiddenNameChars();
     QString text;
     for (int i = 0; i < chars.size(); ++i) {
@@ -84,7 +92,8 @@ QString ForbiddenNameCharsText() {
     return text;
 }
 
-bool HasForbiddenChar(const QString& name) {
+bool HasForbiddenChar(const QString& name)
+{
     const QString chars = ForbiddenNameChars();
     for (QChar c : name)
         if (chars.contains(c))

@@ -53,7 +53,8 @@ bool CGroupStore::ElementsWithLines(QSet<QString>& symbols)
 {
     try {
         CDaoDatabase* db = LinesDb();
-        for (const char* sql : {"SELECT DISTINCT Element FROM WaveLengths", "SELECT DISTINCT Element FROM ElementLines"}) {
+        for (const char* sql :
+             {"SELECT DISTINCT Element FROM WaveLengths", "SELECT DISTINCT Element FROM ElementLines"}) {
             CDaoRecordset rs(db);
             rs.Open(dbOpenDynaset, QString::fromLatin1(sql));
             while (!rs.IsEOF()) {

@@ -14,14 +14,16 @@ namespace {
 
 constexpr int kImageSize = 16;
 
-QPixmap BlankImage() {
+QPixmap BlankImage()
+{
     QPixmap pixmap(kImageSize, kImageSize);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
 
 // Image 0: a small table of element cells.
-QPixmap RootImage() {
+QPixmap RootImage()
+{
     QPixmap pixmap = BlankImage();
     QPainter p(&pixmap);
     const QColor cells[] = {QColor(220, 70, 70), QColor(70, 110, 220), QColor(150, 150, 150)};
@@ -35,7 +37,8 @@ QPixmap RootImage() {
 }
 
 // Images 1 and 2: a closed and an open folder.
-QPixmap FolderImage(bool open) {
+QPixmap FolderImage(bool open)
+{
     QPixmap pixmap = BlankImage();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -45,8 +48,7 @@ QPixmap FolderImage(bool open) {
     p.setPen(outline);
     p.setBrush(back);
     QPolygon tab;
-    tab << QPoint(1, 3) << QPoint(6, 3) << QPoint(7, 4) << QPoint(14, 4) << QPoint(14, 13)
-        << QPoint(1, 13);
+    tab << QPoint(1, 3) << QPoint(6, 3) << QPoint(7, 4) << QPoint(14, 4) << QPoint(14, 13) << QPoint(1, 13);
     p.drawPolygon(tab);
     p.setBrush(front);
     if (open) {
@@ -62,10 +64,10 @@ QPixmap FolderImage(bool open) {
 } // namespace
 
 CGroupTreeCtrl::CGroupTreeCtrl(ILinesContext& context, QWidget* parent)
-    : QTreeView(parent), m_pModel(new CGroupTreeModel(context, this)) {
-    m_pModel->SetPrompter([this](const QString& text, unsigned type) {
-        return TarvoMessageBox(text, QString(), type, window());
-    });
+    : QTreeView(parent), m_pModel(new CGroupTreeModel(context, this))
+{
+    m_pModel->SetPrompter(
+        [this](const QString& text, unsigned type) { return TarvoMessageBox(text, QString(), type, window()); });
     setModel(m_pModel);
     setItemDelegate(new CGroupLabelDelegate(this));
     setHeaderHidden(true);
@@ -90,33 +92,37 @@ CGroupTreeCtrl::CGroupTreeCtrl(ILinesContext& context, QWidget* parent)
     });
     connect(m_pModel, &CGroupTreeModel::expandRequested, this,
             [this](GroupNode* item) { expand(m_pModel->IndexOf(item)); });
-    connect(m_pModel, &CGroupTreeModel::editLabelRequested, this,
-            [this](GroupNode* item) { EditLabel(item); });
+    connect(m_pModel, &CGroupTreeModel::editLabelRequested, this, [this](GroupNode* item) { EditLabel(item); });
 }
 
 CGroupTreeCtrl::~CGroupTreeCtrl() = default;
 
-QIcon CGroupTreeCtrl::RootIcon() {
+QIcon CGroupTreeCtrl::RootIcon()
+{
     return QIcon(RootImage());
 }
 
-QIcon CGroupTreeCtrl::GroupIcon() {
+QIcon CGroupTreeCtrl::GroupIcon()
+{
     QIcon icon(FolderImage(false));
     icon.addPixmap(FolderImage(true), QIcon::Selected);
     return icon;
 }
 
-void CGroupTreeCtrl::Init(bool withRootState) {
+void CGroupTreeCtrl::Init(bool withRootState)
+{
     m_pModel->SetIcons(RootIcon(), GroupIcon());
     m_pModel->Init(withRootState);
 }
 
-void CGroupTreeCtrl::SetLabelEditing(bool on) {
+void CGroupTreeCtrl::SetLabelEditing(bool on)
+{
     m_pModel->SetLabelEditing(on);
     setEditTriggers(on ? QAbstractItemView::SelectedClicked : QAbstractItemView::NoEditTriggers);
 }
 
-bool CGroupTreeCtrl::EditLabel(GroupNode* item) {
+bool CGroupTreeCtrl::EditLabel(GroupNode* item)
+{
     if (!item || !item->parent || !m_pModel->LabelEditing())
         return false;
     const QModelIndex index = m_pModel->IndexOf(item);
@@ -129,17 +135,20 @@ bool CGroupTreeCtrl::EditLabel(GroupNode* item) {
     return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
-bool CGroupTreeCtrl::IsEditingLabel() const {
+bool CGroupTreeCtrl::IsEditingLabel() const
+{
     return state() == QAbstractItemView::EditingState;
 }
 
-QWidget* CGroupTreeCtrl::LabelEditor() const {
+QWidget* CGroupTreeCtrl::LabelEditor() const
+{
     if (!IsEditingLabel())
         return nullptr;
     return indexWidget(currentIndex());
 }
 
-void CGroupTreeCtrl::EndEditLabelNow(bool cancel) {
+void CGroupTreeCtrl::EndEditLabelNow(bool cancel)
+{
     QWidget* editor = LabelEditor();
     if (!editor)
         return;
@@ -148,13 +157,15 @@ void CGroupTreeCtrl::EndEditLabelNow(bool cancel) {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void CGroupTreeCtrl::OnLabelCommitted(const QModelIndex& index, const QString& text) {
+void CGroupTreeCtrl::OnLabelCommitted(const QModelIndex& index, const QString& text)
+{
     m_editedIndex = index;
     m_strEditedText = text;
     m_bEditCommitted = true;
 }
 
-void CGroupTreeCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+void CGroupTreeCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
     QTreeView::closeEditor(editor, hint);
     // The end of the edit is reported once the editor is gone, so that the
     // receiver's messages never meet an open editor.
@@ -167,14 +178,16 @@ void CGroupTreeCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
         emit endLabelEdit(item, m_strEditedText);
 }
 
-void CGroupTreeCtrl::keyPressEvent(QKeyEvent* event) {
+void CGroupTreeCtrl::keyPressEvent(QKeyEvent* event)
+{
     // Keys the label editor passes on are no keys of the tree.
     if (!IsEditingLabel())
         emit keyDown(event->key());
     QTreeView::keyPressEvent(event);
 }
 
-void CGroupTreeCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void CGroupTreeCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
     QTreeView::currentChanged(current, previous);
     GroupNode* item = m_pModel->NodeOf(current);
     m_pModel->SetSelectedQuiet(item);

@@ -37,23 +37,29 @@ private:
 } // namespace
 
 CGroupTreeModel::CGroupTreeModel(ILinesContext& context, QObject* parent)
-    : QAbstractItemModel(parent), m_context(context), m_store(context), m_pTop(std::make_unique<GroupNode>()) {}
+    : QAbstractItemModel(parent), m_context(context), m_store(context), m_pTop(std::make_unique<GroupNode>())
+{
+}
 
-int CGroupTreeModel::Prompt(const QString& text, unsigned type) {
+int CGroupTreeModel::Prompt(const QString& text, unsigned type)
+{
     return m_prompt ? m_prompt(text, type) : EscapeAnswer(type);
 }
 
-int CGroupTreeModel::Prompt(unsigned stringId, unsigned type) {
+int CGroupTreeModel::Prompt(unsigned stringId, unsigned type)
+{
     return Prompt(LoadResString(stringId), type);
 }
 
-void CGroupTreeModel::ReportStoreError() {
+void CGroupTreeModel::ReportStoreError()
+{
     Prompt(m_store.LastError(), MB_ICONEXCLAMATION);
 }
 
 CGroupTreeModel::~CGroupTreeModel() = default;
 
-void CGroupTreeModel::Init(bool withRootState) {
+void CGroupTreeModel::Init(bool withRootState)
+{
     m_nCounter = -1;
     m_bConflict = false;
     LoadTree(withRootState);
@@ -64,7 +70,8 @@ void CGroupTreeModel::Init(bool withRootState) {
         SelectItem(root->children.front().get());
 }
 
-bool CGroupTreeModel::LoadTree(bool withRootState) {
+bool CGroupTreeModel::LoadTree(bool withRootState)
+{
     WaitCursor wait(m_context);
     GroupNode* root = InsertItem(LoadResString(IDS_GROUPS_ROOT), nullptr);
     if (withRootState)
@@ -75,7 +82,8 @@ bool CGroupTreeModel::LoadTree(bool withRootState) {
     return true;
 }
 
-bool CGroupTreeModel::LoadChildren(GroupNode* parent, int parentId, int level) {
+bool CGroupTreeModel::LoadChildren(GroupNode* parent, int parentId, int level)
+{
     if (level >= kMaxLoadLevel)
         return false;
     std::vector<StoredGroup> rows;
@@ -100,7 +108,8 @@ bool CGroupTreeModel::LoadChildren(GroupNode* parent, int parentId, int level) {
     return true;
 }
 
-void CGroupTreeModel::SetRootStateFromLines(GroupNode* root) {
+void CGroupTreeModel::SetRootStateFromLines(GroupNode* root)
+{
     QSet<QString> withLines;
     if (!m_store.ElementsWithLines(withLines)) {
         ReportStoreError();
@@ -115,7 +124,8 @@ void CGroupTreeModel::SetRootStateFromLines(GroupNode* root) {
     SetGroupId(root, 0);
 }
 
-GroupItemData* CGroupTreeModel::AllocItemData(GroupNode* item) {
+GroupItemData* CGroupTreeModel::AllocItemData(GroupNode* item)
+{
     if (!item)
         return nullptr;
     item->data = std::make_unique<GroupItemData>();
@@ -123,38 +133,45 @@ GroupItemData* CGroupTreeModel::AllocItemData(GroupNode* item) {
     return item->data.get();
 }
 
-bool CGroupTreeModel::FreeItemData(GroupNode* item) {
+bool CGroupTreeModel::FreeItemData(GroupNode* item)
+{
     if (!item || !item->data)
         return false;
     item->data.reset();
     return true;
 }
 
-void CGroupTreeModel::FreeAllItemData() {
+void CGroupTreeModel::FreeAllItemData()
+{
     for (auto& top : m_pTop->children)
         ForEachInSubtree(top.get(), [](CGroupTreeModel& m, GroupNode* g) { m.FreeItemData(g); });
 }
 
-int CGroupTreeModel::GetGroupId(const GroupNode* item) const {
+int CGroupTreeModel::GetGroupId(const GroupNode* item) const
+{
     if (item && item->data)
         return item->data->id;
     return item && !item->parent ? 0 : -1;
 }
 
-void CGroupTreeModel::SetGroupId(GroupNode* item, int id) {
+void CGroupTreeModel::SetGroupId(GroupNode* item, int id)
+{
     if (item && item->data)
         item->data->id = id;
 }
 
-unsigned char* CGroupTreeModel::GetState(GroupNode* item) const {
+unsigned char* CGroupTreeModel::GetState(GroupNode* item) const
+{
     return item && item->data ? item->data->state.data() : nullptr;
 }
 
-const unsigned char* CGroupTreeModel::GetParentState(GroupNode* item) const {
+const unsigned char* CGroupTreeModel::GetParentState(GroupNode* item) const
+{
     return item ? GetState(item->parent) : nullptr;
 }
 
-QString CGroupTreeModel::StateToText(const GroupNode* item, bool* isEmpty) const {
+QString CGroupTreeModel::StateToText(const GroupNode* item, bool* isEmpty) const
+{
     if (!item || !item->data) {
         GroupState none{};
         return GroupRules::StateToText(none.data(), isEmpty);
@@ -162,12 +179,14 @@ QString CGroupTreeModel::StateToText(const GroupNode* item, bool* isEmpty) const
     return GroupRules::StateToText(item->data->state.data(), isEmpty);
 }
 
-void CGroupTreeModel::TextToState(GroupNode* item, const QString& text) {
+void CGroupTreeModel::TextToState(GroupNode* item, const QString& text)
+{
     if (item && item->data)
         GroupRules::TextToState(text, item->data->state.data());
 }
 
-void CGroupTreeModel::ForEachInSubtree(GroupNode* item, const ItemOperation& operation) {
+void CGroupTreeModel::ForEachInSubtree(GroupNode* item, const ItemOperation& operation)
+{
     if (!item)
         return;
     operation(*this, item);
@@ -175,7 +194,8 @@ void CGroupTreeModel::ForEachInSubtree(GroupNode* item, const ItemOperation& ope
         ForEachInSubtree(item->children[i].get(), operation);
 }
 
-bool CGroupTreeModel::InsertGroupRow(GroupNode* item) {
+bool CGroupTreeModel::InsertGroupRow(GroupNode* item)
+{
     if (!item || !item->parent)
         return false;
     const int parentId = GetGroupId(item->parent);
@@ -192,7 +212,8 @@ bool CGroupTreeModel::InsertGroupRow(GroupNode* item) {
     return true;
 }
 
-CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item) {
+CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item)
+{
     if (!item || !item->data)
         return SaveResult::Kept;
     bool empty = true;
@@ -232,7 +253,8 @@ CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item) {
     return SaveResult::Kept;
 }
 
-CGroupTreeModel::Walk CGroupTreeModel::SaveSubtree(GroupNode* item) {
+CGroupTreeModel::Walk CGroupTreeModel::SaveSubtree(GroupNode* item)
+{
     switch (SaveGroup(item)) {
     case SaveResult::Aborted:
         return Walk::Aborted;
@@ -251,7 +273,8 @@ CGroupTreeModel::Walk CGroupTreeModel::SaveSubtree(GroupNode* item) {
     return Walk::Kept;
 }
 
-bool CGroupTreeModel::SaveAll() {
+bool CGroupTreeModel::SaveAll()
+{
     m_bSaveFailed = false;
     for (size_t i = 0; i < m_pTop->children.size();) {
         const Walk w = SaveSubtree(m_pTop->children[i].get());
@@ -263,7 +286,8 @@ bool CGroupTreeModel::SaveAll() {
     return !m_bSaveFailed;
 }
 
-bool CGroupTreeModel::DeleteSubtreeRowsReported(GroupNode* item) {
+bool CGroupTreeModel::DeleteSubtreeRowsReported(GroupNode* item)
+{
     std::vector<int> ids;
     ForEachInSubtree(item, [&ids](CGroupTreeModel& m, GroupNode* g) { ids.push_back(m.GetGroupId(g)); });
     if (!m_store.DeleteGroups(ids)) {
@@ -275,7 +299,8 @@ bool CGroupTreeModel::DeleteSubtreeRowsReported(GroupNode* item) {
     return true;
 }
 
-bool CGroupTreeModel::DeleteGroupRows(GroupNode* item) {
+bool CGroupTreeModel::DeleteGroupRows(GroupNode* item)
+{
     if (!item)
         return false;
     const int id = GetGroupId(item);
@@ -287,7 +312,8 @@ bool CGroupTreeModel::DeleteGroupRows(GroupNode* item) {
     return true;
 }
 
-bool CGroupTreeModel::DeleteGroup(GroupNode* item) {
+bool CGroupTreeModel::DeleteGroup(GroupNode* item)
+{
     if (!item || !item->parent)
         return false;
     if (!DeleteSubtreeRowsReported(item))
@@ -297,7 +323,8 @@ bool CGroupTreeModel::DeleteGroup(GroupNode* item) {
     return true;
 }
 
-GroupNode* CGroupTreeModel::NewGroup() {
+GroupNode* CGroupTreeModel::NewGroup()
+{
     GroupNode* parent = m_pSelected;
     if (!parent || !parent->data)
         return nullptr;
@@ -337,15 +364,15 @@ GroupNode* CGroupTreeModel::NewGroup() {
     return item;
 }
 
-bool CGroupTreeModel::CheckName(const QString& name, bool showMessages) {
+bool CGroupTreeModel::CheckName(const QString& name, bool showMessages)
+{
     if (name.isEmpty()) {
         Prompt(IDS_NAME_EMPTY, MB_ICONINFORMATION);
         return false;
     }
     m_names.clear();
     for (auto& top : m_pTop->children)
-        ForEachInSubtree(top.get(),
-                         [](CGroupTreeModel& m, GroupNode* g) { m.m_names.append(g->text); });
+        ForEachInSubtree(top.get(), [](CGroupTreeModel& m, GroupNode* g) { m.m_names.append(g->text); });
     for (const QString& taken : m_names) {
         if (taken == name) {
             if (showMessages)
@@ -356,32 +383,37 @@ bool CGroupTreeModel::CheckName(const QString& name, bool showMessages) {
     return true;
 }
 
-void CGroupTreeModel::InitStateFromParent(GroupNode* item) {
+void CGroupTreeModel::InitStateFromParent(GroupNode* item)
+{
     const unsigned char* parent = GetParentState(item);
     if (parent && item->data)
         GroupRules::InitStateFromParent(parent, item->data->state.data());
 }
 
-void CGroupTreeModel::CheckAgainstParent(GroupNode* item) {
+void CGroupTreeModel::CheckAgainstParent(GroupNode* item)
+{
     const unsigned char* parent = GetParentState(item);
     if (parent && item->data && GroupRules::ConflictsWithParent(parent, item->data->state.data()))
         m_bConflict = true;
 }
 
-void CGroupTreeModel::SyncWithParent(GroupNode* item) {
+void CGroupTreeModel::SyncWithParent(GroupNode* item)
+{
     const unsigned char* parent = GetParentState(item);
     if (parent && item->data)
         GroupRules::SyncWithParent(parent, item->data->state.data());
 }
 
-void CGroupTreeModel::ToggleElements(const QVector<short>& elementSlots) {
+void CGroupTreeModel::ToggleElements(const QVector<short>& elementSlots)
+{
     GroupNode* g = m_pSelected;
     if (!g || !g->data || elementSlots.isEmpty())
         return;
     GroupRules::ToggleElements(g->data->state.data(), elementSlots);
 }
 
-bool CGroupTreeModel::ApplyElementClicks(const QVector<short>& elementSlots) {
+bool CGroupTreeModel::ApplyElementClicks(const QVector<short>& elementSlots)
+{
     GroupNode* g = m_pSelected;
     GroupState saved{};
     if (g && g->data)
@@ -402,7 +434,8 @@ bool CGroupTreeModel::ApplyElementClicks(const QVector<short>& elementSlots) {
     return true;
 }
 
-int CGroupTreeModel::CountSavedFilters(GroupNode* item) {
+int CGroupTreeModel::CountSavedFilters(GroupNode* item)
+{
     if (!item)
         return 0;
     int count = 0;
@@ -411,7 +444,8 @@ int CGroupTreeModel::CountSavedFilters(GroupNode* item) {
     return count;
 }
 
-int CGroupTreeModel::CountSavedFiltersInSubtree(GroupNode* item) {
+int CGroupTreeModel::CountSavedFiltersInSubtree(GroupNode* item)
+{
     m_nCount = 0;
     ForEachInSubtree(item, [](CGroupTreeModel& m, GroupNode* g) {
         const int n = m.CountSavedFilters(g);
@@ -420,24 +454,27 @@ int CGroupTreeModel::CountSavedFiltersInSubtree(GroupNode* item) {
     return m_nCount;
 }
 
-int CGroupTreeModel::CountOpenFiltersInSubtree(GroupNode* item) {
+int CGroupTreeModel::CountOpenFiltersInSubtree(GroupNode* item)
+{
     m_nCount = 0;
-    ForEachInSubtree(item, [](CGroupTreeModel& m, GroupNode* g) {
-        m.m_nCount += m.m_context.GetOpenFilterCount(m.GetGroupId(g));
-    });
+    ForEachInSubtree(
+        item, [](CGroupTreeModel& m, GroupNode* g) { m.m_nCount += m.m_context.GetOpenFilterCount(m.GetGroupId(g)); });
     return m_nCount;
 }
 
-GroupNode* CGroupTreeModel::Root() const {
+GroupNode* CGroupTreeModel::Root() const
+{
     return m_pTop->children.empty() ? nullptr : m_pTop->children.front().get();
 }
 
-void CGroupTreeModel::SelectItem(GroupNode* item) {
+void CGroupTreeModel::SelectItem(GroupNode* item)
+{
     m_pSelected = item;
     emit selectionRequested(item);
 }
 
-GroupNode* CGroupTreeModel::InsertItem(const QString& text, GroupNode* parent) {
+GroupNode* CGroupTreeModel::InsertItem(const QString& text, GroupNode* parent)
+{
     GroupNode* owner = parent ? parent : m_pTop.get();
     const int row = static_cast<int>(owner->children.size());
     beginInsertRows(parent ? IndexOf(parent) : QModelIndex(), row, row);
@@ -450,7 +487,8 @@ GroupNode* CGroupTreeModel::InsertItem(const QString& text, GroupNode* parent) {
     return raw;
 }
 
-void CGroupTreeModel::DeleteItem(GroupNode* item) {
+void CGroupTreeModel::DeleteItem(GroupNode* item)
+{
     const int row = RowOf(item);
     if (row < 0)
         return;
@@ -465,7 +503,8 @@ void CGroupTreeModel::DeleteItem(GroupNode* item) {
         SelectItem(parent);
 }
 
-void CGroupTreeModel::DeleteAllItems() {
+void CGroupTreeModel::DeleteAllItems()
+{
     beginResetModel();
     m_pTop->children.clear();
     m_pSelected = nullptr;
@@ -473,7 +512,8 @@ void CGroupTreeModel::DeleteAllItems() {
     endResetModel();
 }
 
-void CGroupTreeModel::SetItemText(GroupNode* item, const QString& text) {
+void CGroupTreeModel::SetItemText(GroupNode* item, const QString& text)
+{
     if (!item)
         return;
     item->text = text;
@@ -481,14 +521,16 @@ void CGroupTreeModel::SetItemText(GroupNode* item, const QString& text) {
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
 }
 
-int CGroupTreeModel::Depth(const GroupNode* item) const {
+int CGroupTreeModel::Depth(const GroupNode* item) const
+{
     int steps = 0;
     for (const GroupNode* p = item ? item->parent : nullptr; p; p = p->parent)
         ++steps;
     return steps;
 }
 
-GroupNode* CGroupTreeModel::FindItem(const QString& text) const {
+GroupNode* CGroupTreeModel::FindItem(const QString& text) const
+{
     std::function<GroupNode*(GroupNode*)> find = [&](GroupNode* g) -> GroupNode* {
         if (g->text == text)
             return g;
@@ -503,17 +545,20 @@ GroupNode* CGroupTreeModel::FindItem(const QString& text) const {
     return nullptr;
 }
 
-void CGroupTreeModel::Expand(GroupNode* item) {
+void CGroupTreeModel::Expand(GroupNode* item)
+{
     if (item)
         emit expandRequested(item);
 }
 
-void CGroupTreeModel::SetIcons(const QIcon& rootIcon, const QIcon& groupIcon) {
+void CGroupTreeModel::SetIcons(const QIcon& rootIcon, const QIcon& groupIcon)
+{
     m_rootIcon = rootIcon;
     m_groupIcon = groupIcon;
 }
 
-int CGroupTreeModel::RowOf(const GroupNode* item) const {
+int CGroupTreeModel::RowOf(const GroupNode* item) const
+{
     if (!item)
         return -1;
     const GroupNode* owner = item->parent ? item->parent : m_pTop.get();
@@ -523,27 +568,31 @@ int CGroupTreeModel::RowOf(const GroupNode* item) const {
     return -1;
 }
 
-bool CGroupTreeModel::IsInSubtree(const GroupNode* item, const GroupNode* subtreeRoot) const {
+bool CGroupTreeModel::IsInSubtree(const GroupNode* item, const GroupNode* subtreeRoot) const
+{
     for (const GroupNode* p = item; p; p = p->parent)
         if (p == subtreeRoot)
             return true;
     return false;
 }
 
-QModelIndex CGroupTreeModel::IndexOf(const GroupNode* item) const {
+QModelIndex CGroupTreeModel::IndexOf(const GroupNode* item) const
+{
     const int row = RowOf(item);
     if (row < 0)
         return {};
     return createIndex(row, 0, const_cast<GroupNode*>(item));
 }
 
-GroupNode* CGroupTreeModel::NodeOf(const QModelIndex& index) const {
+GroupNode* CGroupTreeModel::NodeOf(const QModelIndex& index) const
+{
     if (!index.isValid() || index.model() != this)
         return nullptr;
     return static_cast<GroupNode*>(index.internalPointer());
 }
 
-QModelIndex CGroupTreeModel::index(int row, int column, const QModelIndex& parent) const {
+QModelIndex CGroupTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
     if (column != 0 || row < 0)
         return {};
     const GroupNode* owner = parent.isValid() ? NodeOf(parent) : m_pTop.get();
@@ -552,25 +601,29 @@ QModelIndex CGroupTreeModel::index(int row, int column, const QModelIndex& paren
     return createIndex(row, 0, owner->children[row].get());
 }
 
-QModelIndex CGroupTreeModel::parent(const QModelIndex& child) const {
+QModelIndex CGroupTreeModel::parent(const QModelIndex& child) const
+{
     const GroupNode* node = NodeOf(child);
     if (!node || !node->parent)
         return {};
     return IndexOf(node->parent);
 }
 
-int CGroupTreeModel::rowCount(const QModelIndex& parent) const {
+int CGroupTreeModel::rowCount(const QModelIndex& parent) const
+{
     if (parent.column() > 0)
         return 0;
     const GroupNode* owner = parent.isValid() ? NodeOf(parent) : m_pTop.get();
     return owner ? static_cast<int>(owner->children.size()) : 0;
 }
 
-int CGroupTreeModel::columnCount(const QModelIndex&) const {
+int CGroupTreeModel::columnCount(const QModelIndex&) const
+{
     return 1;
 }
 
-QVariant CGroupTreeModel::data(const QModelIndex& index, int role) const {
+QVariant CGroupTreeModel::data(const QModelIndex& index, int role) const
+{
     const GroupNode* node = NodeOf(index);
     if (!node)
         return {};
@@ -585,7 +638,8 @@ QVariant CGroupTreeModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-Qt::ItemFlags CGroupTreeModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags CGroupTreeModel::flags(const QModelIndex& index) const
+{
     const GroupNode* node = NodeOf(index);
     if (!node)
         return Qt::NoItemFlags;

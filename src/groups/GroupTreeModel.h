@@ -145,8 +145,7 @@ public:
     GroupNode* NodeOf(const QModelIndex& index) const;
 
     // QAbstractItemModel
-    QModelIndex index(int row, int column,
-                      const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

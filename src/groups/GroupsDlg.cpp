@@ -23,7 +23,8 @@
 namespace {
 
 // Dialog units of the template in pixels, at the template font's base units.
-QRect Dlu(int x, int y, int w, int h) {
+QRect Dlu(int x, int y, int w, int h)
+{
     return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
 }
 
@@ -33,7 +34,8 @@ constexpr int kClientHeight = 368;
 const QRect kTableRect(QPoint(200, 4), QPoint(774, 328));
 
 // Icon 136: the dialog's small icon, an atom.
-QIcon DialogIcon() {
+QIcon DialogIcon()
+{
     QIcon icon;
     for (int size : {16, 32}) {
         QPixmap pixmap(size, size);
@@ -58,7 +60,8 @@ QIcon DialogIcon() {
     return icon;
 }
 
-QPushButton* MakeButton(QWidget* parent, int id, const QString& caption, const QRect& rect) {
+QPushButton* MakeButton(QWidget* parent, int id, const QString& caption, const QRect& rect)
+{
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::number(id));
     button->setGeometry(rect);
@@ -68,7 +71,8 @@ QPushButton* MakeButton(QWidget* parent, int id, const QString& caption, const Q
 
 } // namespace
 
-CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent) {
+CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent)
+{
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Groups of Elements"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -96,8 +100,7 @@ CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent
 
     m_pNewGroup = MakeButton(this, IDC_NEWGROUP, QStringLiteral("&New Group"), Dlu(7, 206, 70, 14));
     m_pRename = MakeButton(this, IDC_RENAME, QStringLiteral("&Rename group"), Dlu(85, 206, 90, 14));
-    m_pDelete =
-        MakeButton(this, IDC_DELETE, QStringLiteral("&Delete the Group"), Dlu(184, 206, 90, 14));
+    m_pDelete = MakeButton(this, IDC_DELETE, QStringLiteral("&Delete the Group"), Dlu(184, 206, 90, 14));
     m_pOK = MakeButton(this, IDOK, QStringLiteral("OK"), Dlu(331, 206, 55, 14));
     m_pCancel = MakeButton(this, IDCANCEL, QStringLiteral("Cancel"), Dlu(392, 206, 55, 14));
     m_pApply = MakeButton(this, IDC_APPLY, QStringLiteral("Apply"), Dlu(453, 206, 55, 14));
@@ -130,17 +133,16 @@ CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent
     const char* captions[] = {"General Properties", "Physical Properties", "Atomic properties",
                               "History of the Element", "Literature"};
     for (unsigned command = ID_GENERAL_PROPERTIES; command <= ID_LITERATURE; ++command) {
-        QAction* action = m_pElementMenu->addAction(
-            QString::fromLatin1(captions[command - ID_GENERAL_PROPERTIES]));
+        QAction* action = m_pElementMenu->addAction(QString::fromLatin1(captions[command - ID_GENERAL_PROPERTIES]));
         action->setObjectName(QString::number(command));
-        connect(action, &QAction::triggered, this,
-                [this, command] { OnElementProperties(command); });
+        connect(action, &QAction::triggered, this, [this, command] { OnElementProperties(command); });
     }
     // Before the first show: changing the window flags of a shown window hides it.
     InstallDialogHelp(*this, IDD);
 }
 
-CGroupsDlg::~CGroupsDlg() {
+CGroupsDlg::~CGroupsDlg()
+{
     // The children outlive this part of the dialog: nothing they report may
     // reach it any more.
     disconnect(m_pTree, nullptr, this, nullptr);
@@ -150,17 +152,20 @@ CGroupsDlg::~CGroupsDlg() {
     }
 }
 
-QPushButton* CGroupsDlg::Button(int id) const {
+QPushButton* CGroupsDlg::Button(int id) const
+{
     return findChild<QPushButton*>(QString::number(id));
 }
 
-void CGroupsDlg::showEvent(QShowEvent* event) {
+void CGroupsDlg::showEvent(QShowEvent* event)
+{
     if (!m_bInitialized)
         OnInitDialog();
     QDialog::showEvent(event);
 }
 
-bool CGroupsDlg::OnInitDialog() {
+bool CGroupsDlg::OnInitDialog()
+{
     if (m_bInitialized)
         return true;
     m_bInitialized = true;
@@ -170,12 +175,11 @@ bool CGroupsDlg::OnInitDialog() {
     m_pTable->setObjectName(QString::number(IDC_PERIODIC_TABLE_INITIAL));
     m_pTable->setGeometry(kTableRect);
     m_pTable->show();
-    connect(m_pTable, &CPeriodicTableCtrl::clicked, this,
-            [this](const QVector<short>& elementSlots, bool* refused) {
-                const bool taken = OnElementClicks(elementSlots);
-                if (refused)
-                    *refused = !taken;
-            });
+    connect(m_pTable, &CPeriodicTableCtrl::clicked, this, [this](const QVector<short>& elementSlots, bool* refused) {
+        const bool taken = OnElementClicks(elementSlots);
+        if (refused)
+            *refused = !taken;
+    });
     connect(m_pTable, &CPeriodicTableCtrl::elementMenu, this, &CGroupsDlg::OnElementMenu);
 
     setWindowIcon(DialogIcon());
@@ -193,14 +197,16 @@ bool CGroupsDlg::OnInitDialog() {
     return true;
 }
 
-void CGroupsDlg::DoDataExchange(bool saveAndValidate) {
+void CGroupsDlg::DoDataExchange(bool saveAndValidate)
+{
     if (saveAndValidate)
         m_strElements = m_pElements->toPlainText();
     else if (m_pElements->toPlainText() != m_strElements)
         m_pElements->setPlainText(m_strElements);
 }
 
-void CGroupsDlg::FillElementsText() {
+void CGroupsDlg::FillElementsText()
+{
     GroupNode* item = m_pTree->GetSelectedItem();
     const unsigned char* state = m_pTree->GetState(item);
     QStringList names;
@@ -219,7 +225,8 @@ void CGroupsDlg::FillElementsText() {
     DoDataExchange(false);
 }
 
-void CGroupsDlg::OnSelChanged(GroupNode* item) {
+void CGroupsDlg::OnSelChanged(GroupNode* item)
+{
     const bool isGroup = item && item->parent;
     m_pDelete->setEnabled(isGroup);
     m_pRename->setEnabled(isGroup);
@@ -230,7 +237,8 @@ void CGroupsDlg::OnSelChanged(GroupNode* item) {
     FillElementsText();
 }
 
-void CGroupsDlg::OnTreeKeyDown(int key) {
+void CGroupsDlg::OnTreeKeyDown(int key)
+{
     GroupNode* item = m_pTree->GetSelectedItem();
     const bool isGroup = item && item->parent;
     switch (key) {
@@ -250,26 +258,30 @@ void CGroupsDlg::OnTreeKeyDown(int key) {
     }
 }
 
-void CGroupsDlg::SetChangedByEdit() {
+void CGroupsDlg::SetChangedByEdit()
+{
     m_bModified = true;
     m_pCancel->setEnabled(false);
     m_pApply->setEnabled(true);
 }
 
-void CGroupsDlg::OnNewGroup() {
+void CGroupsDlg::OnNewGroup()
+{
     SetChangedByEdit();
     m_pTree->Model().NewGroup();
     FillElementsText();
     DoDataExchange(true);
 }
 
-void CGroupsDlg::OnRename() {
+void CGroupsDlg::OnRename()
+{
     GroupNode* item = m_pTree->GetSelectedItem();
     if (item && item->parent)
         m_pTree->EditLabel(item);
 }
 
-void CGroupsDlg::OnEndLabelEdit(GroupNode* item, const QString& text) {
+void CGroupsDlg::OnEndLabelEdit(GroupNode* item, const QString& text)
+{
     if (!item || !item->parent)
         return;
     if (!m_pTree->Model().CheckName(text, true))
@@ -287,14 +299,16 @@ void CGroupsDlg::OnEndLabelEdit(GroupNode* item, const QString& text) {
     SetChangedByEdit();
 }
 
-void CGroupsDlg::DeleteSelected(GroupNode* item) {
+void CGroupsDlg::DeleteSelected(GroupNode* item)
+{
     SetChangedByEdit();
     GroupNode* parent = item->parent;
     if (m_pTree->Model().DeleteGroup(item))
         m_pTree->SelectItem(parent);
 }
 
-void CGroupsDlg::OnDelete() {
+void CGroupsDlg::OnDelete()
+{
     GroupNode* item = m_pTree->GetSelectedItem();
     if (!item || !item->parent)
         return;
@@ -312,7 +326,8 @@ void CGroupsDlg::OnDelete() {
         DeleteSelected(item);
 }
 
-bool CGroupsDlg::OnElementClicks(const QVector<short>& elementSlots) {
+bool CGroupsDlg::OnElementClicks(const QVector<short>& elementSlots)
+{
     if (!m_pTree->Model().ApplyElementClicks(elementSlots))
         return false;
     m_bModified = true;
@@ -321,7 +336,8 @@ bool CGroupsDlg::OnElementClicks(const QVector<short>& elementSlots) {
     return true;
 }
 
-void CGroupsDlg::OnElementMenu(int slot, QPoint globalPos) {
+void CGroupsDlg::OnElementMenu(int slot, QPoint globalPos)
+{
     if (slot < 0 || slot >= kElementSlots || !m_pTable)
         return;
     const unsigned char* states = m_pTable->States();
@@ -331,17 +347,18 @@ void CGroupsDlg::OnElementMenu(int slot, QPoint globalPos) {
     m_pElementMenu->popup(globalPos);
 }
 
-void CGroupsDlg::OnElementProperties(unsigned command) {
+void CGroupsDlg::OnElementProperties(unsigned command)
+{
     if (m_nMenuElement < 0 || m_nMenuElement >= kElementSlots || !TarvoApp())
         return;
     if (command < ID_GENERAL_PROPERTIES || command > ID_LITERATURE)
         return;
     const ElementInfo& element = TarvoApp()->m_aElements[m_nMenuElement];
-    ShowElementProperties(this, static_cast<int>(command - ID_GENERAL_PROPERTIES), element.z,
-                          element.name);
+    ShowElementProperties(this, static_cast<int>(command - ID_GENERAL_PROPERTIES), element.z, element.name);
 }
 
-void CGroupsDlg::OnApply() {
+void CGroupsDlg::OnApply()
+{
     CGroupTreeModel& model = m_pTree->Model();
     model.m_bCancelMode = false;
     // An aborted or failed save keeps the dialog modified, so that nothing
@@ -354,7 +371,8 @@ void CGroupsDlg::OnApply() {
         PostProgramMessage(app->m_pMainWnd, UM_GROUPSCHANGED);
 }
 
-void CGroupsDlg::OnOK() {
+void CGroupsDlg::OnOK()
+{
     if (m_pTree->IsEditingLabel()) {
         m_pTree->EndEditLabelNow(false);
         return;
@@ -367,7 +385,8 @@ void CGroupsDlg::OnOK() {
     done(IDOK);
 }
 
-void CGroupsDlg::OnCancel() {
+void CGroupsDlg::OnCancel()
+{
     if (m_pTree->IsEditingLabel()) {
         m_pTree->EndEditLabelNow(false);
         return;
@@ -387,7 +406,8 @@ void CGroupsDlg::OnCancel() {
     done(IDCANCEL);
 }
 
-void CGroupsDlg::done(int result) {
+void CGroupsDlg::done(int result)
+{
     if (!m_bClosed) {
         m_bClosed = true;
         if (m_pTable)
@@ -397,7 +417,8 @@ void CGroupsDlg::done(int result) {
     QDialog::done(result);
 }
 
-int RunGroupsDialog(QWidget* parent) {
+int RunGroupsDialog(QWidget* parent)
+{
     if (!parent && TarvoApp())
         parent = TarvoApp()->m_pMainWnd;
     CGroupsDlg dialog(parent);

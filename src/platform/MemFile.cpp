@@ -10,14 +10,20 @@ CMemFile::~CMemFile()
         Close();
 }
 
-unsigned char* CMemFile::Alloc(size_t bytes) { return static_cast<unsigned char*>(std::malloc(bytes)); }
+unsigned char* CMemFile::Alloc(size_t bytes)
+{
+    return static_cast<unsigned char*>(std::malloc(bytes));
+}
 
 unsigned char* CMemFile::Realloc(unsigned char* buffer, size_t bytes)
 {
     return static_cast<unsigned char*>(std::realloc(buffer, bytes));
 }
 
-void CMemFile::Free(unsigned char* buffer) { std::free(buffer); }
+void CMemFile::Free(unsigned char* buffer)
+{
+    std::free(buffer);
+}
 
 void CMemFile::GrowFile(size_t newSize)
 {
@@ -58,8 +64,9 @@ void CMemFile::Write(const void* buffer, size_t count)
 
 int64_t CMemFile::Seek(int64_t offset, SeekPosition from)
 {
-    const int64_t base = from == begin ? 0 : from == current ? static_cast<int64_t>(m_nPosition)
-                                                              : static_cast<int64_t>(m_nFileSize);
+    const int64_t base = from == begin     ? 0
+                         : from == current ? static_cast<int64_t>(m_nPosition)
+                                           : static_cast<int64_t>(m_nFileSize);
     const int64_t target = base + offset;
     if (target < 0)
         throw CFileException(CFileException::generic, "Seek before the start of the memory file.");

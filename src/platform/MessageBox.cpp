@@ -27,17 +27,30 @@ QString ApplicationTitle()
 }
 } // namespace
 
-void SetMessageBoxResponder(MessageBoxResponder responder) { Responder() = std::move(responder); }
-bool HasMessageBoxResponder() { return static_cast<bool>(Responder()); }
-void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }
+void SetMessageBoxResponder(MessageBoxResponder responder)
+{
+    Responder() = std::move(responder);
+}
+bool HasMessageBoxResponder()
+{
+    return static_cast<bool>(Responder());
+}
+void SetMessageBoxPresenter(MessageBoxPresenter presenter)
+{
+    Presenter() = std::move(presenter);
+}
 
 int EscapeAnswer(unsigned type)
 {
     switch (type & MB_TYPEMASK) {
-    case MB_OK: return IDOK;
-    case MB_YESNO: return IDNO;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    default: return IDCANCEL;
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    default:
+        return IDCANCEL;
     }
 }
 
@@ -55,5 +68,11 @@ int TarvoMessageBox(const QString& text, const QString& caption, unsigned type, 
     return EscapeAnswer(type);
 }
 
-int AfxMessageBox(const QString& text, unsigned type) { return TarvoMessageBox(text, QString(), type); }
-int AfxMessageBox(unsigned stringId, unsigned type) { return TarvoMessageBox(LoadResString(stringId), QString(), type); }
+int AfxMessageBox(const QString& text, unsigned type)
+{
+    return TarvoMessageBox(text, QString(), type);
+}
+int AfxMessageBox(unsigned stringId, unsigned type)
+{
+    return TarvoMessageBox(LoadResString(stringId), QString(), type);
+}

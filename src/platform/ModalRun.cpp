@@ -11,8 +11,14 @@ ModalScript& Script()
 }
 } // namespace
 
-void SetModalScript(ModalScript script) { Script() = std::move(script); }
-bool HasModalScript() { return static_cast<bool>(Script()); }
+void SetModalScript(ModalScript script)
+{
+    Script() = std::move(script);
+}
+bool HasModalScript()
+{
+    return static_cast<bool>(Script());
+}
 
 int RunModal(QDialog& dialog)
 {

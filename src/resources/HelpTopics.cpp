@@ -21,18 +21,21 @@ const std::map<unsigned, const char*> kPopups = {
      "Sets the fields of the filter back to the ranges of the lines database."},
     {HID_BASE_COMMAND + ID_GRAPH_COPY,
      "Copies the graph of the active filter window to the clipboard as a picture of the window's size."},
-    {HID_BASE_COMMAND + ID_GRAPH_COPY_SIZED, "Copies the graph to the clipboard as a picture of the width and height you give."},
-    {HID_BASE_COMMAND + ID_GRAPH_SAVE_IMAGE, "Saves the graph as a PNG image or an SVG drawing of the width and height you give."},
+    {HID_BASE_COMMAND + ID_GRAPH_COPY_SIZED,
+     "Copies the graph to the clipboard as a picture of the width and height you give."},
+    {HID_BASE_COMMAND + ID_GRAPH_SAVE_IMAGE,
+     "Saves the graph as a PNG image or an SVG drawing of the width and height you give."},
     {HID_BASE_COMMAND + ID_FILE_NEW, "Creates a new filter from one of your groups of elements."},
     {HID_BASE_COMMAND + ID_FILE_OPEN, "Opens one of your saved filters."},
     {HID_BASE_COMMAND + ID_FILE_SAVE, "Saves the active filter."},
     {HID_BASE_COMMAND + ID_APP_ABOUT, "Shows the program's version, the versions of the databases and of the system."},
     {HID_BASE_COMMAND + ID_CONTEXT_HELP, "Click this, then click any part of the window to learn what it does."},
     // Panes.
-    {HID_GRAPH_VIEW, "The found lines as bars of intensity over wavelength. Drag a rectangle to zoom in, click the right "
-                     "button to see all lines again, double-click near a line to select it in the table, and step from "
-                     "line to line with the Left and Right arrow keys. Red bars are the lines of the element selected in "
-                     "the element list."},
+    {HID_GRAPH_VIEW,
+     "The found lines as bars of intensity over wavelength. Drag a rectangle to zoom in, click the right "
+     "button to see all lines again, double-click near a line to select it in the table, and step from "
+     "line to line with the Left and Right arrow keys. Red bars are the lines of the element selected in "
+     "the element list."},
     // Controls.
     {HID_BASE_CONTROL + IDC_USER_NAME, "Your user name. The name you last logged on with is offered."},
     {HID_BASE_CONTROL + IDC_PASSWORD, "Your password. Letters are case-sensitive."},

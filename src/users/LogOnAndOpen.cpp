@@ -1,8 +1,8 @@
 // The log-on sequence of the application object.
 #include "app/TarvoApp.h"
 
-#include "platform/Settings.h"
 #include "platform/ModalRun.h"
+#include "platform/Settings.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "users/LogOnDlg.h"
 

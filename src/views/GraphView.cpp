@@ -294,8 +294,7 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
         SendToResultTable(event->key());
         return;
     case Qt::Key_F6:
-        OnCmdMsg(event->modifiers() & Qt::ShiftModifier ? ID_PREV_PANE : ID_NEXT_PANE,
-                 CmdCode::Command, nullptr);
+        OnCmdMsg(event->modifiers() & Qt::ShiftModifier ? ID_PREV_PANE : ID_NEXT_PANE, CmdCode::Command, nullptr);
         return;
     case Qt::Key_Escape:
         if (m_bTracking) {

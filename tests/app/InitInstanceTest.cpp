@@ -1,8 +1,8 @@
 // Start-up: main window, workgroup file and log-on in their order.
 #include "AppTestFolder.h"
 #include "app/MainFrame.h"
-#include "platform/Settings.h"
 #include "platform/Help.h"
+#include "platform/Settings.h"
 
 #include <QAction>
 #include <QCoreApplication>

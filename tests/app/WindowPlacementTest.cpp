@@ -1,8 +1,8 @@
 // The "WindowPos" setting: its text and the main window's placement.
 #include "app/WindowPlacement.h"
 #include "app/MainFrame.h"
-#include "platform/Settings.h"
 #include "app/TarvoApp.h"
+#include "platform/Settings.h"
 
 #include "ScopedSettings.h"
 

@@ -99,28 +99,36 @@ TEST_F(AppDatabasesTest, AMissingTableOrUnusableFileKeepsTheUserOutside)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
         TestFolder fresh;
-        fresh.MakeLinesDb(QStringLiteral("Tarvo.dat"), {},
-                          c.damage == WrongLinesPassword ? std::optional<QString>(QStringLiteral("other"))
-                                                         : std::nullopt)
+        fresh
+            .MakeLinesDb(QStringLiteral("Tarvo.dat"), {},
+                         c.damage == WrongLinesPassword ? std::optional<QString>(QStringLiteral("other"))
+                                                        : std::nullopt)
             ->Close();
         fresh.MakeFiltersDb()->Close();
         fresh.MakeWorkgroup();
         app = std::make_unique<CTarvoApp>(fresh.Path());
         switch (c.damage) {
-        case NoPropertyRu: SqliteDb(app->LinesDbPath()).Exec(QStringLiteral("DROP TABLE PropertyRu")); break;
-        case ReadOnlySettings: ::chmod(QFile::encodeName(app->FiltersDbPath()).constData(), 0444); break;
-        case NoLinesFile: QFile::remove(app->LinesDbPath()); break;
-        case WrongLinesPassword: break;
+        case NoPropertyRu:
+            SqliteDb(app->LinesDbPath()).Exec(QStringLiteral("DROP TABLE PropertyRu"));
+            break;
+        case ReadOnlySettings:
+            ::chmod(QFile::encodeName(app->FiltersDbPath()).constData(), 0444);
+            break;
+        case NoLinesFile:
+            QFile::remove(app->LinesDbPath());
+            break;
+        case WrongLinesPassword:
+            break;
         }
         MessageBoxRecorder boxes;
         EXPECT_FALSE(LogOnAsAdmin());
         EXPECT_FALSE(app->m_bInSystem);
         ASSERT_EQ(boxes.Count(), 1u);
         const QString text = boxes.LastText();
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Error on entering the system!\nLines database or filters file are not "
-                                                   "found or damaged. Please choose lines database.\nDatabase: ") +
-                                    app->LinesDbPath() + QStringLiteral("\nSetting: ") + app->FiltersDbPath() +
-                                    QStringLiteral("\nError:\n")))
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("Error on entering the system!\nLines database or filters file are not "
+                           "found or damaged. Please choose lines database.\nDatabase: ") +
+            app->LinesDbPath() + QStringLiteral("\nSetting: ") + app->FiltersDbPath() + QStringLiteral("\nError:\n")))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.inDescription))) << text.toStdString();
         EXPECT_NE(app->m_pWorkspace, nullptr); // freed by the next CloseDatabases
@@ -133,7 +141,8 @@ TEST_F(AppDatabasesTest, ClosingCompactsTheFiltersDatabaseAndKeepsItsMode)
 {
     ASSERT_TRUE(LogOnAsAdmin());
     const QString path = app->FiltersDbPath();
-    app->m_pFiltersDB->Execute(QStringLiteral("INSERT INTO GroupElem (Name, Parent_id, [User], State) VALUES ('g', 0, 'Admin', '1')"));
+    app->m_pFiltersDB->Execute(
+        QStringLiteral("INSERT INTO GroupElem (Name, Parent_id, [User], State) VALUES ('g', 0, 'Admin', '1')"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
     struct stat before {};
     ::stat(QFile::encodeName(path).constData(), &before);
@@ -172,7 +181,8 @@ TEST_F(AppDatabasesTest, GrantCreateTablesLetsAnOrdinaryUserMakeTables)
         CDaoEngine::Instance().SetSystemDB(app->GetWorkgroupFilePath());
         CDaoWorkspace admin;
         admin.Create(QStringLiteral("w"), QStringLiteral("Admin"), QString());
-        admin.Users().Append(admin.CreateUser(QStringLiteral("anna"), QStringLiteral("zzzzzzzzzzzzzz"), QStringLiteral("pw")));
+        admin.Users().Append(
+            admin.CreateUser(QStringLiteral("anna"), QStringLiteral("zzzzzzzzzzzzzz"), QStringLiteral("pw")));
     }
     app->SetWorkgroupFile(app->GetWorkgroupFilePath());
     ASSERT_TRUE(app->CreateUserWorkspace(QStringLiteral("anna"), QStringLiteral("pw")));

@@ -1,6 +1,6 @@
+#include "filter/Archive.h"
 #include "data/ByteArrayFile.h"
 #include "filter/AnsiCodePage.h"
-#include "filter/Archive.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +64,10 @@ TEST(AnsiCodePage, CharactersOutsideTheCodePageAreRefused)
 
 TEST(Archive, NumbersAreLittleEndianAndFloatsIeeeSingle)
 {
-    const QByteArray bytes = Store([](CArchive& ar) {
-        ar << int32_t(0x01020304) << int32_t(-2) << 1.0f << true << false << uint8_t(0xAB);
-    });
-    EXPECT_EQ(bytes, Bytes({0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F, 1, 0, 0, 0,
-                            0, 0, 0, 0, 0xAB}));
+    const QByteArray bytes =
+        Store([](CArchive& ar) { ar << int32_t(0x01020304) << int32_t(-2) << 1.0f << true << false << uint8_t(0xAB); });
+    EXPECT_EQ(bytes, Bytes({0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80,
+                            0x3F, 1,    0,    0,    0,    0,    0,    0,    0,    0xAB}));
 }
 
 struct PrefixCase {
@@ -129,13 +128,14 @@ TEST_P(ArchiveDamage, ReadingFailsWithAnArchiveException)
     EXPECT_THROW(LoadString(GetParam()), CArchiveException);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, ArchiveDamage,
-    ::testing::Values(QByteArray(), Bytes({5, 'a', 'b'}), Bytes({0xFF}), Bytes({0xFF, 0x10}),
-                      Bytes({0xFF, 0xFF, 0xFF, 0x00}),
-                      // a 4-gigabyte length must fail at the end of the data, not allocate it
-                      Bytes({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF}), Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
-                      Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 1, 'a', 0}), Bytes({0xFF, 0xFE, 0xFF, 3, 'a', 0})));
+INSTANTIATE_TEST_SUITE_P(Streams, ArchiveDamage,
+                         ::testing::Values(QByteArray(), Bytes({5, 'a', 'b'}), Bytes({0xFF}), Bytes({0xFF, 0x10}),
+                                           Bytes({0xFF, 0xFF, 0xFF, 0x00}),
+                                           // a 4-gigabyte length must fail at the end of the data, not allocate it
+                                           Bytes({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF}),
+                                           Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
+                                           Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 1, 'a', 0}),
+                                           Bytes({0xFF, 0xFE, 0xFF, 3, 'a', 0})));
 
 TEST(Archive, ReadingPastTheEndOfNumbersFails)
 {

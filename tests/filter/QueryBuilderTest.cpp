@@ -40,10 +40,7 @@ protected:
         d.m_fExcitationMin = 0.5f;
         d.m_fExcitationMax = 10.25f;
     }
-    void UseElementLines()
-    {
-        m_doc->m_bByWavelengths = m_doc->m_bResultByWavelengths = false;
-    }
+    void UseElementLines() { m_doc->m_bByWavelengths = m_doc->m_bResultByWavelengths = false; }
     CStringTable& Windows(const char* symbol)
     {
         return m_doc->m_aFilterElements.GetAt(m_doc->FindElement(QLatin1String(symbol)))->m_localLimits;
@@ -125,13 +122,13 @@ TEST_P(IonisationClauseCases, Clause)
 INSTANTIATE_TEST_SUITE_P(
     Stages, IonisationClauseCases,
     ::testing::Values(
-        IonisationCase{1, 2, true, "((Ionisation >= 1 AND Ionisation <= 2) OR (Ionisation2 >= 1 AND Ionisation2 <= 2))"},
+        IonisationCase{1, 2, true,
+                       "((Ionisation >= 1 AND Ionisation <= 2) OR (Ionisation2 >= 1 AND Ionisation2 <= 2))"},
         IonisationCase{0, 3, true, ""},
         IonisationCase{0, 2, true,
                        "((Ionisation <= 2 OR Ionisation IS NULL) OR (Ionisation2 <= 2 AND Ionisation2>0 AND "
                        "NOT(Ionisation2 IS NULL)))"},
-        IonisationCase{2, 3, true, "((Ionisation >= 2) OR (Ionisation2 >= 2))"},
-        IonisationCase{3, 5, true, ""},
+        IonisationCase{2, 3, true, "((Ionisation >= 2) OR (Ionisation2 >= 2))"}, IonisationCase{3, 5, true, ""},
         IonisationCase{2, 2, false,
                        "((Ionisation >= 2 AND Ionisation <= 2) OR (Ionisation2 >= 2 AND Ionisation2 <= 2) OR "
                        "(Ionisation3 >= 2 AND Ionisation3 <= 2))"},
@@ -163,7 +160,8 @@ TEST_F(QueryBuilder, NanometresAreConvertedToAngstroms)
     EXPECT_EQ(m_doc->LocalWaveClause(QStringLiteral("Fe")),
               QStringLiteral("(((Wave>=3240.000 AND Wave<=3250.500)) AND Element='Fe')"));
     UseElementLines();
-    EXPECT_EQ(m_doc->SelectList(), QString::fromLatin1(kLinesList).replace(QLatin1String("1.000"), QLatin1String("0.100")));
+    EXPECT_EQ(m_doc->SelectList(),
+              QString::fromLatin1(kLinesList).replace(QLatin1String("1.000"), QLatin1String("0.100")));
 }
 
 TEST_F(QueryBuilder, EqualBoundsSelectOneWavelength)
@@ -180,8 +178,9 @@ TEST_F(QueryBuilder, LocalWindows)
     // Cells are read as their leading number; text without one counts as 0.
     Windows("Ni").AddRow({QStringLiteral("  2500.5xyz"), QStringLiteral("abc")});
     Windows("Ni").AddRow({QStringLiteral("-1e3"), QStringLiteral("+.5")});
-    EXPECT_EQ(m_doc->LocalWaveClause(QStringLiteral("Ni")),
-              QStringLiteral("(((Wave>=2500.500 AND Wave<=0.000 OR Wave>=-1000.000 AND Wave<=0.500)) AND Element='Ni')"));
+    EXPECT_EQ(
+        m_doc->LocalWaveClause(QStringLiteral("Ni")),
+        QStringLiteral("(((Wave>=2500.500 AND Wave<=0.000 OR Wave>=-1000.000 AND Wave<=0.500)) AND Element='Ni')"));
     Windows("Ni").ClearRows();
     EXPECT_EQ(m_doc->LocalWaveClause(QStringLiteral("Ni")), global);
     m_doc->m_aFilterElements.GetAt(m_doc->FindElement(QStringLiteral("Ni")))->m_bChecked = false;

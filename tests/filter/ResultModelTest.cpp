@@ -1,7 +1,7 @@
 // The result columns table and the result model over a real search.
+#include "filter/ResultModel.h"
 #include "SearchFixture.h"
 #include "filter/ResultColumns.h"
-#include "filter/ResultModel.h"
 #include "platform/ProgramMessage.h"
 #include "platform/dao/DaoVariant.h"
 
@@ -30,7 +30,10 @@ struct CellCase {
     const char* text;
 };
 
-void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CellCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ResultCellFormat : public ::testing::TestWithParam<CellCase> {};
 
@@ -59,14 +62,26 @@ const CellCase kCellCases[] = {
        {"Ion_Rely2", CDaoVariant::Byte(1)}}},
      false,
      "   I*, II"},
-    {"SecondStageOnly", true, 2, {{{"Ionisation2", CDaoVariant::Byte(3)}, {"Ion_Rely2", CDaoVariant::Byte(1)}}}, false,
+    {"SecondStageOnly",
+     true,
+     2,
+     {{{"Ionisation2", CDaoVariant::Byte(3)}, {"Ion_Rely2", CDaoVariant::Byte(1)}}},
+     false,
      "   -, III"},
-    {"StageSixteen", true, 2, {{{"Ionisation", CDaoVariant::Byte(16)}, {"Ion_Rely1", CDaoVariant::Byte(1)}}}, false,
+    {"StageSixteen",
+     true,
+     2,
+     {{{"Ionisation", CDaoVariant::Byte(16)}, {"Ion_Rely1", CDaoVariant::Byte(1)}}},
+     false,
      "      16 "},
     {"ArcNull", true, 3, {}, false, " - "},
     {"ArcWide", true, 3, {{{"Arc", CDaoVariant::Long(80000)}}}, false, " 80000 "},
     {"SnoskaLeadingBlanks", true, 6, {{{"Snoska", "  NIST L11631"}}}, false, "NIST L11631"},
-    {"ThreeStages", false, 2, {{{"Ionisation", CDaoVariant::Byte(1)}, {"Ionisation3", CDaoVariant::Byte(3)}}}, false,
+    {"ThreeStages",
+     false,
+     2,
+     {{{"Ionisation", CDaoVariant::Byte(1)}, {"Ionisation3", CDaoVariant::Byte(3)}}},
+     false,
      " I, -, III"},
     {"ExcitationZeroInTheMiddle",
      false,

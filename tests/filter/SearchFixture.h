@@ -105,7 +105,9 @@ protected:
             return rows;
         const long saved = rs.GetAbsolutePosition();
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-            rows << QStringLiteral("%1 %2").arg(rs.GetFieldValue(0).toString()).arg(rs.GetFieldValue(1).toDouble(), 0, 'f', 2);
+            rows << QStringLiteral("%1 %2")
+                        .arg(rs.GetFieldValue(0).toString())
+                        .arg(rs.GetFieldValue(1).toDouble(), 0, 'f', 2);
         if (saved >= 0)
             rs.SetAbsolutePosition(saved);
         return rows;

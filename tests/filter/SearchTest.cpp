@@ -36,8 +36,7 @@ TEST_F(Search, InclusiveFilterFindsItsTickedElementsSortedByElementAndWave)
     EXPECT_EQ(at("Table.RestoreColumnWidths"), at("Model.Reset(7,7)") + 2);
     EXPECT_EQ(at("Table.EnableTable(1)"), at("Model.Reset(7,7)") + 3);
     EXPECT_LT(at("Table.EnableTable(1)"), at("Graph.SetPointCount(7)"));
-    EXPECT_EQ(calls.mid(calls.size() - 2),
-              (QStringList{"Table.ActivateTable", "Table.SelectAndFocusRow(0)"}));
+    EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"Table.ActivateTable", "Table.SelectAndFocusRow(0)"}));
 
     // One point per line; the line without an arc intensity stands at 0.
     const auto& points = m_views->graph.m_points;
@@ -107,9 +106,9 @@ TEST_F(Search, TemporaryTablesTakeTheColumnsOfTheSearchedTable)
     m_doc->ApplyFilter();
     CDaoRecordset rs(m_filters.get());
     rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1]").arg(m_doc->m_astrTempTables.value(0)));
-    const QStringList names = {"Element",    "Wave",      "Ionisation",      "Ion_Rely1",       "Harrison",
-                               "Arc",        "Spark",     "Kant",            "Ionisation2",     "Ion_Rely2",
-                               "Self_Reversal_A", "Self_Reversal_S", "Gas", "Snoska"};
+    const QStringList names = {"Element", "Wave",  "Ionisation",  "Ion_Rely1", "Harrison",        "Arc",
+                               "Spark",   "Kant",  "Ionisation2", "Ion_Rely2", "Self_Reversal_A", "Self_Reversal_S",
+                               "Gas",     "Snoska"};
     ASSERT_EQ(rs.GetFieldCount(), names.size());
     for (int i = 0; i < names.size(); ++i) {
         CDaoFieldInfo info;
@@ -185,8 +184,8 @@ TEST_F(Search, ExclusiveWithNoTickedElementSearchesAllSlots)
     m_boxes.Clear();
     m_doc->ApplyFilter();
     EXPECT_EQ(m_boxes.Count(), 0u);
-    EXPECT_EQ(ResultRows(), (QStringList{"Ag 3280.68", "Fe 2599.40", "Fe 3000.00", "Ni 3000.05", "Ni 3414.76",
-                                         "Zn 3302.59"}));
+    EXPECT_EQ(ResultRows(),
+              (QStringList{"Ag 3280.68", "Fe 2599.40", "Fe 3000.00", "Ni 3000.05", "Ni 3414.76", "Zn 3302.59"}));
 }
 
 TEST_F(Search, EmptyArcValuesOnlyAtTheDatabaseMinimum)
@@ -443,8 +442,8 @@ protected:
         AddElementLine(db, "Fe", 3000.00, 4.1, 12.5, "Spark");
         AddWave(db, "Cu", 3247.54, 500, 200);
     }
-    static void AddElementLine(fixture::LinesDb& db, const char* element, double wave, double excitation,
-                               double bright, const QVariant& source)
+    static void AddElementLine(fixture::LinesDb& db, const char* element, double wave, double excitation, double bright,
+                               const QVariant& source)
     {
         fixture::ElementLine l;
         l.element = QLatin1String(element);
@@ -474,8 +473,8 @@ TEST_F(ElementLinesSearch, SourcesAreLoadedAndFormatted)
         const char* text;
         const char* shown;
     };
-    for (const Case& c : {Case{"", ""}, Case{" Arc ", "(Arc)  -  arc discharge"}, Case{"Spark", "(Spark)  -  condensed spark"},
-                          Case{"Gas", "(Gas)  -  ???????"}}) {
+    for (const Case& c : {Case{"", ""}, Case{" Arc ", "(Arc)  -  arc discharge"},
+                          Case{"Spark", "(Spark)  -  condensed spark"}, Case{"Gas", "(Gas)  -  ???????"}}) {
         QString text = QLatin1String(c.text);
         m_doc->FormatSource(text);
         EXPECT_EQ(text, QLatin1String(c.shown));
@@ -492,8 +491,8 @@ TEST_F(ElementLinesSearch, SourceAndBrightness)
         int source;
         QStringList rows;
     };
-    for (const Case& c : {Case{0, {"Cu 3247.54", "Cu 3273.96", "Fe 3000.00"}}, Case{1, {"Cu 3273.96"}},
-                          Case{2, {"Cu 3247.54"}}}) {
+    for (const Case& c :
+         {Case{0, {"Cu 3247.54", "Cu 3273.96", "Fe 3000.00"}}, Case{1, {"Cu 3273.96"}}, Case{2, {"Cu 3247.54"}}}) {
         m_views->form.m_criteria.m_nSource = c.source;
         m_boxes.Clear();
         m_doc->ApplyFilter();
@@ -598,8 +597,9 @@ TEST_P(SearchExactDelta, PairsExactlyDeltaApartOverlap)
     QStringList found;
     CDaoRecordset& rs = *m_doc->m_pResultSet;
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-        found << QStringLiteral("%1 %2").arg(rs.GetFieldValue(0).toString()).arg(
-                     rs.GetFieldValue(1).toDouble() * (nanometres ? 10 : 1), 0, 'f', 3);
+        found << QStringLiteral("%1 %2")
+                     .arg(rs.GetFieldValue(0).toString())
+                     .arg(rs.GetFieldValue(1).toDouble() * (nanometres ? 10 : 1), 0, 'f', 3);
     EXPECT_EQ(found, (QStringList{"Cu 2000.130", "Cu 3000.000", "Cu 5000.000", "Fe 2288.018", "Fe 3000.050",
                                   "Ni 2000.080", "Ni 2288.068", "Ni 4999.950"}));
 }

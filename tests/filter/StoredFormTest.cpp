@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-int32_t IntAt(const QByteArray& b, int offset) { return qFromLittleEndian<qint32>(b.constData() + offset); }
+int32_t IntAt(const QByteArray& b, int offset)
+{
+    return qFromLittleEndian<qint32>(b.constData() + offset);
+}
 float FloatAt(const QByteArray& b, int offset)
 {
     const quint32 bits = qFromLittleEndian<quint32>(b.constData() + offset);

@@ -1,5 +1,5 @@
-#include "filter/ElementEntryArray.h"
 #include "filter/StringTable.h"
+#include "filter/ElementEntryArray.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ TEST(StringTable, CellAccessIsRangeChecked)
         bool valid;
     };
     // The index r * columns + c is checked against the cell count only, as stored.
-    for (const Case& k : {Case{0, 0, true}, Case{1, 1, true}, Case{0, 3, true}, Case{-1, 0, false},
-                          Case{0, -1, false}, Case{2, 0, false}, Case{1, 2, false}}) {
+    for (const Case& k : {Case{0, 0, true}, Case{1, 1, true}, Case{0, 3, true}, Case{-1, 0, false}, Case{0, -1, false},
+                          Case{2, 0, false}, Case{1, 2, false}}) {
         QString text = QStringLiteral("unchanged");
         EXPECT_EQ(t.GetCell(k.r, k.c, text), k.valid) << k.r << "," << k.c;
         EXPECT_EQ(t.SetCell(k.r, k.c, QStringLiteral("v")), k.valid) << k.r << "," << k.c;

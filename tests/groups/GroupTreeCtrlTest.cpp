@@ -6,18 +6,19 @@ namespace {
 
 class GroupTreeCtrlTest : public GroupsDlgFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GroupsDlgFixture::SetUp();
         AddGroup(QStringLiteral("Metals"), 0, State({0, 1}));
         AddGroup(QStringLiteral("Gases"), 0, State({1}));
     }
 };
 
-TEST_F(GroupTreeCtrlTest, TheViewFollowsTheSelectionBothWays) {
+TEST_F(GroupTreeCtrlTest, TheViewFollowsTheSelectionBothWays)
+{
     CGroupTreeCtrl tree(*m_app);
     std::vector<GroupNode*> reported;
-    QObject::connect(&tree, &CGroupTreeCtrl::selectionChanged,
-                     [&](GroupNode* item) { reported.push_back(item); });
+    QObject::connect(&tree, &CGroupTreeCtrl::selectionChanged, [&](GroupNode* item) { reported.push_back(item); });
     tree.Init(true);
     CGroupTreeModel& model = tree.Model();
     GroupNode* metals = model.FindItem(QStringLiteral("Metals"));
@@ -40,7 +41,8 @@ TEST_F(GroupTreeCtrlTest, TheViewFollowsTheSelectionBothWays) {
     EXPECT_EQ(reported.back(), model.Root());
 }
 
-TEST_F(GroupTreeCtrlTest, ReloadingAfterTheGroupsDialogStartsAfresh) {
+TEST_F(GroupTreeCtrlTest, ReloadingAfterTheGroupsDialogStartsAfresh)
+{
     CGroupTreeCtrl tree(*m_app);
     tree.Init(false);
     GroupNode* before = tree.GetSelectedItem();
@@ -59,7 +61,8 @@ TEST_F(GroupTreeCtrlTest, ReloadingAfterTheGroupsDialogStartsAfresh) {
     EXPECT_EQ(tree.GetState(tree.GetRootItem()), nullptr);
 }
 
-TEST_F(GroupTreeCtrlTest, LabelsAreEditedOnlyWhereEditingIsOn) {
+TEST_F(GroupTreeCtrlTest, LabelsAreEditedOnlyWhereEditingIsOn)
+{
     CGroupTreeCtrl tree(*m_app);
     tree.Init(false);
     GroupNode* metals = tree.Model().FindItem(QStringLiteral("Metals"));

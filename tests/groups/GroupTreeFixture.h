@@ -15,11 +15,9 @@
 
 // The context the tree works in: the plain one here, the application object
 // in the dialogs' tests (GroupsDlgFixture.h).
-template <class Context>
-std::unique_ptr<Context> MakeTestContext(const QString& folder);
+template <class Context> std::unique_ptr<Context> MakeTestContext(const QString& folder);
 
-template <>
-inline std::unique_ptr<CBasicLinesContext> MakeTestContext<CBasicLinesContext>(const QString&)
+template <> inline std::unique_ptr<CBasicLinesContext> MakeTestContext<CBasicLinesContext>(const QString&)
 {
     return std::make_unique<CBasicLinesContext>();
 }
@@ -28,21 +26,19 @@ inline std::unique_ptr<CBasicLinesContext> MakeTestContext<CBasicLinesContext>(c
 // every element up to uranium has lines except technetium (slot 42) and
 // promethium (slot 60), xenon (slot 53) only in ElementLines, and an empty
 // filters database; the user is "Anna".
-template <class Context>
-class GroupTreeFixtureT : public ::testing::Test {
+template <class Context> class GroupTreeFixtureT : public ::testing::Test {
 protected:
     static inline const QString kUser = QStringLiteral("Anna");
 
     static bool HasLines(int slot) { return slot < 92 && slot != 42 && slot != 60; }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(m_folder.IsValid());
         {
-            auto lines =
-                m_folder.MakeLinesDb(QLatin1String(fixture::TestFolder::kLinesFile), {}, QString());
+            auto lines = m_folder.MakeLinesDb(QLatin1String(fixture::TestFolder::kLinesFile), {}, QString());
             lines->AddStandardElements();
-            const auto symbols =
-                lines->Rows(QStringLiteral("SELECT symbol FROM Elements ORDER BY z"));
+            const auto symbols = lines->Rows(QStringLiteral("SELECT symbol FROM Elements ORDER BY z"));
             lines->Exec(QStringLiteral("BEGIN"));
             for (int slot = 0; slot < static_cast<int>(symbols.size()); ++slot) {
                 if (!HasLines(slot))
@@ -67,8 +63,7 @@ protected:
 
         m_app = MakeTestContext<Context>(m_folder.Path());
         m_linesDao = std::make_unique<CDaoDatabase>(nullptr);
-        m_linesDao->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile)), false,
-                         true);
+        m_linesDao->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile)), false, true);
         m_filtersDao = std::make_unique<CDaoDatabase>(nullptr);
         m_filtersDao->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)));
         m_app->m_pLinesDB = m_linesDao.get();
@@ -77,7 +72,8 @@ protected:
         ASSERT_TRUE(LoadElementTable(*m_linesDao, m_app->m_aElements));
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         if (m_app) {
             m_app->m_pLinesDB = nullptr;
             m_app->m_pFiltersDB = nullptr;
@@ -89,7 +85,8 @@ protected:
     }
 
     // A State text: the member slots "1", the available ones "0", the rest "2".
-    static QString State(const std::set<int>& members, const std::set<int>& available = {}) {
+    static QString State(const std::set<int>& members, const std::set<int>& available = {})
+    {
         QString text(kElementSlots, QLatin1Char('2'));
         for (int s : available)
             text[s] = QLatin1Char('0');
@@ -98,7 +95,8 @@ protected:
         return text;
     }
     // The root's states as a State text: "1" for every element with lines.
-    static QString RootState() {
+    static QString RootState()
+    {
         QString text(kElementSlots, QLatin1Char('2'));
         for (int s = 0; s < kElementSlots; ++s)
             if (HasLines(s))
@@ -106,28 +104,32 @@ protected:
         return text;
     }
 
-    int AddGroup(const QString& name, int parentId, const QString& state,
-                 const QString& user = QString()) {
+    int AddGroup(const QString& name, int parentId, const QString& state, const QString& user = QString())
+    {
         return m_filters->AddGroup(name, parentId, user.isEmpty() ? kUser : user, state);
     }
-    void AddFilter(const QString& name, int groupId, const QString& user = QString()) {
+    void AddFilter(const QString& name, int groupId, const QString& user = QString())
+    {
         m_filters->AddFilter(name, groupId, user.isEmpty() ? kUser : user, QByteArray("doc"));
     }
-    long long GroupRows(const QString& where = QString()) const {
+    long long GroupRows(const QString& where = QString()) const
+    {
         return m_filters->Count(QStringLiteral("GroupElem"), where);
     }
-    long long FilterRows(const QString& where = QString()) const {
+    long long FilterRows(const QString& where = QString()) const
+    {
         return m_filters->Count(QStringLiteral("Filters"), where);
     }
-    QString StoredState(int id) const {
-        return m_filters->Scalar(QStringLiteral("SELECT State FROM GroupElem WHERE ID=%1").arg(id))
-            .toString();
+    QString StoredState(int id) const
+    {
+        return m_filters->Scalar(QStringLiteral("SELECT State FROM GroupElem WHERE ID=%1").arg(id)).toString();
     }
-    QString StoredName(int id) const {
-        return m_filters->Scalar(QStringLiteral("SELECT Name FROM GroupElem WHERE ID=%1").arg(id))
-            .toString();
+    QString StoredName(int id) const
+    {
+        return m_filters->Scalar(QStringLiteral("SELECT Name FROM GroupElem WHERE ID=%1").arg(id)).toString();
     }
-    static QString Text(const unsigned char* state) {
+    static QString Text(const unsigned char* state)
+    {
         QString text;
         for (int i = 0; i < kElementSlots; ++i)
             text += QChar(u'0' + state[i]);

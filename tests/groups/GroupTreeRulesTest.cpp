@@ -4,7 +4,8 @@
 
 namespace {
 
-GroupState Filled(unsigned char value) {
+GroupState Filled(unsigned char value)
+{
     GroupState s;
     s.fill(value);
     return s;
@@ -20,7 +21,8 @@ struct StateTextCase {
 
 class StateTextReading : public ::testing::TestWithParam<StateTextCase> {};
 
-TEST_P(StateTextReading, ReadsAndWritesBackWellFormed) {
+TEST_P(StateTextReading, ReadsAndWritesBackWellFormed)
+{
     const StateTextCase& c = GetParam();
     GroupState state = Filled(7);
     GroupRules::TextToState(c.text, state.data());
@@ -36,30 +38,20 @@ TEST_P(StateTextReading, ReadsAndWritesBackWellFormed) {
 
 INSTANTIATE_TEST_SUITE_P(
     GroupRules, StateTextReading,
-    ::testing::Values(StateTextCase{"WellFormed",
-                                    QStringLiteral("10201") + QString(104, u'0') +
-                                        QStringLiteral("2"),
-                                    {1, 0, 2, 0, 1},
-                                    2},
-                      StateTextCase{"Short", QStringLiteral("121"), {1, 2, 1, 0, 0}, 0},
-                      StateTextCase{"Empty", QString(), {0, 0, 0, 0, 0}, 0},
-                      StateTextCase{"NonDigitsReadAsAvailable",
-                                    QStringLiteral("1x2 a") + QString(105, u'1'),
-                                    {1, 0, 2, 0, 0},
-                                    1},
-                      StateTextCase{"DigitsThatAreNoStateReadAsAvailable",
-                                    QStringLiteral("19381") + QString(105, u'2'),
-                                    {1, 0, 0, 0, 1},
-                                    2},
-                      StateTextCase{"LongerTextIgnoresTheRest",
-                                    QString(kElementSlots, u'2') + QStringLiteral("111"),
-                                    {2, 2, 2, 2, 2},
-                                    2}),
-    [](const ::testing::TestParamInfo<StateTextCase>& info) {
-        return std::string(info.param.name);
-    });
+    ::testing::Values(
+        StateTextCase{
+            "WellFormed", QStringLiteral("10201") + QString(104, u'0') + QStringLiteral("2"), {1, 0, 2, 0, 1}, 2},
+        StateTextCase{"Short", QStringLiteral("121"), {1, 2, 1, 0, 0}, 0},
+        StateTextCase{"Empty", QString(), {0, 0, 0, 0, 0}, 0},
+        StateTextCase{"NonDigitsReadAsAvailable", QStringLiteral("1x2 a") + QString(105, u'1'), {1, 0, 2, 0, 0}, 1},
+        StateTextCase{
+            "DigitsThatAreNoStateReadAsAvailable", QStringLiteral("19381") + QString(105, u'2'), {1, 0, 0, 0, 1}, 2},
+        StateTextCase{
+            "LongerTextIgnoresTheRest", QString(kElementSlots, u'2') + QStringLiteral("111"), {2, 2, 2, 2, 2}, 2}),
+    [](const ::testing::TestParamInfo<StateTextCase>& info) { return std::string(info.param.name); });
 
-TEST(GroupRules, StateTextIsOneDigitPerSlotAndTellsEmptiness) {
+TEST(GroupRules, StateTextIsOneDigitPerSlotAndTellsEmptiness)
+{
     GroupState s = Filled(Unavailable);
     s[0] = Available;
     bool empty = false;
@@ -71,7 +63,8 @@ TEST(GroupRules, StateTextIsOneDigitPerSlotAndTellsEmptiness) {
     EXPECT_FALSE(empty);
 }
 
-TEST(GroupRules, NewGroupStartsAvailableWhereTheParentHasMembers) {
+TEST(GroupRules, NewGroupStartsAvailableWhereTheParentHasMembers)
+{
     GroupState parent = Filled(Unavailable);
     parent[1] = Member;
     parent[2] = Available;
@@ -83,7 +76,8 @@ TEST(GroupRules, NewGroupStartsAvailableWhereTheParentHasMembers) {
     EXPECT_TRUE(GroupRules::IsEmpty(child.data()));
 }
 
-TEST(GroupRules, SyncWithParentCoversEveryPair) {
+TEST(GroupRules, SyncWithParentCoversEveryPair)
+{
     // parent state, child state before, child state after
     const unsigned char cases[][3] = {
         {Member, Member, Member},
@@ -104,7 +98,8 @@ TEST(GroupRules, SyncWithParentCoversEveryPair) {
     }
 }
 
-TEST(GroupRules, ConflictOnlyWhereAMemberLostItsParentMembership) {
+TEST(GroupRules, ConflictOnlyWhereAMemberLostItsParentMembership)
+{
     GroupState parent = Filled(Member);
     GroupState child = Filled(Available);
     child[3] = Member;
@@ -115,7 +110,8 @@ TEST(GroupRules, ConflictOnlyWhereAMemberLostItsParentMembership) {
     EXPECT_FALSE(GroupRules::ConflictsWithParent(parent.data(), child.data()));
 }
 
-TEST(GroupRules, ToggleFlipsInListOrderAndLeavesUnavailableAlone) {
+TEST(GroupRules, ToggleFlipsInListOrderAndLeavesUnavailableAlone)
+{
     GroupState s = Filled(Available);
     s[1] = Member;
     s[2] = Unavailable;
@@ -127,16 +123,14 @@ TEST(GroupRules, ToggleFlipsInListOrderAndLeavesUnavailableAlone) {
     EXPECT_EQ(s[4], Available) << "a slot listed twice flips twice";
 }
 
-TEST(GroupRules, ForbiddenCharactersAndTheirMessageText) {
+TEST(GroupRules, ForbiddenCharactersAndTheirMessageText)
+{
     EXPECT_EQ(GroupRules::ForbiddenNameChars().size(), 17);
-    EXPECT_EQ(GroupRules::ForbiddenNameCharsText(),
-              QStringLiteral("| = + ' \" \\ / [ ] . , : ; ? ! < >"));
+    EXPECT_EQ(GroupRules::ForbiddenNameCharsText(), QStringLiteral("| = + ' \" \\ / [ ] . , : ; ? ! < >"));
     for (QChar c : GroupRules::ForbiddenNameChars())
-        EXPECT_TRUE(
-            GroupRules::HasForbiddenChar(QStringLiteral("Noble") + c + QStringLiteral("gases")))
+        EXPECT_TRUE(GroupRules::HasForbiddenChar(QStringLiteral("Noble") + c + QStringLiteral("gases")))
             << QString(c).toStdString();
-    for (const char* ok :
-         {"Noble gases", "Alkali-metals (1)", "Group_2 #3 & 4%", "Schwermetalle äöü"})
+    for (const char* ok : {"Noble gases", "Alkali-metals (1)", "Group_2 #3 & 4%", "Schwermetalle äöü"})
         EXPECT_FALSE(GroupRules::HasForbiddenChar(QString::fromUtf8(ok))) << ok;
 }
 

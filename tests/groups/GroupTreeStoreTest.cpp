@@ -8,7 +8,8 @@ namespace {
 
 class GroupTreeStore : public GroupTreeFixture {
 protected:
-    std::unique_ptr<CGroupTreeModel> Load(bool withRootState = true) {
+    std::unique_ptr<CGroupTreeModel> Load(bool withRootState = true)
+    {
         auto model = std::make_unique<CGroupTreeModel>(*m_app);
         model->SetPrompter([](const QString& text, unsigned type) { return TarvoMessageBox(text, QString(), type); });
         // Every change the tests make goes past the model checker too.
@@ -16,14 +17,16 @@ protected:
         model->Init(withRootState);
         return model;
     }
-    static QStringList ChildTexts(const GroupNode* item) {
+    static QStringList ChildTexts(const GroupNode* item)
+    {
         QStringList texts;
         for (const auto& child : item->children)
             texts << child->text;
         return texts;
     }
     // A chain of n groups below the root, each holding slot 0; returns their IDs.
-    std::vector<int> AddChain(int n, const QString& prefix = QStringLiteral("Level")) {
+    std::vector<int> AddChain(int n, const QString& prefix = QStringLiteral("Level"))
+    {
         std::vector<int> ids;
         int parent = 0;
         for (int i = 1; i <= n; ++i) {
@@ -34,7 +37,8 @@ protected:
     }
 };
 
-TEST_F(GroupTreeStore, LoadsTheUsersTreeInStoredOrder) {
+TEST_F(GroupTreeStore, LoadsTheUsersTreeInStoredOrder)
+{
     const int a = AddGroup(QStringLiteral("Metals"), 0, State({0, 1, 2}));
     const int b = AddGroup(QStringLiteral("Gases"), 0, State({1}, {0}));
     const int a1 = AddGroup(QStringLiteral("Light metals"), a, State({0}, {1, 2}));
@@ -65,7 +69,8 @@ TEST_F(GroupTreeStore, LoadsTheUsersTreeInStoredOrder) {
     EXPECT_EQ(model->FindItem(QStringLiteral("Boris's group")), nullptr);
 }
 
-TEST_F(GroupTreeStore, WithoutRootStateTheRootHasNoData) {
+TEST_F(GroupTreeStore, WithoutRootStateTheRootHasNoData)
+{
     AddGroup(QStringLiteral("Metals"), 0, State({0}));
     auto model = Load(false);
     GroupNode* root = model->Root();
@@ -76,13 +81,15 @@ TEST_F(GroupTreeStore, WithoutRootStateTheRootHasNoData) {
     EXPECT_EQ(model->GetSelectedItem(), root->children[0].get());
 }
 
-TEST_F(GroupTreeStore, AnEmptyTreeSelectsTheRoot) {
+TEST_F(GroupTreeStore, AnEmptyTreeSelectsTheRoot)
+{
     auto model = Load();
     EXPECT_EQ(model->GetSelectedItem(), model->Root());
     EXPECT_TRUE(model->Root()->children.empty());
 }
 
-TEST_F(GroupTreeStore, LoadingDeletesEmptyGroupsWithTheirFiltersAndStoredSubgroups) {
+TEST_F(GroupTreeStore, LoadingDeletesEmptyGroupsWithTheirFiltersAndStoredSubgroups)
+{
     const int keep = AddGroup(QStringLiteral("Kept"), 0, State({3}));
     const int empty = AddGroup(QStringLiteral("Only zeros and twos"), 0, State({}, {0, 1}));
     const int below = AddGroup(QStringLiteral("Below the empty one"), empty, State({0}));
@@ -101,7 +108,8 @@ TEST_F(GroupTreeStore, LoadingDeletesEmptyGroupsWithTheirFiltersAndStoredSubgrou
     EXPECT_EQ(FilterRows(QStringLiteral("User='Boris'")), 1) << "another user's filter stays";
 }
 
-TEST_F(GroupTreeStore, LoadsFiftyLevelsBelowTheRootAndNoMore) {
+TEST_F(GroupTreeStore, LoadsFiftyLevelsBelowTheRootAndNoMore)
+{
     AddChain(52);
     auto model = Load();
     int depth = 0;
@@ -111,7 +119,8 @@ TEST_F(GroupTreeStore, LoadsFiftyLevelsBelowTheRootAndNoMore) {
     EXPECT_EQ(GroupRows(), 52) << "deeper rows are left as they are";
 }
 
-TEST_F(GroupTreeStore, NewGroupTakesTheNextFreeDefaultName) {
+TEST_F(GroupTreeStore, NewGroupTakesTheNextFreeDefaultName)
+{
     struct Case {
         const char* takenName; // a group of this name somewhere in the tree, or null
         const char* expected;
@@ -135,28 +144,23 @@ TEST_F(GroupTreeStore, NewGroupTakesTheNextFreeDefaultName) {
         EXPECT_EQ(boxes.Count(), 0u);
         EXPECT_EQ(model->GetSelectedItem(), created);
         EXPECT_EQ(created->parent, model->Root());
-        EXPECT_EQ(created, model->Root()->children.back().get())
-            << "appended after the last sibling";
+        EXPECT_EQ(created, model->Root()->children.back().get()) << "appended after the last sibling";
 
         // The row is there at once, under its default name, with the initial states.
         const int id = model->GetGroupId(created);
         EXPECT_GT(id, 0);
         EXPECT_EQ(StoredName(id), QString::fromLatin1(c.expected));
-        EXPECT_EQ(
-            m_filters->Scalar(QStringLiteral("SELECT Parent_id FROM GroupElem WHERE ID=%1").arg(id))
-                .toInt(),
-            0);
-        EXPECT_EQ(
-            m_filters->Scalar(QStringLiteral("SELECT User FROM GroupElem WHERE ID=%1").arg(id))
-                .toString(),
-            kUser);
+        EXPECT_EQ(m_filters->Scalar(QStringLiteral("SELECT Parent_id FROM GroupElem WHERE ID=%1").arg(id)).toInt(), 0);
+        EXPECT_EQ(m_filters->Scalar(QStringLiteral("SELECT User FROM GroupElem WHERE ID=%1").arg(id)).toString(),
+                  kUser);
         QString initial = RootState();
         initial.replace(QLatin1Char('1'), QLatin1Char('0'));
         EXPECT_EQ(StoredState(id), initial);
     }
 }
 
-TEST_F(GroupTreeStore, NewGroupBelowARenamedGroupOfTheSameStoredNameGetsItsOwnRow) {
+TEST_F(GroupTreeStore, NewGroupBelowARenamedGroupOfTheSameStoredNameGetsItsOwnRow)
+{
     const int old = AddGroup(QStringLiteral("New group2"), 0, State({0}));
     auto model = Load();
     GroupNode* renamed = model->FindItem(QStringLiteral("New group2"));
@@ -170,7 +174,8 @@ TEST_F(GroupTreeStore, NewGroupBelowARenamedGroupOfTheSameStoredNameGetsItsOwnRo
     EXPECT_EQ(GroupRows(QStringLiteral("Name='New group2'")), 2);
 }
 
-TEST_F(GroupTreeStore, SubgroupsReachFortyNineLevelsBelowTheRoot) {
+TEST_F(GroupTreeStore, SubgroupsReachFortyNineLevelsBelowTheRoot)
+{
     AddChain(49);
     auto model = Load();
     GroupNode* level48 = model->FindItem(QStringLiteral("Level48"));
@@ -196,7 +201,8 @@ TEST_F(GroupTreeStore, SubgroupsReachFortyNineLevelsBelowTheRoot) {
     EXPECT_EQ(GroupRows(), 50);
 }
 
-TEST_F(GroupTreeStore, NoSubgroupOfAnEmptyGroup) {
+TEST_F(GroupTreeStore, NoSubgroupOfAnEmptyGroup)
+{
     AddGroup(QStringLiteral("Hydrogen"), 0, State({0}));
     auto model = Load();
     GroupNode* hydrogen = model->FindItem(QStringLiteral("Hydrogen"));
@@ -214,7 +220,8 @@ TEST_F(GroupTreeStore, NoSubgroupOfAnEmptyGroup) {
     EXPECT_EQ(model->GetSelectedItem(), hydrogen);
 }
 
-TEST_F(GroupTreeStore, NameChecks) {
+TEST_F(GroupTreeStore, NameChecks)
+{
     const int a = AddGroup(QStringLiteral("Metals"), 0, State({0, 1}));
     const int b = AddGroup(QStringLiteral("Heavy"), a, State({0}, {1}));
     AddGroup(QStringLiteral("Deep down"), b, State({0}));
@@ -253,7 +260,8 @@ TEST_F(GroupTreeStore, NameChecks) {
 
 class GroupTreeClicks : public GroupTreeStore {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GroupTreeStore::SetUp();
         const int a = AddGroup(QStringLiteral("A"), 0, State({0, 1, 2}, {3}));
         const int b = AddGroup(QStringLiteral("B"), a, State({0, 1}, {2}));
@@ -270,9 +278,9 @@ protected:
     GroupNode* m_c = nullptr;
 };
 
-TEST_F(GroupTreeClicks, RemovingAnElementOfASubgroupAsksAndNoKeepsEverything) {
-    const QString a = m_model->StateToText(m_a), b = m_model->StateToText(m_b),
-                  c = m_model->StateToText(m_c);
+TEST_F(GroupTreeClicks, RemovingAnElementOfASubgroupAsksAndNoKeepsEverything)
+{
+    const QString a = m_model->StateToText(m_a), b = m_model->StateToText(m_b), c = m_model->StateToText(m_c);
     MessageBoxRecorder boxes(IDNO);
     EXPECT_FALSE(m_model->ApplyElementClicks({0}));
     ASSERT_EQ(boxes.Count(), 1u);
@@ -283,7 +291,8 @@ TEST_F(GroupTreeClicks, RemovingAnElementOfASubgroupAsksAndNoKeepsEverything) {
     EXPECT_EQ(m_model->StateToText(m_c), c);
 }
 
-TEST_F(GroupTreeClicks, YesMakesTheElementUnavailableAtEveryLevelBelow) {
+TEST_F(GroupTreeClicks, YesMakesTheElementUnavailableAtEveryLevelBelow)
+{
     MessageBoxRecorder boxes(IDYES);
     EXPECT_TRUE(m_model->ApplyElementClicks({0}));
     EXPECT_EQ(boxes.Count(), 1u);
@@ -293,7 +302,8 @@ TEST_F(GroupTreeClicks, YesMakesTheElementUnavailableAtEveryLevelBelow) {
     EXPECT_EQ(m_model->GetState(m_b)[1], Member) << "other slots stay";
 }
 
-TEST_F(GroupTreeClicks, AddingBackMakesTheElementAvailableInDirectSubgroups) {
+TEST_F(GroupTreeClicks, AddingBackMakesTheElementAvailableInDirectSubgroups)
+{
     MessageBoxRecorder boxes(IDYES);
     ASSERT_TRUE(m_model->ApplyElementClicks({0}));
     boxes.Clear();
@@ -304,7 +314,8 @@ TEST_F(GroupTreeClicks, AddingBackMakesTheElementAvailableInDirectSubgroups) {
     EXPECT_EQ(m_model->GetState(m_c)[0], Unavailable);
 }
 
-TEST_F(GroupTreeClicks, ElementsNoSubgroupHoldsToggleWithoutAQuestion) {
+TEST_F(GroupTreeClicks, ElementsNoSubgroupHoldsToggleWithoutAQuestion)
+{
     MessageBoxRecorder boxes;
     EXPECT_TRUE(m_model->ApplyElementClicks({2, 3}));
     EXPECT_EQ(boxes.Count(), 0u);
@@ -319,7 +330,8 @@ TEST_F(GroupTreeClicks, ElementsNoSubgroupHoldsToggleWithoutAQuestion) {
 
 class GroupTreeDeletion : public GroupTreeStore, public ::testing::WithParamInterface<int> {};
 
-TEST_P(GroupTreeDeletion, DeletesTheSubtreeWithItsSavedFilters) {
+TEST_P(GroupTreeDeletion, DeletesTheSubtreeWithItsSavedFilters)
+{
     const int level = GetParam();
     const std::vector<int> ids = AddChain(4);
     const int sibling = AddGroup(QStringLiteral("Sibling"), 0, State({0}));
@@ -337,12 +349,9 @@ TEST_P(GroupTreeDeletion, DeletesTheSubtreeWithItsSavedFilters) {
     EXPECT_EQ(boxes.Count(), 0u);
     for (int i = 1; i <= 4; ++i) {
         const bool gone = i >= level;
-        EXPECT_EQ(GroupRows(QStringLiteral("ID=%1").arg(ids[i - 1])), gone ? 0 : 1)
-            << "level " << i;
-        EXPECT_EQ(FilterRows(QStringLiteral("GroupElemID=%1 AND User='Anna'").arg(ids[i - 1])),
-                  gone ? 0 : 1);
-        EXPECT_EQ(model->FindItem(QStringLiteral("Level%1").arg(i)) == nullptr, gone)
-            << "level " << i;
+        EXPECT_EQ(GroupRows(QStringLiteral("ID=%1").arg(ids[i - 1])), gone ? 0 : 1) << "level " << i;
+        EXPECT_EQ(FilterRows(QStringLiteral("GroupElemID=%1 AND User='Anna'").arg(ids[i - 1])), gone ? 0 : 1);
+        EXPECT_EQ(model->FindItem(QStringLiteral("Level%1").arg(i)) == nullptr, gone) << "level " << i;
     }
     EXPECT_EQ(GroupRows(QStringLiteral("ID=%1").arg(sibling)), 1);
     EXPECT_EQ(FilterRows(QStringLiteral("GroupElemID=%1").arg(sibling)), 1);
@@ -352,13 +361,15 @@ TEST_P(GroupTreeDeletion, DeletesTheSubtreeWithItsSavedFilters) {
 
 INSTANTIATE_TEST_SUITE_P(GroupTreeStore, GroupTreeDeletion, ::testing::Values(1, 2, 3, 4));
 
-TEST_F(GroupTreeStore, TheRootIsNeverDeleted) {
+TEST_F(GroupTreeStore, TheRootIsNeverDeleted)
+{
     auto model = Load();
     EXPECT_FALSE(model->DeleteGroup(model->Root()));
     EXPECT_NE(model->Root(), nullptr);
 }
 
-TEST_F(GroupTreeStore, SaveAllWritesNamesAndStates) {
+TEST_F(GroupTreeStore, SaveAllWritesNamesAndStates)
+{
     const int a = AddGroup(QStringLiteral("Metals"), 0, State({0, 1}, {5}));
     const int b = AddGroup(QStringLiteral("Heavy"), a, State({1}, {0}));
     auto model = Load();
@@ -374,14 +385,12 @@ TEST_F(GroupTreeStore, SaveAllWritesNamesAndStates) {
     EXPECT_EQ(StoredState(a), State({0, 1, 5}));
     EXPECT_EQ(StoredName(b), QStringLiteral("Heavy"));
     EXPECT_EQ(StoredState(b), State({1}, {0}));
-    EXPECT_EQ(
-        m_filters->Scalar(QStringLiteral("SELECT Parent_id FROM GroupElem WHERE ID=%1").arg(b))
-            .toInt(),
-        a);
+    EXPECT_EQ(m_filters->Scalar(QStringLiteral("SELECT Parent_id FROM GroupElem WHERE ID=%1").arg(b)).toInt(), a);
     EXPECT_EQ(GroupRows(), 2) << "the root is no row";
 }
 
-TEST_F(GroupTreeStore, SavingAnEmptyGroupAsks) {
+TEST_F(GroupTreeStore, SavingAnEmptyGroupAsks)
+{
     const int first = AddGroup(QStringLiteral("First"), 0, State({0}));
     const int sub = AddGroup(QStringLiteral("Sub"), first, State({0}));
     const int second = AddGroup(QStringLiteral("Second"), 0, State({1}));
@@ -393,8 +402,7 @@ TEST_F(GroupTreeStore, SavingAnEmptyGroupAsks) {
         model->SelectItem(firstItem);
         MessageBoxRecorder yes(IDYES);
         ASSERT_TRUE(model->ApplyElementClicks({0}));
-        model->SetItemText(model->FindItem(QStringLiteral("Second")),
-                           QStringLiteral("Second renamed"));
+        model->SetItemText(model->FindItem(QStringLiteral("Second")), QStringLiteral("Second renamed"));
 
         MessageBoxRecorder boxes(answer);
         EXPECT_EQ(model->SaveAll(), answer == IDYES);
@@ -403,8 +411,7 @@ TEST_F(GroupTreeStore, SavingAnEmptyGroupAsks) {
         EXPECT_EQ(boxes.Calls()[0].type, unsigned(MB_YESNO | MB_ICONEXCLAMATION));
         if (answer == IDNO) {
             EXPECT_EQ(GroupRows(), 3);
-            EXPECT_EQ(StoredName(second), QStringLiteral("Second"))
-                << "the walk stopped at the question";
+            EXPECT_EQ(StoredName(second), QStringLiteral("Second")) << "the walk stopped at the question";
             EXPECT_NE(model->FindItem(QStringLiteral("First")), nullptr);
         } else {
             EXPECT_EQ(GroupRows(), 1);
@@ -415,7 +422,8 @@ TEST_F(GroupTreeStore, SavingAnEmptyGroupAsks) {
     }
 }
 
-TEST_F(GroupTreeStore, CancelModeRemovesOnlyGroupsStoredWithoutElements) {
+TEST_F(GroupTreeStore, CancelModeRemovesOnlyGroupsStoredWithoutElements)
+{
     const int kept = AddGroup(QStringLiteral("Kept"), 0, State({0, 1}));
     AddFilter(QStringLiteral("Kept's filter"), kept);
     auto model = Load();
@@ -447,7 +455,8 @@ TEST_F(GroupTreeStore, CancelModeRemovesOnlyGroupsStoredWithoutElements) {
     EXPECT_NE(model->FindItem(QStringLiteral("Renamed")), nullptr) << "the items stay";
 }
 
-TEST_F(GroupTreeStore, CancelModeAfterASaveKeepsWhatWasSaved) {
+TEST_F(GroupTreeStore, CancelModeAfterASaveKeepsWhatWasSaved)
+{
     auto model = Load();
     MessageBoxRecorder boxes;
     model->SelectItem(model->Root());
@@ -461,7 +470,8 @@ TEST_F(GroupTreeStore, CancelModeAfterASaveKeepsWhatWasSaved) {
     EXPECT_EQ(StoredState(model->GetGroupId(fresh)).at(7), QLatin1Char('1'));
 }
 
-TEST_F(GroupTreeStore, CountsOfSavedAndOpenFiltersInASubtree) {
+TEST_F(GroupTreeStore, CountsOfSavedAndOpenFiltersInASubtree)
+{
     const int a = AddGroup(QStringLiteral("A"), 0, State({0, 1}));
     const int b = AddGroup(QStringLiteral("B"), a, State({0}, {1}));
     const int c = AddGroup(QStringLiteral("C"), b, State({0}));
@@ -487,7 +497,8 @@ TEST_F(GroupTreeStore, CountsOfSavedAndOpenFiltersInASubtree) {
     EXPECT_EQ(model->CountSavedFiltersInSubtree(bItem), 1);
 }
 
-TEST_F(GroupTreeStore, QuotesInNamesStayInsideTheirLiterals) {
+TEST_F(GroupTreeStore, QuotesInNamesStayInsideTheirLiterals)
+{
     m_app->m_strUser = QStringLiteral("O'Neil");
     const int own = AddGroup(QStringLiteral("Mine"), 0, State({0}), QStringLiteral("O'Neil"));
     AddGroup(QStringLiteral("Anna's"), 0, State({0}));
@@ -516,14 +527,16 @@ TEST_F(GroupTreeStore, QuotesInNamesStayInsideTheirLiterals) {
 
 class GroupTreeStoreErrors : public GroupTreeStore {
 protected:
-    void Refuse(const char* operation, const QString& condition) {
+    void Refuse(const char* operation, const QString& condition)
+    {
         m_filters->Exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON GroupElem WHEN %2 "
                                        "BEGIN SELECT RAISE(ABORT, 'the row is locked'); END")
                             .arg(QLatin1String(operation), condition));
     }
 };
 
-TEST_F(GroupTreeStoreErrors, AFailedDeletionLeavesStoreAndTreeAsTheyWere) {
+TEST_F(GroupTreeStoreErrors, AFailedDeletionLeavesStoreAndTreeAsTheyWere)
+{
     const std::vector<int> ids = AddChain(3);
     for (int id : ids)
         AddFilter(QStringLiteral("F%1").arg(id), id);
@@ -534,8 +547,7 @@ TEST_F(GroupTreeStoreErrors, AFailedDeletionLeavesStoreAndTreeAsTheyWere) {
     MessageBoxRecorder boxes;
     EXPECT_FALSE(model->DeleteGroup(level1));
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("the row is locked")))
-        << boxes.LastText().toStdString();
+    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("the row is locked"))) << boxes.LastText().toStdString();
     EXPECT_EQ(boxes.Calls()[0].type, unsigned(MB_ICONEXCLAMATION));
     EXPECT_EQ(GroupRows(), 3);
     EXPECT_EQ(FilterRows(), 3) << "the filters of the levels above the failure are back";
@@ -543,7 +555,8 @@ TEST_F(GroupTreeStoreErrors, AFailedDeletionLeavesStoreAndTreeAsTheyWere) {
     EXPECT_NE(model->GetState(level1), nullptr) << "the items keep their data";
 }
 
-TEST_F(GroupTreeStoreErrors, AFailedInsertMakesNoGroup) {
+TEST_F(GroupTreeStoreErrors, AFailedInsertMakesNoGroup)
+{
     Refuse("INSERT", QStringLiteral("1"));
     auto model = Load();
     MessageBoxRecorder boxes;
@@ -555,7 +568,8 @@ TEST_F(GroupTreeStoreErrors, AFailedInsertMakesNoGroup) {
     EXPECT_EQ(model->GetSelectedItem(), model->Root());
 }
 
-TEST_F(GroupTreeStoreErrors, AFailedUpdateIsReportedAndTheWalkGoesOn) {
+TEST_F(GroupTreeStoreErrors, AFailedUpdateIsReportedAndTheWalkGoesOn)
+{
     const int a = AddGroup(QStringLiteral("A"), 0, State({0}));
     const int b = AddGroup(QStringLiteral("B"), 0, State({1}));
     Refuse("UPDATE", QStringLiteral("old.ID=%1").arg(a));
@@ -569,7 +583,8 @@ TEST_F(GroupTreeStoreErrors, AFailedUpdateIsReportedAndTheWalkGoesOn) {
     EXPECT_EQ(StoredName(b), QStringLiteral("B2"));
 }
 
-TEST_F(GroupTreeStoreErrors, AMissingTableShowsTheEngineDescriptionAtLoad) {
+TEST_F(GroupTreeStoreErrors, AMissingTableShowsTheEngineDescriptionAtLoad)
+{
     AddGroup(QStringLiteral("A"), 0, State({0}));
     m_filters->Exec(QStringLiteral("DROP TABLE GroupElem"));
     MessageBoxRecorder boxes;

@@ -3,8 +3,7 @@
 #include "GroupTreeFixture.h"
 #include "app/TarvoApp.h"
 
-template <>
-inline std::unique_ptr<CTarvoApp> MakeTestContext<CTarvoApp>(const QString& folder)
+template <> inline std::unique_ptr<CTarvoApp> MakeTestContext<CTarvoApp>(const QString& folder)
 {
     return std::make_unique<CTarvoApp>(folder);
 }

@@ -16,14 +16,16 @@ namespace {
 
 class GroupsDlgFromMainFrame : public GroupsDlgFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GroupsDlgFixture::SetUp();
         m_frame = std::make_unique<CMainFrame>();
         ASSERT_TRUE(m_frame->LoadFrame());
         m_app->m_pMainWnd = m_frame.get();
         m_app->m_bInSystem = true;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         SetModalScript(nullptr);
         if (m_app)
             m_app->m_pMainWnd = nullptr;
@@ -31,7 +33,8 @@ protected:
         GroupsDlgFixture::TearDown();
     }
     // Runs command 32771 with the script driving the Groups dialog.
-    void RunCommand(const std::function<void(CGroupsDlg&)>& script) {
+    void RunCommand(const std::function<void(CGroupsDlg&)>& script)
+    {
         bool ran = false;
         SetModalScript([&](QDialog& d) {
             auto* dlg = qobject_cast<CGroupsDlg*>(&d);
@@ -47,17 +50,18 @@ protected:
         SetModalScript(nullptr);
         EXPECT_TRUE(ran);
     }
-    static void Click(QWidget* widget, QPoint point) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(point),
-                          QPointF(widget->mapToGlobal(point)), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+    static void Click(QWidget* widget, QPoint point)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(point), QPointF(widget->mapToGlobal(point)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &press);
     }
 
     std::unique_ptr<CMainFrame> m_frame;
 };
 
-TEST_F(GroupsDlgFromMainFrame, ASubgroupOfTheRootBuiltAndRenamedIsThereNextTime) {
+TEST_F(GroupsDlgFromMainFrame, ASubgroupOfTheRootBuiltAndRenamedIsThereNextTime)
+{
     MessageBoxRecorder boxes;
     RunCommand([&](CGroupsDlg& dlg) {
         dlg.OnNewGroup();
@@ -76,17 +80,14 @@ TEST_F(GroupsDlgFromMainFrame, ASubgroupOfTheRootBuiltAndRenamedIsThereNextTime)
     });
     EXPECT_EQ(boxes.Count(), 0u);
     QCoreApplication::processEvents();
-    EXPECT_EQ(GroupRows(QStringLiteral("Name='Platinum metals' AND Parent_id=0 AND User='Anna'")),
-              1);
+    EXPECT_EQ(GroupRows(QStringLiteral("Name='Platinum metals' AND Parent_id=0 AND User='Anna'")), 1);
 
     RunCommand([&](CGroupsDlg& dlg) {
         GroupNode* group = dlg.Tree()->GetSelectedItem();
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->text, QStringLiteral("Platinum metals"));
-        EXPECT_EQ(
-            dlg.ElementsText(),
-            QStringLiteral(
-                "Cobalt, Iridium, Iron, Nickel, Osmium, Palladium, Platinum, Rhodium, Ruthenium"));
+        EXPECT_EQ(dlg.ElementsText(),
+                  QStringLiteral("Cobalt, Iridium, Iron, Nickel, Osmium, Palladium, Platinum, Rhodium, Ruthenium"));
         dlg.OnCancel();
     });
 }

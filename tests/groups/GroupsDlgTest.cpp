@@ -26,24 +26,27 @@ public:
     std::vector<unsigned> m_messages;
 
 protected:
-    bool event(QEvent* e) override {
+    bool event(QEvent* e) override
+    {
         if (const unsigned m = ProgramMessageOf(e))
             m_messages.push_back(m);
         return QMainWindow::event(e);
     }
 };
 
-constexpr int kHydrogen = 0, kIron = 25, kCopper = 28, kTechnetium = 42, kLanthanum = 56,
-              kPromethium = 60, kRuthenium = 43, kOsmium = 75, kHassium = 107;
+constexpr int kHydrogen = 0, kIron = 25, kCopper = 28, kTechnetium = 42, kLanthanum = 56, kPromethium = 60,
+              kRuthenium = 43, kOsmium = 75, kHassium = 107;
 
 class GroupsDlgTest : public GroupsDlgFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GroupsDlgFixture::SetUp();
         m_main = std::make_unique<MainWindowSpy>();
         m_app->m_pMainWnd = m_main.get();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         SetModalScript(nullptr);
         if (m_app)
             m_app->m_pMainWnd = nullptr;
@@ -53,7 +56,8 @@ protected:
 
     // A group under the root with the given members; every other element
     // with lines is Available in it.
-    int AddTopGroup(const QString& name, const std::set<int>& members) {
+    int AddTopGroup(const QString& name, const std::set<int>& members)
+    {
         std::set<int> available;
         for (int s = 0; s < kElementSlots; ++s)
             if (HasLines(s) && !members.count(s))
@@ -61,24 +65,28 @@ protected:
         return AddGroup(name, 0, State(members, available));
     }
 
-    std::unique_ptr<CGroupsDlg> Open() {
+    std::unique_ptr<CGroupsDlg> Open()
+    {
         auto dlg = std::make_unique<CGroupsDlg>();
         dlg->show();
         return dlg;
     }
 
-    static void Click(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(point),
-                          QPointF(widget->mapToGlobal(point)), button, button, Qt::NoModifier);
+    static void Click(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(point), QPointF(widget->mapToGlobal(point)), button, button,
+                          Qt::NoModifier);
         QApplication::sendEvent(widget, &press);
     }
-    static void Key(QWidget* widget, int key) {
+    static void Key(QWidget* widget, int key)
+    {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(widget, &press);
         QCoreApplication::processEvents();
     }
     // Opens the selected group's label, types the text and ends with the key.
-    static void Rename(CGroupsDlg& dlg, const QString& text, int endKey = Qt::Key_Return) {
+    static void Rename(CGroupsDlg& dlg, const QString& text, int endKey = Qt::Key_Return)
+    {
         dlg.OnRename();
         auto* editor = qobject_cast<QLineEdit*>(dlg.Tree()->LabelEditor());
         ASSERT_NE(editor, nullptr);
@@ -86,7 +94,8 @@ protected:
         Key(editor, endKey);
         EXPECT_FALSE(dlg.Tree()->IsEditingLabel());
     }
-    static QString Names(const std::vector<int>& elementSlots) {
+    static QString Names(const std::vector<int>& elementSlots)
+    {
         QStringList names;
         for (int s : elementSlots)
             names << TarvoApp()->m_aElements[s].name;
@@ -97,7 +106,8 @@ protected:
     std::unique_ptr<MainWindowSpy> m_main;
 };
 
-TEST_F(GroupsDlgTest, OpensWithTheFirstGroupSelected) {
+TEST_F(GroupsDlgTest, OpensWithTheFirstGroupSelected)
+{
     AddTopGroup(QStringLiteral("Metals"), {kIron, kCopper, kHydrogen});
     AddTopGroup(QStringLiteral("Gases"), {kHydrogen});
     MessageBoxRecorder boxes;
@@ -121,13 +131,13 @@ TEST_F(GroupsDlgTest, OpensWithTheFirstGroupSelected) {
     EXPECT_FALSE(dlg->Table()->IsReadOnly());
     EXPECT_EQ(dlg->Table()->States(), dlg->Tree()->GetState(metals));
     EXPECT_EQ(dlg->ElementsText(), QStringLiteral("Copper, Hydrogen, Iron"));
-    EXPECT_EQ(dlg->findChild<QPlainTextEdit*>(QStringLiteral("1004"))->toPlainText(),
-              dlg->ElementsText());
+    EXPECT_EQ(dlg->findChild<QPlainTextEdit*>(QStringLiteral("1004"))->toPlainText(), dlg->ElementsText());
     EXPECT_EQ(m_app->PaneText(0), LoadResString(61256));
     EXPECT_EQ(m_app->WaitCursorDepth(), 0);
 }
 
-TEST_F(GroupsDlgTest, WithTheRootSelectedNothingCanBeChanged) {
+TEST_F(GroupsDlgTest, WithTheRootSelectedNothingCanBeChanged)
+{
     AddTopGroup(QStringLiteral("Metals"), {kIron});
     auto dlg = Open();
     dlg->Tree()->SelectItem(dlg->Tree()->GetRootItem());
@@ -154,7 +164,8 @@ TEST_F(GroupsDlgTest, WithTheRootSelectedNothingCanBeChanged) {
     EXPECT_FALSE(dlg->Tree()->EditLabel(dlg->Tree()->GetRootItem()));
 }
 
-TEST_F(GroupsDlgTest, NewGroupOpensItsLabelAndEscapeKeepsTheTypedName) {
+TEST_F(GroupsDlgTest, NewGroupOpensItsLabelAndEscapeKeepsTheTypedName)
+{
     AddTopGroup(QStringLiteral("Metals"), {kIron});
     auto dlg = Open();
     MessageBoxRecorder boxes;
@@ -183,7 +194,8 @@ TEST_F(GroupsDlgTest, NewGroupOpensItsLabelAndEscapeKeepsTheTypedName) {
     EXPECT_TRUE(dlg->isVisible()) << "Escape in the editor only ends the editing";
 }
 
-TEST_F(GroupsDlgTest, DestroyingTheDialogWhileALabelIsEditedReachesNoHandler) {
+TEST_F(GroupsDlgTest, DestroyingTheDialogWhileALabelIsEditedReachesNoHandler)
+{
     AddTopGroup(QStringLiteral("Metals"), {kIron});
     MessageBoxRecorder boxes;
     auto dlg = Open();
@@ -197,7 +209,8 @@ TEST_F(GroupsDlgTest, DestroyingTheDialogWhileALabelIsEditedReachesNoHandler) {
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-TEST_F(GroupsDlgTest, CancelAndOkWhileEditingOnlyEndTheEditing) {
+TEST_F(GroupsDlgTest, CancelAndOkWhileEditingOnlyEndTheEditing)
+{
     AddTopGroup(QStringLiteral("Metals"), {kIron});
     auto dlg = Open();
     MessageBoxRecorder boxes;
@@ -218,7 +231,8 @@ TEST_F(GroupsDlgTest, CancelAndOkWhileEditingOnlyEndTheEditing) {
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-TEST_F(GroupsDlgTest, InsertF2AndDeleteKeysInTheTree) {
+TEST_F(GroupsDlgTest, InsertF2AndDeleteKeysInTheTree)
+{
     AddTopGroup(QStringLiteral("Metals"), {kIron});
     auto dlg = Open();
     MessageBoxRecorder boxes(IDNO);
@@ -246,7 +260,8 @@ struct RenameCase {
 
 class GroupsDlgRename : public GroupsDlgTest, public ::testing::WithParamInterface<RenameCase> {};
 
-TEST_P(GroupsDlgRename, NameRules) {
+TEST_P(GroupsDlgRename, NameRules)
+{
     const RenameCase& c = GetParam();
     AddTopGroup(QStringLiteral("Metals"), {kIron});
     AddTopGroup(QStringLiteral("Gases"), {kHydrogen});
@@ -265,33 +280,31 @@ TEST_P(GroupsDlgRename, NameRules) {
         ASSERT_EQ(boxes.Count(), 1u);
         QString expected = LoadResString(c.message);
         if (c.message == 61281)
-            expected = QStringLiteral(
-                "Group name cannot contain symbols | = + ' \" \\ / [ ] . , : ; ? ! < >");
+            expected = QStringLiteral("Group name cannot contain symbols | = + ' \" \\ / [ ] . , : ; ? ! < >");
         EXPECT_EQ(boxes.LastText(), expected);
         EXPECT_EQ(boxes.Calls()[0].type, unsigned(MB_ICONINFORMATION));
         EXPECT_EQ(metals->text, QStringLiteral("Metals"));
         EXPECT_FALSE(dlg->IsModified());
         EXPECT_TRUE(dlg->Button(IDCANCEL)->isEnabled());
     }
-    EXPECT_EQ(StoredName(dlg->Tree()->GetGroupId(metals)), QStringLiteral("Metals"))
-        << "names wait for Apply";
+    EXPECT_EQ(StoredName(dlg->Tree()->GetGroupId(metals)), QStringLiteral("Metals")) << "names wait for Apply";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GroupsDlg, GroupsDlgRename,
-    ::testing::Values(RenameCase{"Accepted", QStringLiteral("Transition metals"), 0},
-                      RenameCase{"LowerCaseRootCaption", QStringLiteral("groups"), 0},
-                      RenameCase{"FiftyCharacters", QString(50, u'm'), 0},
-                      RenameCase{"Empty", QString(), 61259},
-                      RenameCase{"RootCaption", QStringLiteral("Groups"), 61255},
-                      RenameCase{"OtherGroup", QStringLiteral("Gases"), 61255},
-                      RenameCase{"Unchanged", QStringLiteral("Metals"), 61255},
-                      RenameCase{"Apostrophe", QStringLiteral("Anna's metals"), 61281},
-                      RenameCase{"FullStop", QStringLiteral("Metals."), 61281},
-                      RenameCase{"AngleBracket", QStringLiteral("<Metals>"), 61281}),
-    [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GroupsDlg, GroupsDlgRename,
+                         ::testing::Values(RenameCase{"Accepted", QStringLiteral("Transition metals"), 0},
+                                           RenameCase{"LowerCaseRootCaption", QStringLiteral("groups"), 0},
+                                           RenameCase{"FiftyCharacters", QString(50, u'm'), 0},
+                                           RenameCase{"Empty", QString(), 61259},
+                                           RenameCase{"RootCaption", QStringLiteral("Groups"), 61255},
+                                           RenameCase{"OtherGroup", QStringLiteral("Gases"), 61255},
+                                           RenameCase{"Unchanged", QStringLiteral("Metals"), 61255},
+                                           RenameCase{"Apostrophe", QStringLiteral("Anna's metals"), 61281},
+                                           RenameCase{"FullStop", QStringLiteral("Metals."), 61281},
+                                           RenameCase{"AngleBracket", QStringLiteral("<Metals>"), 61281}),
+                         [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GroupsDlgTest, RenameThenOkSavesTheNewNameAndTellsTheMainWindow) {
+TEST_F(GroupsDlgTest, RenameThenOkSavesTheNewNameAndTellsTheMainWindow)
+{
     const int id = AddTopGroup(QStringLiteral("Metals"), {kIron});
     auto dlg = Open();
     MessageBoxRecorder boxes;
@@ -306,7 +319,8 @@ TEST_F(GroupsDlgTest, RenameThenOkSavesTheNewNameAndTellsTheMainWindow) {
     EXPECT_EQ(m_main->m_messages, std::vector<unsigned>{UM_GROUPSCHANGED});
 }
 
-TEST_F(GroupsDlgTest, ApplyWritesAndStaysOpen) {
+TEST_F(GroupsDlgTest, ApplyWritesAndStaysOpen)
+{
     const int id = AddTopGroup(QStringLiteral("Metals"), {kIron});
     auto dlg = Open();
     MessageBoxRecorder boxes;
@@ -322,7 +336,8 @@ TEST_F(GroupsDlgTest, ApplyWritesAndStaysOpen) {
     EXPECT_EQ(m_main->m_messages, std::vector<unsigned>{UM_GROUPSCHANGED});
 }
 
-TEST_F(GroupsDlgTest, KeepingAnEmptyGroupKeepsTheDialogOpenAndModified) {
+TEST_F(GroupsDlgTest, KeepingAnEmptyGroupKeepsTheDialogOpenAndModified)
+{
     AddTopGroup(QStringLiteral("Metals"), {kIron});
     auto dlg = Open();
     MessageBoxRecorder boxes(IDNO);
@@ -339,7 +354,8 @@ TEST_F(GroupsDlgTest, KeepingAnEmptyGroupKeepsTheDialogOpenAndModified) {
     EXPECT_EQ(GroupRows(), 2);
 }
 
-TEST_F(GroupsDlgTest, CancelAsksWhetherToSave) {
+TEST_F(GroupsDlgTest, CancelAsksWhetherToSave)
+{
     for (int answer : {IDCANCEL, IDNO, IDYES}) {
         m_filters->Exec(QStringLiteral("DELETE FROM GroupElem"));
         const int id = AddTopGroup(QStringLiteral("Metals"), {kIron, kCopper});
@@ -380,7 +396,8 @@ TEST_F(GroupsDlgTest, CancelAsksWhetherToSave) {
     }
 }
 
-TEST_F(GroupsDlgTest, CancelWithoutChangesClosesWithoutAQuestion) {
+TEST_F(GroupsDlgTest, CancelWithoutChangesClosesWithoutAQuestion)
+{
     AddTopGroup(QStringLiteral("Metals"), {kIron});
     auto dlg = Open();
     MessageBoxRecorder boxes;
@@ -402,7 +419,8 @@ struct DeleteCase {
 
 class GroupsDlgDelete : public GroupsDlgTest, public ::testing::WithParamInterface<DeleteCase> {};
 
-TEST_P(GroupsDlgDelete, AsksAccordingToTheFilters) {
+TEST_P(GroupsDlgDelete, AsksAccordingToTheFilters)
+{
     const DeleteCase& c = GetParam();
     const int metals = AddTopGroup(QStringLiteral("Metals"), {kIron, kCopper});
     const int sub = AddGroup(QStringLiteral("Iron"), metals, State({kIron}, {kCopper}));
@@ -418,8 +436,8 @@ TEST_P(GroupsDlgDelete, AsksAccordingToTheFilters) {
     dlg->Button(CGroupsDlg::IDC_DELETE)->click();
     ASSERT_EQ(boxes.Count(), 1u) << "exactly one message";
     EXPECT_EQ(boxes.LastText(), LoadResString(c.message));
-    EXPECT_EQ(boxes.Calls()[0].type, c.message == 61285 ? unsigned(MB_ICONEXCLAMATION)
-                                                        : unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(boxes.Calls()[0].type,
+              c.message == 61285 ? unsigned(MB_ICONEXCLAMATION) : unsigned(MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(GroupRows(), c.deleted ? 0 : 2);
     EXPECT_EQ(FilterRows(), c.savedFilter && !c.deleted ? 1 : 0);
     EXPECT_EQ(dlg->IsModified(), c.deleted);
@@ -431,16 +449,16 @@ TEST_P(GroupsDlgDelete, AsksAccordingToTheFilters) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GroupsDlg, GroupsDlgDelete,
-    ::testing::Values(DeleteCase{"OpenFilterRefuses", true, true, IDYES, 61285, false},
-                      DeleteCase{"SavedFiltersYes", false, true, IDYES, 61284, true},
-                      DeleteCase{"SavedFiltersNo", false, true, IDNO, 61284, false},
-                      DeleteCase{"NoFiltersYes", false, false, IDYES, 61216, true},
-                      DeleteCase{"NoFiltersNo", false, false, IDNO, 61216, false}),
-    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GroupsDlg, GroupsDlgDelete,
+                         ::testing::Values(DeleteCase{"OpenFilterRefuses", true, true, IDYES, 61285, false},
+                                           DeleteCase{"SavedFiltersYes", false, true, IDYES, 61284, true},
+                                           DeleteCase{"SavedFiltersNo", false, true, IDNO, 61284, false},
+                                           DeleteCase{"NoFiltersYes", false, false, IDYES, 61216, true},
+                                           DeleteCase{"NoFiltersNo", false, false, IDNO, 61216, false}),
+                         [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GroupsDlgTest, TableClicksPickElements) {
+TEST_F(GroupsDlgTest, TableClicksPickElements)
+{
     AddTopGroup(QStringLiteral("Picked"), {kHydrogen});
     auto dlg = Open();
     CPeriodicTableCtrl* table = dlg->Table();
@@ -473,7 +491,8 @@ TEST_F(GroupsDlgTest, TableClicksPickElements) {
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-TEST_F(GroupsDlgTest, ARefusedClickChangesNothing) {
+TEST_F(GroupsDlgTest, ARefusedClickChangesNothing)
+{
     const int top = AddTopGroup(QStringLiteral("Top"), {kIron, kCopper});
     AddGroup(QStringLiteral("Sub"), top, State({kIron}, {kCopper}));
     auto dlg = Open();
@@ -487,13 +506,14 @@ TEST_F(GroupsDlgTest, ARefusedClickChangesNothing) {
     EXPECT_FALSE(dlg->Button(CGroupsDlg::IDC_APPLY)->isEnabled());
 }
 
-TEST_F(GroupsDlgTest, ElementMenuOpensThePropertySheet) {
+TEST_F(GroupsDlgTest, ElementMenuOpensThePropertySheet)
+{
     AddTopGroup(QStringLiteral("Metals"), {kIron});
     {
-        auto lines = std::make_unique<fixture::LinesDb>(
-            m_folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile)));
-        lines->AddProperty(26, {{QStringLiteral("Title"), QStringLiteral("Iron")},
-                                {QStringLiteral("Symbol"), QStringLiteral("Fe")}});
+        auto lines =
+            std::make_unique<fixture::LinesDb>(m_folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile)));
+        lines->AddProperty(
+            26, {{QStringLiteral("Title"), QStringLiteral("Iron")}, {QStringLiteral("Symbol"), QStringLiteral("Fe")}});
     }
     auto dlg = Open();
     MessageBoxRecorder boxes;
@@ -533,12 +553,12 @@ TEST_F(GroupsDlgTest, ElementMenuOpensThePropertySheet) {
     dlg->ElementMenu()->hide();
     dlg->findChild<QAction*>(QStringLiteral("32847"))->trigger();
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(
-        boxes.LastText(),
-        QStringLiteral("There is no information in Tarvolin database on the element \"Copper\"."));
+    EXPECT_EQ(boxes.LastText(),
+              QStringLiteral("There is no information in Tarvolin database on the element \"Copper\"."));
 }
 
-TEST_F(GroupsDlgTest, RunGroupsDialogIsOwnedByTheMainWindow) {
+TEST_F(GroupsDlgTest, RunGroupsDialogIsOwnedByTheMainWindow)
+{
     AddTopGroup(QStringLiteral("Metals"), {kIron});
     QWidget* parent = nullptr;
     SetModalScript([&](QDialog& d) {
@@ -553,7 +573,8 @@ TEST_F(GroupsDlgTest, RunGroupsDialogIsOwnedByTheMainWindow) {
 
 // A user builds a group from the table, names it and finds it at the next
 // log-on; another user does not see it.
-TEST_F(GroupsDlgTest, AGroupBuiltOnTheTableIsThereAtTheNextLogOn) {
+TEST_F(GroupsDlgTest, AGroupBuiltOnTheTableIsThereAtTheNextLogOn)
+{
     MessageBoxRecorder boxes;
     {
         auto dlg = Open();
@@ -586,8 +607,7 @@ TEST_F(GroupsDlgTest, AGroupBuiltOnTheTableIsThereAtTheNextLogOn) {
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->text, QStringLiteral("My pick"));
         for (int s = 0; s < kElementSlots; ++s)
-            EXPECT_EQ(dlg->Tree()->GetState(group)[s] == Member, expected.count(s) == 1)
-                << "slot " << s;
+            EXPECT_EQ(dlg->Tree()->GetState(group)[s] == Member, expected.count(s) == 1) << "slot " << s;
         dlg->OnCancel();
     }
 

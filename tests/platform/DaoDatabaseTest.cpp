@@ -152,7 +152,8 @@ TEST_F(DaoDatabaseTest, WritersSharingAFileWaitInsteadOfFailing)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         holder.Exec(QStringLiteral("COMMIT"));
     });
-    const long error = DaoErrorOf([&] { first.Execute(QStringLiteral("INSERT INTO About (Version) VALUES ('mine')")); });
+    const long error =
+        DaoErrorOf([&] { first.Execute(QStringLiteral("INSERT INTO About (Version) VALUES ('mine')")); });
     release.join();
     EXPECT_EQ(error, 0);
     EXPECT_EQ(holder.Count(QStringLiteral("About")), 2);

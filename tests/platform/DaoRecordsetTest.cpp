@@ -53,9 +53,9 @@ TEST_F(DaoRecordsetTest, ValuesKeepTheirFieldTypeAndNullIsNotEmpty)
         const char* field;
         K kind;
         short type;
-    } expected[] = {{"b", K::Bool, dbBoolean}, {"y", K::Byte, dbByte},    {"s", K::Short, dbInteger},
+    } expected[] = {{"b", K::Bool, dbBoolean}, {"y", K::Byte, dbByte},     {"s", K::Short, dbInteger},
                     {"l", K::Long, dbLong},    {"f", K::Single, dbSingle}, {"d", K::Double, dbDouble},
-                    {"t", K::Text, dbText},    {"m", K::Null, dbMemo},    {"x", K::Binary, dbLongBinary}};
+                    {"t", K::Text, dbText},    {"m", K::Null, dbMemo},     {"x", K::Binary, dbLongBinary}};
     for (const auto& e : expected) {
         const CDaoVariant v = back.GetFieldValue(QString::fromLatin1(e.field));
         EXPECT_EQ(v.kind(), e.kind) << e.field;
@@ -152,7 +152,8 @@ TEST_F(DaoRecordsetTest, EditAndOtherStatementsThanOneTable)
     // The column model of an empty table: TOP 1 gives the shapes without rows.
     db.Execute(QStringLiteral("CREATE TABLE WaveLengths (Element TEXT(2), Wave DOUBLE, Ionisation TINYINT)"));
     CDaoRecordset model(&db);
-    model.Open(dbOpenDynaset, QStringLiteral("SELECT TOP 1 Element, (t1.Wave*1.000) as Wave, Ionisation FROM WaveLengths as t1"));
+    model.Open(dbOpenDynaset,
+               QStringLiteral("SELECT TOP 1 Element, (t1.Wave*1.000) as Wave, Ionisation FROM WaveLengths as t1"));
     EXPECT_TRUE(model.IsEOF());
     CDaoFieldInfo info;
     model.GetFieldInfo(1, info);
@@ -174,7 +175,8 @@ TEST_F(DaoRecordsetTest, DynasetServesAQuarterMillionRowsByPosition)
         raw.Exec(QStringLiteral("CREATE TABLE Big (k INTEGER, v DOUBLE)"));
         raw.Exec(QStringLiteral("BEGIN"));
         raw.Exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM c WHERE i < %1) "
-                                "INSERT INTO Big SELECT i, i * 0.5 FROM c").arg(n - 1));
+                                "INSERT INTO Big SELECT i, i * 0.5 FROM c")
+                     .arg(n - 1));
         raw.Exec(QStringLiteral("COMMIT"));
     }
     CDaoRecordset rs(&db);
@@ -222,7 +224,8 @@ TEST_F(DaoRecordsetTest, RowsReadInOnePassFollowEditsAndAdditions)
     QStringList seen;
     for (; !rs.IsEOF(); rs.MoveNext())
         seen << rs.GetFieldValue(0).toString() + QString::number(rs.GetFieldValue(1).toInt());
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("a1"), QStringLiteral("b20"), QStringLiteral("c3"), QStringLiteral("d0")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("a1"), QStringLiteral("b20"), QStringLiteral("c3"), QStringLiteral("d0")}));
     rs.SetAbsolutePosition(0);
     rs.Delete();
     rs.MoveFirst();

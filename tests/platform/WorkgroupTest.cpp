@@ -1,7 +1,7 @@
+#include "platform/dao/Workgroup.h"
 #include "DaoErrors.h"
 #include "Fixture.h"
 #include "platform/dao/Dao.h"
-#include "platform/dao/Workgroup.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -28,9 +28,15 @@ TEST_F(WorkgroupTest, NewFileHoldsAdminWithEmptyPasswordAndRefusesBadLogons)
     ws.Create(QStringLiteral("Current user workspace"), QStringLiteral("admin"), QString());
     EXPECT_TRUE(ws.IsOpen());
     EXPECT_EQ(ws.GetUserName(), QStringLiteral("Admin")); // the registered spelling
-    EXPECT_EQ(DaoErrorOf([] { CDaoWorkspace w; w.Create(QStringLiteral("w"), QStringLiteral("Admin"), QStringLiteral("x")); }),
+    EXPECT_EQ(DaoErrorOf([] {
+                  CDaoWorkspace w;
+                  w.Create(QStringLiteral("w"), QStringLiteral("Admin"), QStringLiteral("x"));
+              }),
               DaoError::BadAccount);
-    EXPECT_EQ(DaoErrorOf([] { CDaoWorkspace w; w.Create(QStringLiteral("w"), QStringLiteral("nobody"), QString()); }),
+    EXPECT_EQ(DaoErrorOf([] {
+                  CDaoWorkspace w;
+                  w.Create(QStringLiteral("w"), QStringLiteral("nobody"), QString());
+              }),
               DaoError::BadAccount);
     QStringList groups;
     CDaoGroups all = ws.Groups();
@@ -46,14 +52,18 @@ TEST_F(WorkgroupTest, AccountsNeedAnAdministratorAndUniqueNames)
     admin.Create(QStringLiteral("w"), QStringLiteral("Admin"), QString());
     const QString pid = QStringLiteral("91xkwmtr55820bqnvzpl");
     admin.Groups().Append(admin.CreateGroup(QStringLiteral("Tarvo users"), pid));
-    CDaoUser anna = admin.CreateUser(QStringLiteral("anna"), QStringLiteral("Ab3dEf6hIj9kLm"), QStringLiteral("s3cret"));
+    CDaoUser anna =
+        admin.CreateUser(QStringLiteral("anna"), QStringLiteral("Ab3dEf6hIj9kLm"), QStringLiteral("s3cret"));
     admin.Users().Append(anna);
     anna.Groups().Append(anna.CreateGroup(QStringLiteral("Tarvo users"), pid));
     EXPECT_EQ(DaoErrorOf([&] {
-                  admin.Users().Append(admin.CreateUser(QStringLiteral("ANNA"), QStringLiteral("zzzzzzzzzzzzzz"), QString()));
+                  admin.Users().Append(
+                      admin.CreateUser(QStringLiteral("ANNA"), QStringLiteral("zzzzzzzzzzzzzz"), QString()));
               }),
               DaoError::AccountExists);
-    EXPECT_EQ(DaoErrorOf([&] { admin.Users().Append(admin.CreateUser(QString(), QStringLiteral("zzzzzzzzzzzzzz"), QString())); }),
+    EXPECT_EQ(DaoErrorOf([&] {
+                  admin.Users().Append(admin.CreateUser(QString(), QStringLiteral("zzzzzzzzzzzzzz"), QString()));
+              }),
               DaoError::BadAccountName);
 
     CDaoWorkspace user;
@@ -61,7 +71,8 @@ TEST_F(WorkgroupTest, AccountsNeedAnAdministratorAndUniqueNames)
     EXPECT_EQ(user.GetUserName(), QStringLiteral("anna"));
     EXPECT_EQ(DaoErrorOf([&] { user.Groups().GetCount(); }), DaoError::NoPermission);
     EXPECT_EQ(DaoErrorOf([&] {
-                  user.Users().Append(user.CreateUser(QStringLiteral("bob"), QStringLiteral("zzzzzzzzzzzzzz"), QString()));
+                  user.Users().Append(
+                      user.CreateUser(QStringLiteral("bob"), QStringLiteral("zzzzzzzzzzzzzz"), QString()));
               }),
               DaoError::NoPermission);
     CDaoWorkgroup wg(path);
@@ -75,7 +86,8 @@ TEST_F(WorkgroupTest, PasswordsAndPidsAreNeverStoredInClear)
     admin.Create(QStringLiteral("w"), QStringLiteral("Admin"), QString());
     const QString pid = QStringLiteral("PidInClearText42");
     admin.Groups().Append(admin.CreateGroup(QStringLiteral("Tarvo users"), pid));
-    admin.Users().Append(admin.CreateUser(QStringLiteral("carl"), QStringLiteral("UserPidXYZ1234"), QStringLiteral("Pa55wordInClear")));
+    admin.Users().Append(
+        admin.CreateUser(QStringLiteral("carl"), QStringLiteral("UserPidXYZ1234"), QStringLiteral("Pa55wordInClear")));
     admin.Close();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -94,7 +106,10 @@ TEST_F(WorkgroupTest, DamagedOrMissingWorkgroupFileIsAnEngineError)
     f.close();
     for (const QString& p : {f.fileName(), folder.FilePath(QStringLiteral("missing.mdw"))}) {
         AfxDaoGetEngine()->SetSystemDB(p);
-        EXPECT_EQ(DaoErrorOf([] { CDaoWorkspace w; w.Create(QStringLiteral("w"), QStringLiteral("Admin"), QString()); }),
+        EXPECT_EQ(DaoErrorOf([] {
+                      CDaoWorkspace w;
+                      w.Create(QStringLiteral("w"), QStringLiteral("Admin"), QString());
+                  }),
                   DaoError::NoWorkgroup);
     }
 }

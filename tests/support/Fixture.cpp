@@ -1,8 +1,8 @@
 #include "Fixture.h"
 
 #include "StandardData.h"
-#include "platform/Settings.h"
 #include "data/Schema.h"
+#include "platform/Settings.h"
 #include "platform/dao/DaoPassword.h"
 #include "platform/dao/Workgroup.h"
 

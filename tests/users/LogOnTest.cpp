@@ -2,12 +2,12 @@
 // of the program afterwards and the log-off.
 #include "AppTestFolder.h"
 #include "app/MainFrame.h"
-#include "platform/Settings.h"
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
 #include "platform/MdiChildWnd.h"
 #include "platform/ResourceString.h"
+#include "platform/Settings.h"
 #include "platform/dao/Dao.h"
 
 #include <QFile>

@@ -16,7 +16,7 @@ void CKalziumLinesImporter::ImportFile(const QString& path, const LineSink& sink
 }
 
 void CKalziumLinesImporter::ImportText(const QByteArray& xml, const QString& fileName, const LineSink& sink,
-                                         ImportReport& report)
+                                       ImportReport& report)
 {
     QXmlStreamReader reader(xml);
     QString element;

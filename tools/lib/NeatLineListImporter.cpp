@@ -1,7 +1,7 @@
 #include "NeatLineListImporter.h"
 
-#include "LinesDbWriter.h"
 #include "IonName.h"
+#include "LinesDbWriter.h"
 
 #include <QFile>
 #include <QRegularExpression>

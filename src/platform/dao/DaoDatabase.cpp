@@ -30,7 +30,10 @@ bool IsInternalTable(const QString& name)
            name.startsWith(QLatin1String("__dao_"), Qt::CaseInsensitive);
 }
 
-quint32 BigEndian32(const unsigned char* p) { return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]; }
+quint32 BigEndian32(const unsigned char* p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+}
 
 // Checks the file header before SQLite sees the file, so that a foreign or
 // truncated file is reported as such instead of failing later in a query.
@@ -67,12 +70,12 @@ bool IsReadOnlyOnDisk(const QString& path)
 }
 } // namespace
 
-CDaoDatabase::CDaoDatabase(CDaoWorkspace* workspace)
-    : m_pWorkspace(workspace ? workspace : CDaoWorkspace::Default())
-{
-}
+CDaoDatabase::CDaoDatabase(CDaoWorkspace* workspace) : m_pWorkspace(workspace ? workspace : CDaoWorkspace::Default()) {}
 
-CDaoDatabase::~CDaoDatabase() { Close(); }
+CDaoDatabase::~CDaoDatabase()
+{
+    Close();
+}
 
 sqlite3* CDaoDatabase::Handle() const
 {
@@ -221,10 +224,11 @@ void FillInfo(sqlite3* db, const TableRow& row, CDaoTableDefInfo& info, int leve
     info.m_bUpdatable = !readOnly || row.temporary;
     info.m_lRecordCount = 0;
     if (level >= AFX_DAO_SECONDARY_INFO) {
-        Statement st(db, QStringLiteral("SELECT count(*) FROM %1.%2")
-                             .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"),
-                                  daosql::QuoteName(row.name)),
-                     path);
+        Statement st(
+            db,
+            QStringLiteral("SELECT count(*) FROM %1.%2")
+                .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"), daosql::QuoteName(row.name)),
+            path);
         st.Step();
         info.m_lRecordCount = static_cast<long>(st.Int64(0));
     }
@@ -242,7 +246,10 @@ void CDaoDatabase::GetTableDefInfo(const QString& name, CDaoTableDefInfo& info, 
     CDaoException::Throw(DaoError::ItemNotFound);
 }
 
-short CDaoDatabase::GetTableDefCount() { return static_cast<short>(ListTables(Handle(), m_strPath).size()); }
+short CDaoDatabase::GetTableDefCount()
+{
+    return static_cast<short>(ListTables(Handle(), m_strPath).size());
+}
 
 void CDaoDatabase::GetTableDefInfo(int index, CDaoTableDefInfo& info, int infoLevel)
 {
@@ -259,11 +266,11 @@ void CDaoDatabase::DeleteTableDef(const QString& name)
             continue;
         if (m_bReadOnly && !row.temporary)
             CDaoException::Throw(DaoError::ReadOnly, m_strPath);
-        daosql::Exec(m_db,
-                     QStringLiteral("DROP TABLE %1.%2")
-                         .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"),
-                              daosql::QuoteName(row.name)),
-                     row.name);
+        daosql::Exec(
+            m_db,
+            QStringLiteral("DROP TABLE %1.%2")
+                .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"), daosql::QuoteName(row.name)),
+            row.name);
         return;
     }
     CDaoException::Throw(DaoError::ItemNotFound);
@@ -289,8 +296,9 @@ void CDaoDatabase::AttachReadOnly(const CDaoDatabase& other, const QString& sche
     sqlite3* db = Handle();
     // The other database was opened and checked by its own object; this
     // connection reads it under the schema name and never writes it.
-    const QString uri = QUrl::fromLocalFile(QFileInfo(other.GetName()).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                        QStringLiteral("?mode=ro");
+    const QString uri =
+        QUrl::fromLocalFile(QFileInfo(other.GetName()).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+        QStringLiteral("?mode=ro");
     Statement st(db, QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(schema), m_strPath);
     st.BindText(1, uri);
     st.Step();

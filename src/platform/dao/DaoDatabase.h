@@ -52,8 +52,7 @@ public:
     // has one and none is given), CannotOpenFile when writing was asked and
     // the file is read-only on disk, FileInUse when another connection holds
     // it exclusively.
-    void Open(const QString& path, bool exclusive = false, bool readOnly = false,
-              const QString& connect = QString());
+    void Open(const QString& path, bool exclusive = false, bool readOnly = false, const QString& connect = QString());
     // Creates a new empty database file; DatabaseExists when it exists.
     void Create(const QString& path);
     void Close();
@@ -64,8 +63,7 @@ public:
 
     // ItemNotFound when the table does not exist (tables of the temporary
     // store included).
-    void GetTableDefInfo(const QString& name, CDaoTableDefInfo& info,
-                         int infoLevel = AFX_DAO_PRIMARY_INFO);
+    void GetTableDefInfo(const QString& name, CDaoTableDefInfo& info, int infoLevel = AFX_DAO_PRIMARY_INFO);
     short GetTableDefCount();
     void GetTableDefInfo(int index, CDaoTableDefInfo& info, int infoLevel = AFX_DAO_PRIMARY_INFO);
     // ItemNotFound when the table does not exist.

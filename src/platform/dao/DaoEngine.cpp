@@ -39,5 +39,11 @@ void CDaoEngine::Reset()
     m_strSystemDB.clear();
 }
 
-void AfxDaoInit() { CDaoEngine::Instance().Init(); }
-CDaoEngine* AfxDaoGetEngine() { return &CDaoEngine::Instance(); }
+void AfxDaoInit()
+{
+    CDaoEngine::Instance().Init();
+}
+CDaoEngine* AfxDaoGetEngine()
+{
+    return &CDaoEngine::Instance();
+}

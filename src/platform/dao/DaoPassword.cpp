@@ -14,8 +14,8 @@ bool HasInfoTable(sqlite3* db)
 {
     sqlite3_stmt* st = nullptr;
     bool found = false;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='DaoSysInfo'", -1,
-                           &st, nullptr) == SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='DaoSysInfo'", -1, &st,
+                           nullptr) == SQLITE_OK)
         found = sqlite3_step(st) == SQLITE_ROW;
     sqlite3_finalize(st);
     return found;
@@ -60,7 +60,10 @@ QString FromConnect(const QString& connect, bool* hasPwd)
     return QString();
 }
 
-bool HasPassword(sqlite3* db) { return !StoredHash(db).isEmpty(); }
+bool HasPassword(sqlite3* db)
+{
+    return !StoredHash(db).isEmpty();
+}
 
 void Set(sqlite3* db, const QString& password)
 {

@@ -43,10 +43,11 @@ QString Unquoted(const QString& sql)
 bool ParseSimpleSelect(const QString& sql, SimpleSelect& out)
 {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*SELECT\\s+(?<list>.*?)\\s+FROM\\s+(?<table>\\[[^\\]]+\\]|\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_$]*)"
-                       "(?:\\s+(?:AS\\s+)?(?<alias>(?!WHERE\\b|ORDER\\b|LIMIT\\b|GROUP\\b)[A-Za-z_][A-Za-z0-9_]*))?"
-                       "(?:\\s+WHERE\\s+(?<where>.*?))?(?:\\s+ORDER\\s+BY\\s+(?<order>.*?))?"
-                       "(?:\\s+LIMIT\\s+(?<limit>\\d+))?\\s*;?\\s*$"),
+        QStringLiteral(
+            "^\\s*SELECT\\s+(?<list>.*?)\\s+FROM\\s+(?<table>\\[[^\\]]+\\]|\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_$]*)"
+            "(?:\\s+(?:AS\\s+)?(?<alias>(?!WHERE\\b|ORDER\\b|LIMIT\\b|GROUP\\b)[A-Za-z_][A-Za-z0-9_]*))?"
+            "(?:\\s+WHERE\\s+(?<where>.*?))?(?:\\s+ORDER\\s+BY\\s+(?<order>.*?))?"
+            "(?:\\s+LIMIT\\s+(?<limit>\\d+))?\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = re.match(sql);
     if (!m.hasMatch())
@@ -93,10 +94,10 @@ struct CDaoRecordset::Impl {
     bool bof = true;
     bool eof = true;
 
-    Statement insert; // the last AddNew's statement, reused for the next row
+    Statement insert;              // the last AddNew's statement, reused for the next row
     std::vector<bool> insertDirty; // the fields that statement sets
-    Statement fetch;  // one row by key
-    Statement stream; // all rows in order, with the key first
+    Statement fetch;               // one row by key
+    Statement stream;              // all rows in order, with the key first
     long streamPos = -1;
     bool streamDone = false;
     // A statement left stepping keeps the file's read lock; that is harmless
@@ -106,9 +107,9 @@ struct CDaoRecordset::Impl {
 
     std::vector<CDaoVariant> row;
     long rowPos = -1;
-    std::vector<std::vector<CDaoVariant>> cache; // all rows of a small unsorted set
+    std::vector<std::vector<CDaoVariant>> cache;         // all rows of a small unsorted set
     const std::vector<CDaoVariant>* cachedRow = nullptr; // the current row there
-    const Statement* lazy = nullptr; // the statement standing on the current row
+    const Statement* lazy = nullptr;                     // the statement standing on the current row
     int lazyOffset = 0;
     std::vector<char> have; // which columns of row were read from it
 
@@ -124,8 +125,10 @@ struct CDaoRecordset::Impl {
         fetch = Statement();
         stream = Statement();
         if (!direct && !baseTable.isEmpty() && db && database && database->IsOpen())
-            sqlite3_exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(daosql::QuoteName(baseTable)).toUtf8().constData(),
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(
+                db,
+                QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(daosql::QuoteName(baseTable)).toUtf8().constData(),
+                nullptr, nullptr, nullptr);
         baseTable.clear();
     }
 
@@ -160,10 +163,21 @@ struct CDaoRecordset::Impl {
         Field& f = fields[i];
         if (f.type == 0 && !st.IsNull(col)) {
             switch (sqlite3_column_type(st.get(), col)) {
-            case SQLITE_INTEGER: f.type = dbLong; f.size = 4; break;
-            case SQLITE_FLOAT: f.type = dbDouble; f.size = 8; break;
-            case SQLITE_BLOB: f.type = dbLongBinary; break;
-            default: f.type = dbText; f.size = 255; break;
+            case SQLITE_INTEGER:
+                f.type = dbLong;
+                f.size = 4;
+                break;
+            case SQLITE_FLOAT:
+                f.type = dbDouble;
+                f.size = 8;
+                break;
+            case SQLITE_BLOB:
+                f.type = dbLongBinary;
+                break;
+            default:
+                f.type = dbText;
+                f.size = 255;
+                break;
             }
         }
         return st.Value(col, f.type);
@@ -302,11 +316,20 @@ struct CDaoRecordset::Impl {
 
 CDaoRecordset::CDaoRecordset(CDaoDatabase* db) : m_pDatabase(db) {}
 
-CDaoRecordset::~CDaoRecordset() { Close(); }
+CDaoRecordset::~CDaoRecordset()
+{
+    Close();
+}
 
-bool CDaoRecordset::IsOpen() const { return m_pImpl != nullptr; }
+bool CDaoRecordset::IsOpen() const
+{
+    return m_pImpl != nullptr;
+}
 
-QString CDaoRecordset::GetSQL() const { return m_pImpl ? m_pImpl->sql : QString(); }
+QString CDaoRecordset::GetSQL() const
+{
+    return m_pImpl ? m_pImpl->sql : QString();
+}
 
 bool CDaoRecordset::CanUpdate() const
 {
@@ -343,10 +366,11 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
     bool temporary = false;
     if (direct) {
         // Only a real table can be served by its keys; a view is copied.
-        Statement st(db,
-                     QStringLiteral("SELECT name, 1 FROM sqlite_temp_master WHERE type='table' AND name=?1 COLLATE NOCASE "
-                                    "UNION ALL SELECT name, 0 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
-                     object);
+        Statement st(
+            db,
+            QStringLiteral("SELECT name, 1 FROM sqlite_temp_master WHERE type='table' AND name=?1 COLLATE NOCASE "
+                           "UNION ALL SELECT name, 0 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
+            object);
         st.BindText(1, BareName(s.table));
         if (st.Step()) {
             impl->baseTable = st.Text(0);
@@ -376,8 +400,10 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
         if (!s.limit.isEmpty())
             tail += QStringLiteral(" LIMIT ") + s.limit;
 
-        impl->fetch = Statement(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(s.list, impl->from, impl->keyExpr), object);
-        impl->stream = Statement(db, QStringLiteral("SELECT %1, %2 FROM %3%4").arg(impl->keyExpr, s.list, impl->from, tail), object);
+        impl->fetch = Statement(
+            db, QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(s.list, impl->from, impl->keyExpr), object);
+        impl->stream = Statement(
+            db, QStringLiteral("SELECT %1, %2 FROM %3%4").arg(impl->keyExpr, s.list, impl->from, tail), object);
         keysSql = QStringLiteral("SELECT %1 FROM %2%3").arg(impl->keyExpr, impl->from, tail);
     } else {
         // Any other SELECT is copied once into the temporary store and served from there.
@@ -392,7 +418,8 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
             if (!sort.isEmpty())
                 source += QStringLiteral(" ORDER BY ") + sort;
         }
-        daosql::Exec(db, QStringLiteral("CREATE TEMP TABLE %1 AS %2").arg(daosql::QuoteName(impl->baseTable), source), object);
+        daosql::Exec(db, QStringLiteral("CREATE TEMP TABLE %1 AS %2").arg(daosql::QuoteName(impl->baseTable), source),
+                     object);
         impl->from = impl->QualifiedBase();
         impl->keyExpr = QStringLiteral("rowid");
         impl->fetch = Statement(db, QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(impl->from), object);
@@ -463,8 +490,14 @@ CDaoRecordset::Impl& Need(const std::unique_ptr<CDaoRecordset::Impl>& p)
 }
 } // namespace
 
-bool CDaoRecordset::IsBOF() const { return Need(m_pImpl).bof; }
-bool CDaoRecordset::IsEOF() const { return Need(m_pImpl).eof; }
+bool CDaoRecordset::IsBOF() const
+{
+    return Need(m_pImpl).bof;
+}
+bool CDaoRecordset::IsEOF() const
+{
+    return Need(m_pImpl).eof;
+}
 
 void CDaoRecordset::MoveFirst()
 {
@@ -509,7 +542,10 @@ void CDaoRecordset::Move(long rows)
         d.rowPos = -1; // re-read the current row
 }
 
-long CDaoRecordset::GetRecordCount() const { return Need(m_pImpl).Count(); }
+long CDaoRecordset::GetRecordCount() const
+{
+    return Need(m_pImpl).Count();
+}
 
 long CDaoRecordset::GetAbsolutePosition() const
 {
@@ -529,7 +565,8 @@ namespace {
 std::unordered_set<long long> MatchingKeys(CDaoRecordset::Impl& d, const QString& criteria, const QString& object)
 {
     std::unordered_set<long long> keys;
-    Statement st(d.db, QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(d.keyExpr, d.from, RewriteJetSql(criteria)), object);
+    Statement st(d.db, QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(d.keyExpr, d.from, RewriteJetSql(criteria)),
+                 object);
     while (st.Step())
         keys.insert(st.Int64(0));
     return keys;
@@ -584,7 +621,10 @@ bool CDaoRecordset::FindPrev(const QString& criteria)
     return false;
 }
 
-short CDaoRecordset::GetFieldCount() const { return static_cast<short>(Need(m_pImpl).fields.size()); }
+short CDaoRecordset::GetFieldCount() const
+{
+    return static_cast<short>(Need(m_pImpl).fields.size());
+}
 
 void CDaoRecordset::GetFieldInfo(int index, CDaoFieldInfo& info, int infoLevel) const
 {
@@ -596,7 +636,8 @@ void CDaoRecordset::GetFieldInfo(int index, CDaoFieldInfo& info, int infoLevel) 
     info.m_strName = f.name;
     info.m_nType = f.type;
     info.m_lSize = f.size;
-    info.m_lAttributes = f.type == dbText || f.type == dbMemo || f.type == dbLongBinary ? dbVariableField : dbFixedField;
+    info.m_lAttributes =
+        f.type == dbText || f.type == dbMemo || f.type == dbLongBinary ? dbVariableField : dbFixedField;
     if (infoLevel >= AFX_DAO_SECONDARY_INFO) {
         info.m_strSourceField = f.sourceField;
         info.m_strSourceTable = f.sourceTable;
@@ -645,7 +686,10 @@ void CDaoRecordset::Edit()
     d.dirty.assign(d.fields.size(), false);
 }
 
-int CDaoRecordset::GetEditMode() const { return m_pImpl ? m_pImpl->editMode : 0; }
+int CDaoRecordset::GetEditMode() const
+{
+    return m_pImpl ? m_pImpl->editMode : 0;
+}
 
 void CDaoRecordset::SetFieldValue(int index, const CDaoVariant& value)
 {
@@ -687,10 +731,10 @@ void CDaoRecordset::Update()
                 names << daosql::QuoteName(d.fields[c].sourceField);
                 marks << QStringLiteral("?");
             }
-            const QString sql = cols.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.QualifiedBase())
-                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                   .arg(d.QualifiedBase(), names.join(QLatin1Char(',')),
-                                                        marks.join(QLatin1Char(',')));
+            const QString sql =
+                cols.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.QualifiedBase())
+                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(d.QualifiedBase(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
             insert = Statement(d.db, sql, object);
             d.insertDirty = d.dirty;
         }
@@ -721,7 +765,9 @@ void CDaoRecordset::Update()
     QStringList sets;
     for (int c : cols)
         sets << daosql::QuoteName(d.fields[c].sourceField) + QStringLiteral("=?");
-    Statement st(d.db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d.QualifiedBase(), sets.join(QLatin1Char(','))), object);
+    Statement st(d.db,
+                 QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d.QualifiedBase(), sets.join(QLatin1Char(','))),
+                 object);
     int bind = 1;
     for (int c : cols)
         st.Bind(bind++, d.editValues[c]);

@@ -57,8 +57,7 @@ public:
     short GetFieldCount() const;
     void GetFieldInfo(int index, CDaoFieldInfo& info, int infoLevel = AFX_DAO_PRIMARY_INFO) const;
     // ItemNotFound for an unknown name.
-    void GetFieldInfo(const QString& name, CDaoFieldInfo& info,
-                      int infoLevel = AFX_DAO_PRIMARY_INFO) const;
+    void GetFieldInfo(const QString& name, CDaoFieldInfo& info, int infoLevel = AFX_DAO_PRIMARY_INFO) const;
     // NoCurrentRecord at BOF or EOF; ItemNotFound for an unknown field.
     CDaoVariant GetFieldValue(const QString& name);
     CDaoVariant GetFieldValue(int index);

@@ -9,19 +9,32 @@
 QString DaoDeclaredType(short type, long size)
 {
     switch (type) {
-    case dbBoolean: return QStringLiteral("BOOLEAN");
-    case dbByte: return QStringLiteral("TINYINT");
-    case dbInteger: return QStringLiteral("SMALLINT");
-    case dbLong: return QStringLiteral("INTEGER");
-    case dbCurrency: return QStringLiteral("CURRENCY");
-    case dbSingle: return QStringLiteral("FLOAT");
-    case dbDouble: return QStringLiteral("DOUBLE");
-    case dbDate: return QStringLiteral("DATETIME");
-    case dbBinary: return QStringLiteral("BINARY(%1)").arg(size > 0 ? size : 255);
-    case dbText: return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
-    case dbLongBinary: return QStringLiteral("BLOB");
-    case dbMemo: return QStringLiteral("MEMO");
-    default: return QString();
+    case dbBoolean:
+        return QStringLiteral("BOOLEAN");
+    case dbByte:
+        return QStringLiteral("TINYINT");
+    case dbInteger:
+        return QStringLiteral("SMALLINT");
+    case dbLong:
+        return QStringLiteral("INTEGER");
+    case dbCurrency:
+        return QStringLiteral("CURRENCY");
+    case dbSingle:
+        return QStringLiteral("FLOAT");
+    case dbDouble:
+        return QStringLiteral("DOUBLE");
+    case dbDate:
+        return QStringLiteral("DATETIME");
+    case dbBinary:
+        return QStringLiteral("BINARY(%1)").arg(size > 0 ? size : 255);
+    case dbText:
+        return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
+    case dbLongBinary:
+        return QStringLiteral("BLOB");
+    case dbMemo:
+        return QStringLiteral("MEMO");
+    default:
+        return QString();
     }
 }
 
@@ -35,18 +48,40 @@ void DaoTypeFromDeclared(const QString& declared, short& type, long& size)
         return;
     const QString word = m.captured(1).toUpper();
     const long n = m.captured(2).isEmpty() ? 0 : m.captured(2).toLong();
-    struct Entry { const char* name; short type; long size; };
+    struct Entry {
+        const char* name;
+        short type;
+        long size;
+    };
     static const Entry kTypes[] = {
-        {"BOOLEAN", dbBoolean, 1}, {"BIT", dbBoolean, 1}, {"YESNO", dbBoolean, 1},
-        {"TINYINT", dbByte, 1}, {"BYTE", dbByte, 1},
-        {"SMALLINT", dbInteger, 2}, {"SHORT", dbInteger, 2},
-        {"INTEGER", dbLong, 4}, {"INT", dbLong, 4}, {"LONG", dbLong, 4}, {"COUNTER", dbLong, 4},
-        {"FLOAT", dbSingle, 4}, {"SINGLE", dbSingle, 4},
-        {"DOUBLE", dbDouble, 8}, {"REAL", dbDouble, 8}, {"DOUBLE PRECISION", dbDouble, 8}, {"NUMERIC", dbDouble, 8},
-        {"CURRENCY", dbCurrency, 8}, {"DATETIME", dbDate, 8}, {"DATE", dbDate, 8},
-        {"TEXT", dbText, 255}, {"VARCHAR", dbText, 255}, {"CHAR", dbText, 255},
-        {"MEMO", dbMemo, 0}, {"LONGTEXT", dbMemo, 0},
-        {"BLOB", dbLongBinary, 0}, {"LONGBINARY", dbLongBinary, 0}, {"IMAGE", dbLongBinary, 0},
+        {"BOOLEAN", dbBoolean, 1},
+        {"BIT", dbBoolean, 1},
+        {"YESNO", dbBoolean, 1},
+        {"TINYINT", dbByte, 1},
+        {"BYTE", dbByte, 1},
+        {"SMALLINT", dbInteger, 2},
+        {"SHORT", dbInteger, 2},
+        {"INTEGER", dbLong, 4},
+        {"INT", dbLong, 4},
+        {"LONG", dbLong, 4},
+        {"COUNTER", dbLong, 4},
+        {"FLOAT", dbSingle, 4},
+        {"SINGLE", dbSingle, 4},
+        {"DOUBLE", dbDouble, 8},
+        {"REAL", dbDouble, 8},
+        {"DOUBLE PRECISION", dbDouble, 8},
+        {"NUMERIC", dbDouble, 8},
+        {"CURRENCY", dbCurrency, 8},
+        {"DATETIME", dbDate, 8},
+        {"DATE", dbDate, 8},
+        {"TEXT", dbText, 255},
+        {"VARCHAR", dbText, 255},
+        {"CHAR", dbText, 255},
+        {"MEMO", dbMemo, 0},
+        {"LONGTEXT", dbMemo, 0},
+        {"BLOB", dbLongBinary, 0},
+        {"LONGBINARY", dbLongBinary, 0},
+        {"IMAGE", dbLongBinary, 0},
         {"BINARY", dbBinary, 255},
     };
     for (const Entry& e : kTypes) {
@@ -90,8 +125,8 @@ QString CDaoTableDef::CreateStatement() const
         columns << col;
     }
     return QStringLiteral("CREATE %1TABLE %2 (%3)")
-        .arg((m_lAttributes & dbTemporaryTable) ? QStringLiteral("TEMP ") : QString(),
-             daosql::QuoteName(m_strName), columns.join(QStringLiteral(", ")));
+        .arg((m_lAttributes & dbTemporaryTable) ? QStringLiteral("TEMP ") : QString(), daosql::QuoteName(m_strName),
+             columns.join(QStringLiteral(", ")));
 }
 
 void CDaoTableDef::Append()

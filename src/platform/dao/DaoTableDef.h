@@ -26,7 +26,8 @@ public:
     void Create(const QString& name, long attributes = 0, const QString& sourceTable = QString(),
                 const QString& connect = QString());
     void CreateField(const QString& name, short type, long size, long attributes = 0);
-    void CreateField(const CDaoFieldInfo& info) {
+    void CreateField(const CDaoFieldInfo& info)
+    {
         CreateField(info.m_strName, info.m_nType, info.m_lSize, info.m_lAttributes);
     }
     // Creates the table in the database: TableExists when the name is

@@ -49,19 +49,19 @@ constexpr int AFX_DAO_ALL_INFO = 2;
 
 // Error numbers raised in CDaoException.
 namespace DaoError {
-constexpr long Generic = 3000;         // an engine error without a number of its own
+constexpr long Generic = 3000; // an engine error without a number of its own
 constexpr long NoCurrentRecord = 3021;
 constexpr long DuplicateKey = 3022;
 constexpr long FileNotFound = 3024;
-constexpr long ReadOnly = 3027;        // cannot update: database or object is read-only
-constexpr long NoWorkgroup = 3028;     // workgroup file missing or unusable
-constexpr long BadAccount = 3029;      // not a valid account name or password
+constexpr long ReadOnly = 3027;    // cannot update: database or object is read-only
+constexpr long NoWorkgroup = 3028; // workgroup file missing or unusable
+constexpr long BadAccount = 3029;  // not a valid account name or password
 constexpr long BadAccountName = 3030;
-constexpr long BadPassword = 3031;     // not a valid (database) password
+constexpr long BadPassword = 3031; // not a valid (database) password
 constexpr long NoPermission = 3033;
 constexpr long FileInUse = 3045;
 constexpr long CorruptDatabase = 3049;
-constexpr long CannotOpenFile = 3051;  // e.g. read-only on disk when opened for writing
+constexpr long CannotOpenFile = 3051; // e.g. read-only on disk when opened for writing
 constexpr long SyntaxError = 3075;
 constexpr long TableNotFound = 3078;
 constexpr long TableExists = 3010;
@@ -75,5 +75,5 @@ constexpr long UnrecognizedFormat = 3343;
 constexpr long ExclusivelyOpen = 3356;
 constexpr long AccountExists = 3390;
 constexpr long ObjectClosed = 3420;
-constexpr long EngineInit = 3447;      // the engine could not be started
+constexpr long EngineInit = 3447; // the engine could not be started
 } // namespace DaoError

@@ -50,8 +50,7 @@ public:
 
 private:
     // The order of the alternatives follows Kind.
-    using Value = std::variant<std::monostate, bool, uint8_t, int16_t, int32_t, float, double,
-                               QString, QByteArray>;
+    using Value = std::variant<std::monostate, bool, uint8_t, int16_t, int32_t, float, double, QString, QByteArray>;
     explicit CDaoVariant(Value v) : m_value(std::move(v)) {}
     Value m_value;
 };

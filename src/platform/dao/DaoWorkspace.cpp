@@ -16,7 +16,10 @@
 
 CDaoWorkspace::CDaoWorkspace() = default;
 
-CDaoWorkspace::~CDaoWorkspace() { Close(); }
+CDaoWorkspace::~CDaoWorkspace()
+{
+    Close();
+}
 
 void CDaoWorkspace::Create(const QString& name, const QString& user, const QString& password)
 {
@@ -100,8 +103,8 @@ void CDaoWorkspace::Rollback()
             daosql::Exec(db->Handle(), QStringLiteral("ROLLBACK"), db->GetName());
 }
 
-void CDaoWorkspace::CompactDatabase(const QString& src, const QString& dst, const QString& /*locale*/,
-                                    int /*options*/, const QString& scratch)
+void CDaoWorkspace::CompactDatabase(const QString& src, const QString& dst, const QString& /*locale*/, int /*options*/,
+                                    const QString& scratch)
 {
     if (!QFileInfo(src).isFile())
         CDaoException::Throw(DaoError::FileNotFound, src);
@@ -158,7 +161,10 @@ QStringList CDaoGroups::Names()
     return m_strUser.isEmpty() ? wg->GroupNames(acting) : wg->GroupsOfUser(acting, m_strUser);
 }
 
-short CDaoGroups::GetCount() { return static_cast<short>(Names().size()); }
+short CDaoGroups::GetCount()
+{
+    return static_cast<short>(Names().size());
+}
 
 CDaoGroup CDaoGroups::Item(short index)
 {

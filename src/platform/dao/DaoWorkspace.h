@@ -45,8 +45,9 @@ class CDaoUser {
 public:
     CDaoUser() = default;
     CDaoUser(CDaoWorkspace* ws, QString name, QString pid, QString password)
-        : m_pWorkspace(ws), m_strName(std::move(name)), m_strPid(std::move(pid)),
-          m_strPassword(std::move(password)) {}
+        : m_pWorkspace(ws), m_strName(std::move(name)), m_strPid(std::move(pid)), m_strPassword(std::move(password))
+    {
+    }
     const QString& GetName() const { return m_strName; }
     const QString& GetPid() const { return m_strPid; }
     const QString& GetPassword() const { return m_strPassword; }
@@ -94,7 +95,8 @@ public:
 
     CDaoUsers Users() { return CDaoUsers(this); }
     CDaoGroups Groups() { return CDaoGroups(this, QString()); }
-    CDaoUser CreateUser(const QString& name, const QString& pid, const QString& password) {
+    CDaoUser CreateUser(const QString& name, const QString& pid, const QString& password)
+    {
         return CDaoUser(this, name, pid, password);
     }
     CDaoGroup CreateGroup(const QString& name, const QString& pid) { return {name, pid}; }
@@ -110,9 +112,8 @@ public:
     // compacts in place. The source must not be open in any other
     // connection (ExclusivelyOpen otherwise); on any failure src and dst are
     // left as they were and the scratch file is removed.
-    static void CompactDatabase(const QString& src, const QString& dst,
-                                const QString& locale = QString(), int options = 0,
-                                const QString& scratch = QString());
+    static void CompactDatabase(const QString& src, const QString& dst, const QString& locale = QString(),
+                                int options = 0, const QString& scratch = QString());
 
     // The workspace used when none is given: the administrator, no
     // workgroup file needed (tools and tests).

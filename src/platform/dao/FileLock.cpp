@@ -23,7 +23,8 @@ bool FileLock::Acquire(const QString& path, Mode mode, int timeoutMs)
             return false;
         const int op = (mode == Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
         if (::flock(fd, op) == 0) {
-            struct stat held {}, now {};
+            struct stat held {
+            }, now{};
             if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &now) == 0 && held.st_ino == now.st_ino &&
                 held.st_dev == now.st_dev) {
                 m_fd = fd;

@@ -107,9 +107,9 @@ QString RewriteJetSql(const QString& sql)
         // Reserved words used as plain names.
         if (Is(t, "TABLE")) {
             const int prev = PrevSolid(tokens, i);
-            const bool keyword = prev >= 0 && (Is(tokens[prev], "CREATE") || Is(tokens[prev], "DROP") ||
-                                               Is(tokens[prev], "ALTER") || Is(tokens[prev], "TEMP") ||
-                                               Is(tokens[prev], "TEMPORARY"));
+            const bool keyword =
+                prev >= 0 && (Is(tokens[prev], "CREATE") || Is(tokens[prev], "DROP") || Is(tokens[prev], "ALTER") ||
+                              Is(tokens[prev], "TEMP") || Is(tokens[prev], "TEMPORARY"));
             if (!keyword)
                 t.text = QLatin1Char('[') + t.text + QLatin1Char(']');
         } else if (Is(t, "GROUP")) {

@@ -44,8 +44,7 @@ void Throw(sqlite3* db, int rc, const QString& object)
     if (msg.contains(QLatin1String("syntax error")) || msg.startsWith(QLatin1String("incomplete input")))
         CDaoException::Throw(DaoError::SyntaxError, msg + where);
     if (msg.startsWith(QLatin1String("no such column: ")))
-        throw CDaoException(DaoError::Generic,
-                            QStringLiteral("Unknown field name '%1'%2.").arg(msg.mid(16), where));
+        throw CDaoException(DaoError::Generic, QStringLiteral("Unknown field name '%1'%2.").arg(msg.mid(16), where));
     throw CDaoException(DaoError::Generic, msg + where);
 }
 
@@ -100,11 +99,24 @@ void Statement::Bind(int index, const CDaoVariant& value)
 {
     using K = CDaoVariant::Kind;
     switch (value.kind()) {
-    case K::Null: sqlite3_bind_null(m_st, index); break;
-    case K::Bool: sqlite3_bind_int(m_st, index, value.toBool() ? 1 : 0); break;
-    case K::Byte: case K::Short: case K::Long: sqlite3_bind_int64(m_st, index, value.toInt64()); break;
-    case K::Single: case K::Double: sqlite3_bind_double(m_st, index, value.toDouble()); break;
-    case K::Text: BindText(index, value.toString()); break;
+    case K::Null:
+        sqlite3_bind_null(m_st, index);
+        break;
+    case K::Bool:
+        sqlite3_bind_int(m_st, index, value.toBool() ? 1 : 0);
+        break;
+    case K::Byte:
+    case K::Short:
+    case K::Long:
+        sqlite3_bind_int64(m_st, index, value.toInt64());
+        break;
+    case K::Single:
+    case K::Double:
+        sqlite3_bind_double(m_st, index, value.toDouble());
+        break;
+    case K::Text:
+        BindText(index, value.toString());
+        break;
     case K::Binary: {
         const QByteArray b = value.toBinary();
         // A zero-length blob must stay a blob, not NULL.
@@ -171,12 +183,14 @@ CDaoVariant Statement::Value(int col, short fieldType) const
             return CDaoVariant::Long(static_cast<int32_t>(v));
         return CDaoVariant::Double(static_cast<double>(v));
     }
-    case SQLITE_FLOAT: return CDaoVariant::Double(sqlite3_column_double(m_st, col));
+    case SQLITE_FLOAT:
+        return CDaoVariant::Double(sqlite3_column_double(m_st, col));
     case SQLITE_BLOB: {
         const void* p = sqlite3_column_blob(m_st, col);
         return CDaoVariant(QByteArray(static_cast<const char*>(p ? p : ""), sqlite3_column_bytes(m_st, col)));
     }
-    default: return asText();
+    default:
+        return asText();
     }
 }
 

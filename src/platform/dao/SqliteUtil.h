@@ -21,7 +21,10 @@ public:
     ~Statement() { sqlite3_finalize(m_st); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-    Statement(Statement&& o) noexcept : m_db(o.m_db), m_st(o.m_st), m_object(std::move(o.m_object)) { o.m_st = nullptr; }
+    Statement(Statement&& o) noexcept : m_db(o.m_db), m_st(o.m_st), m_object(std::move(o.m_object))
+    {
+        o.m_st = nullptr;
+    }
     Statement& operator=(Statement&& o) noexcept;
 
     sqlite3_stmt* get() const { return m_st; }

@@ -14,7 +14,10 @@ namespace {
 const char* kFormat = "Tarvolin workgroup 1";
 
 // Account names compare without regard to case.
-QString Key(const QString& name) { return name.toCaseFolded(); }
+QString Key(const QString& name)
+{
+    return name.toCaseFolded();
+}
 
 QString RandomPid()
 {
@@ -85,13 +88,17 @@ void CDaoWorkgroup::CreateFile(const QString& path)
     }
     try {
         daosql::Transaction tx(db);
-        daosql::Exec(db, QStringLiteral(
-            "CREATE TABLE WorkgroupInfo (Key TEXT PRIMARY KEY, Value TEXT);"
-            "CREATE TABLE Accounts (NameKey TEXT PRIMARY KEY, Name TEXT NOT NULL, Sid TEXT NOT NULL,"
-            " IsGroup INTEGER NOT NULL, PasswordHash TEXT);"
-            "CREATE TABLE Members (UserKey TEXT NOT NULL, GroupKey TEXT NOT NULL, PRIMARY KEY (UserKey, GroupKey));"
-            "CREATE TABLE Permissions (DatabasePath TEXT NOT NULL, Container TEXT NOT NULL, AccountKey TEXT NOT NULL,"
-            " Perms INTEGER NOT NULL, Inherit INTEGER NOT NULL, PRIMARY KEY (DatabasePath, Container, AccountKey));"));
+        daosql::Exec(
+            db,
+            QStringLiteral(
+                "CREATE TABLE WorkgroupInfo (Key TEXT PRIMARY KEY, Value TEXT);"
+                "CREATE TABLE Accounts (NameKey TEXT PRIMARY KEY, Name TEXT NOT NULL, Sid TEXT NOT NULL,"
+                " IsGroup INTEGER NOT NULL, PasswordHash TEXT);"
+                "CREATE TABLE Members (UserKey TEXT NOT NULL, GroupKey TEXT NOT NULL, PRIMARY KEY (UserKey, GroupKey));"
+                "CREATE TABLE Permissions (DatabasePath TEXT NOT NULL, Container TEXT NOT NULL, AccountKey TEXT NOT "
+                "NULL,"
+                " Perms INTEGER NOT NULL, Inherit INTEGER NOT NULL, PRIMARY KEY (DatabasePath, Container, "
+                "AccountKey));"));
         Statement info(db, QStringLiteral("INSERT INTO WorkgroupInfo VALUES ('format', ?)"));
         info.BindText(1, QString::fromLatin1(kFormat));
         info.Step();
@@ -146,7 +153,10 @@ CDaoWorkgroup::CDaoWorkgroup(const QString& path) : m_strPath(path)
     }
 }
 
-CDaoWorkgroup::~CDaoWorkgroup() { sqlite3_close(m_db); }
+CDaoWorkgroup::~CDaoWorkgroup()
+{
+    sqlite3_close(m_db);
+}
 
 QString CDaoWorkgroup::ResolveName(const QString& name, bool* isGroup)
 {
@@ -316,9 +326,9 @@ long CDaoWorkgroup::GetOwnPermissions(const QString& databasePath, const QString
 
 bool CDaoWorkgroup::GetInherit(const QString& databasePath, const QString& container, const QString& user)
 {
-    Statement st(m_db,
-                 QStringLiteral("SELECT Inherit FROM Permissions WHERE DatabasePath=? AND Container=? AND AccountKey=?"),
-                 m_strPath);
+    Statement st(
+        m_db, QStringLiteral("SELECT Inherit FROM Permissions WHERE DatabasePath=? AND Container=? AND AccountKey=?"),
+        m_strPath);
     st.BindText(1, databasePath);
     st.BindText(2, container);
     st.BindText(3, Key(user));

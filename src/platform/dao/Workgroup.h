@@ -39,11 +39,9 @@ public:
     QStringList UserNames(const QString& actingUser) { return AccountNames(actingUser, false); }
     QStringList GroupsOfUser(const QString& actingUser, const QString& user);
     void CreateGroup(const QString& actingUser, const QString& name, const QString& pid);
-    void CreateUser(const QString& actingUser, const QString& name, const QString& pid,
-                    const QString& password);
+    void CreateUser(const QString& actingUser, const QString& name, const QString& pid, const QString& password);
     // Makes the user a member of the group; the PID must be the group's.
-    void AddMembership(const QString& actingUser, const QString& user, const QString& group,
-                       const QString& groupPid);
+    void AddMembership(const QString& actingUser, const QString& user, const QString& group, const QString& groupPid);
     // Changes a user's password; a user may change their own, an
     // administrator anyone's.
     void SetPassword(const QString& actingUser, const QString& user, const QString& oldPassword,
@@ -51,13 +49,12 @@ public:
 
     // Container permissions of a database for a user, keyed by the database
     // file's canonical path.
-    long GetPermissions(const QString& databasePath, const QString& container,
-                        const QString& user);
+    long GetPermissions(const QString& databasePath, const QString& container, const QString& user);
     // The permissions granted to the user's own account, without its groups'.
     long GetOwnPermissions(const QString& databasePath, const QString& container, const QString& user);
     bool GetInherit(const QString& databasePath, const QString& container, const QString& user);
-    void SetPermissions(const QString& databasePath, const QString& container,
-                        const QString& user, long permissions, bool inherit);
+    void SetPermissions(const QString& databasePath, const QString& container, const QString& user, long permissions,
+                        bool inherit);
 
     // The identifier stored for an account: derived from name and PID.
     static QString DeriveSid(const QString& name, const QString& pid);

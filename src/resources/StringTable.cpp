@@ -76,6 +76,8 @@ const std::map<unsigned, const char*> kStrings = {
     {61304, "The following system libraries are not found or out of date:"},
     {61306, "You have to download all the missing libraries for a correct performance. You can download libraries installers from the CD-Rom disc with program installers of Tarvolin."},
     {61340, "The filter cannot be opened: its stored contents are damaged."},
+    {61360, "The report template %1 cannot be read: %2"},
+    {61361, "The report template %1 is not a rich-text file."},
     {61699, "Save changes to %1?"},
 };
 } // namespace

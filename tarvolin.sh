@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core unrtf
 )
 
 as_root() {
@@ -56,6 +56,13 @@ make_databases() {
   [ -f "$build/tarvo.mdw" ] || "$build/tarvo-mkdb" --workgroup "$build/tarvo.mdw"
 }
 
+install_templates() {
+  # The report templates that ship with the program go next to it; templates
+  # the user added there stay.
+  mkdir -p "$build/Reports"
+  cp "$here"/Reports/*.wri "$build/Reports/"
+}
+
 start_program() {
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: starting Tarvolin on a virtual X server."
@@ -71,7 +78,7 @@ run_tests() {
 
 cmd="${1:-}"
 case "$cmd" in
-  run) install_packages; build_program; make_databases; start_program ;;
-  test) install_packages; build_program; make_databases; run_tests ;;
+  run) install_packages; build_program; make_databases; install_templates; start_program ;;
+  test) install_packages; build_program; make_databases; install_templates; run_tests ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac

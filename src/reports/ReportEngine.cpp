@@ -8,9 +8,9 @@
 #include "reports/ReportSource.h"
 #include "reports/RtfTableExport.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QStringList>
 #include <algorithm>
@@ -177,7 +177,7 @@ bool CReportEngine::BuildReport(QTextDocument* view)
 
 void CReportEngine::FillSection(QByteArray& s, const QDateTime& now)
 {
-    const IReportSource& src = *m_pSource;
+    IReportSource& src = *m_pSource;
     const QString localWindows = src.GetLocalWindowsText();
 
     ProcessConditional("<?flt_linter>", src.IsLinesExtension(), s);

@@ -40,5 +40,5 @@ public:
     // LocalWindowsText of the element list view.
     virtual QString GetLocalWindowsText() const = 0;
     // The result table view.
-    virtual const IRtfTableSource& GetResultTable() const = 0;
+    virtual IRtfTableSource& GetResultTable() = 0;
 };

@@ -39,7 +39,7 @@ int ExportWidth(IRtfTableSource::Layout layout, int column)
     return column < static_cast<int>(std::size(kByElements)) ? kByElements[column] : 0;
 }
 
-void BuildRtfDocument(const IRtfTableSource& table, QByteArray& rtf, int nColourBase)
+void BuildRtfDocument(IRtfTableSource& table, QByteArray& rtf, int nColourBase)
 {
     rtf = "\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset204{\\*\\fname Arial;}Arial CYR;}}";
     if (!table.IsTableEnabled()) {

@@ -16,4 +16,4 @@ int ExportWidth(IRtfTableSource::Layout layout, int column);
 // that does not match the filter gives only the message that asks for a new
 // Apply. The text opens with "\rtf1" without a brace and ends with one
 // closing brace; it replaces "<table>" in a report template.
-void BuildRtfDocument(const IRtfTableSource& table, QByteArray& rtf, int nColourBase);
+void BuildRtfDocument(IRtfTableSource& table, QByteArray& rtf, int nColourBase);

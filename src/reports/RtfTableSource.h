@@ -28,6 +28,6 @@ public:
     // The list's rows in their current order.
     virtual int GetRowCount() const = 0;
     // The cell's text as shown and its text colour (black, red, dark green or
-    // blue).
-    virtual QString GetCellText(int row, int column, QColor& textColour) const = 0;
+    // blue). Not const: fetching a cell may move the result set.
+    virtual QString GetCellText(int row, int column, QColor& textColour) = 0;
 };

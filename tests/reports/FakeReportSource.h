@@ -60,7 +60,7 @@ public:
     QString GetUserName() const override { return user; }
     QString GetCriteriaControlText(int id) const override { return controls.value(id); }
     QString GetLocalWindowsText() const override { return localWindows; }
-    const IRtfTableSource& GetResultTable() const override { return table; }
+    IRtfTableSource& GetResultTable() override { return table; }
 
     QString title = "Filter1";
     QString templatePath;

@@ -44,7 +44,7 @@ public:
     QString GetColumnCaption(int column) const override { return captions.value(column); }
     int GetColumnWidth(int column) const override { return widths.at(static_cast<size_t>(column)); }
     int GetRowCount() const override { return static_cast<int>(rows.size()); }
-    QString GetCellText(int row, int column, QColor& textColour) const override
+    QString GetCellText(int row, int column, QColor& textColour) override
     {
         const auto& r = rows.at(static_cast<size_t>(row));
         if (column >= static_cast<int>(r.size())) {

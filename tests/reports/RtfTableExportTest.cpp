@@ -70,7 +70,8 @@ TEST(ExportWidth, TwipsByLayoutAndColumn)
 TEST(BuildRtfDocument, WavelengthLayoutByteForByte)
 {
     QByteArray rtf = "old text";
-    BuildRtfDocument(TwoWaveRows(), rtf, 5);
+    FakeRtfTable t = TwoWaveRows();
+    BuildRtfDocument(t, rtf, 5);
     // Tab stops after 60 twips plus each exported width; Snoska is not exported.
     const QByteArray tabs = "\\pard\\nowidctlpar\\tx1260\\tx3060\\tx4760\\tx6360\\tx7960\\tx9560";
     const QByteArray rule = Rule(9560 / 60);
@@ -123,7 +124,8 @@ TEST(BuildRtfDocument, AtMostTheFirstHundredRowsInTheListsOrder)
 TEST(BuildRtfDocument, EmptyResultGivesTheHeaderOnly)
 {
     QByteArray rtf;
-    BuildRtfDocument(FakeRtfTable::WithColumns(IRtfTableSource::LayoutByWavelengths), rtf, 1);
+    FakeRtfTable t = FakeRtfTable::WithColumns(IRtfTableSource::LayoutByWavelengths);
+    BuildRtfDocument(t, rtf, 1);
     EXPECT_EQ(Count(rtf, "\\tab\\par"), 1);
     EXPECT_TRUE(rtf.endsWith(Rule(159) + "\\par}"));
 }
@@ -209,7 +211,8 @@ TEST(BuildRtfDocument, TextFromTheDatabaseCannotChangeTheStructure)
 TEST(BuildRtfDocument, ReadsBackThroughTheRtfReader)
 {
     QByteArray table;
-    BuildRtfDocument(TwoWaveRows(), table, 1);
+    FakeRtfTable t = TwoWaveRows();
+    BuildRtfDocument(t, table, 1);
     const QByteArray doc =
         "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green110\\blue0;"
         "\\red0\\green0\\blue255;}{" +

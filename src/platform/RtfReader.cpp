@@ -771,8 +771,15 @@ bool CRtfReader::LooksLikeRtf(const QByteArray& bytes)
 
 bool CRtfReader::Read(const QByteArray& rtf, QTextDocument& doc)
 {
+    // Loading is not an edit to undo; one edit block lets a view lay the
+    // text out once.
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
     doc.clear();
-    Parser parser(rtf, doc);
-    parser.Run();
+    {
+        Parser parser(rtf, doc);
+        parser.Run();
+    }
+    doc.setUndoRedoEnabled(undo);
     return LooksLikeRtf(rtf);
 }

@@ -232,6 +232,9 @@ TEST(RtfReader, ReplacesPreviousContent)
     doc.setPlainText("old");
     Read(doc, "{\\rtf1 new}");
     EXPECT_EQ(doc.toPlainText(), "new");
+    // Loading is nothing to undo.
+    EXPECT_FALSE(doc.isUndoAvailable());
+    EXPECT_TRUE(doc.isUndoRedoEnabled());
 }
 
 struct HostileCase {

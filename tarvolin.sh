@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Sets Tarvolin up on Debian 12 and runs it or its tests.
 #   ./tarvolin.sh run    install what is missing, build, make the databases, start the program
-#   ./tarvolin.sh test   the same set-up, then every test
+#   ./tarvolin.sh test   the same set-up, then the format check, every test with
+#                        warnings as errors, and every test again in a build with
+#                        AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${TARVO_BUILD_DIR:-$here/build}"
+sanitize_build="${TARVO_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(
@@ -14,6 +17,7 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core unrtf
+  clang-format git
 )
 
 as_root() {
@@ -40,8 +44,16 @@ install_packages() {
 }
 
 build_program() {
-  cmake -G Ninja -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -G Ninja -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_WERROR="${1:-OFF}"
   ninja -C "$build" -j "$jobs"
+}
+
+check_format() {
+  # Every tracked C++ file as the project's .clang-format writes it.
+  local files
+  mapfile -t files < <(git -C "$here" ls-files '*.cpp' '*.h')
+  echo "Checking the format of ${#files[@]} files."
+  (cd "$here" && clang-format --dry-run --Werror "${files[@]}")
 }
 
 make_databases() {
@@ -73,12 +85,31 @@ start_program() {
 
 run_tests() {
   export QT_QPA_PLATFORM=offscreen
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600
+}
+
+sanitizer_tests() {
+  # The same tests built with the sanitizers; a leak, an invalid access or
+  # undefined behaviour fails the test that caused it.
+  cmake -G Ninja -S "$here" -B "$sanitize_build" -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON \
+    -DTARVO_WERROR=ON -DTARVO_BUILD_BENCH=OFF
+  ninja -C "$sanitize_build" -j "$jobs"
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    run_tests "$sanitize_build"
 }
 
 cmd="${1:-}"
 case "$cmd" in
   run) install_packages; build_program; make_databases; install_templates; start_program ;;
-  test) install_packages; build_program; make_databases; install_templates; run_tests ;;
+  test)
+    install_packages
+    check_format
+    build_program ON
+    make_databases
+    install_templates
+    run_tests "$build"
+    sanitizer_tests
+    ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac

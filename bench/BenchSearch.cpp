@@ -2,7 +2,7 @@
 // every line, the same lines by one plain query, and the overlapping-lines
 // search on two sizes of found lines.
 #include "BenchSupport.h"
-#include "app/TarvoApp.h"
+#include "data/BasicLinesContext.h"
 #include "data/Schema.h"
 #include "filter/TarvoDoc.h"
 #include "platform/MessageBox.h"
@@ -19,7 +19,7 @@ namespace {
 struct SearchBench {
     QString why;
     QTemporaryDir dir;
-    std::unique_ptr<CTarvoApp> app;
+    std::unique_ptr<CBasicLinesContext> app;
     std::unique_ptr<CDaoDatabase> lines;
     std::unique_ptr<CDaoDatabase> filters;
     int boxes = 0;
@@ -34,7 +34,7 @@ struct SearchBench {
         if (path.isEmpty())
             return;
         try {
-            app = std::make_unique<CTarvoApp>(dir.path());
+            app = std::make_unique<CBasicLinesContext>();
             app->m_strUser = QStringLiteral("Admin");
             lines = std::make_unique<CDaoDatabase>(nullptr);
             lines->Open(path, false, true, BenchLinesConnect());
@@ -44,7 +44,7 @@ struct SearchBench {
                 filters->Execute(sql);
             app->m_pLinesDB = lines.get();
             app->m_pFiltersDB = filters.get();
-            if (!app->LoadElements() || !app->LoadLineLimits())
+            if (!app->Load())
                 why = QStringLiteral("the lines database has no elements or lines");
         } catch (const CDaoException& e) {
             why = e.GetDescription();
@@ -62,7 +62,7 @@ SearchBench& Bench()
 // An Exclusive filter with no ticked element over the whole range of WaveLengths.
 std::unique_ptr<CTarvoDoc> ExclusiveDoc(float waveMin, float waveMax)
 {
-    auto doc = std::make_unique<CTarvoDoc>();
+    auto doc = std::make_unique<CTarvoDoc>(*Bench().app);
     doc->m_bInclusive = false;
     FilterCriteria c = FilterCriteria::WholeWaveLengths(Bench().app->m_limits);
     c.m_fWaveMin = waveMin;

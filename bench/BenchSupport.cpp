@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // tarvo-mkdb: builds the databases Tarvolin finds next to its program.
 #include "LinesDbWriter.h"
 #include "MkDb.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/dao/DaoException.h"
 
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 
 #include "app/FilterDocument.h"
 #include "app/GroupsCommand.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "app/TarvoApp.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocManager.h"

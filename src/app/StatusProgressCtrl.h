@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Progress.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QProgressBar>
@@ -10,20 +12,20 @@ class QStatusBar;
 // A progress bar in the first pane of the main window's status bar, behind a
 // caption the pane shows while the bar is visible. Without a main window
 // (tests, tools) it keeps its state and draws nothing.
-class CStatusProgressCtrl {
+class CStatusProgressCtrl : public IProgress {
 public:
     CStatusProgressCtrl(const QString& caption, int max, int min, int step);
-    virtual ~CStatusProgressCtrl();
+    ~CStatusProgressCtrl() override;
 
     CStatusProgressCtrl(const CStatusProgressCtrl&) = delete;
     CStatusProgressCtrl& operator=(const CStatusProgressCtrl&) = delete;
 
     void SetRangeAndStep(int max, int min, int step);
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
     // Advances by the step; past the maximum the bar starts again at the
     // minimum, as the platform's progress control does.
-    int StepIt();
+    int StepIt() override;
     int SetPos(int pos);
 
     int GetPos() const { return m_nPos; }

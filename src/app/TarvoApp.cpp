@@ -2,8 +2,13 @@
 
 #include "app/Helpers.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/StatusProgressCtrl.h"
+#include "data/AppDatabases.h"
+#include "data/LinesInfo.h"
+#include "platform/ProgramMessage.h"
+#include "platform/Settings.h"
 #include "platform/DocManager.h"
+#include "platform/MessageBoxWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "platform/dao/Dao.h"
@@ -14,7 +19,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPrinter>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -31,8 +35,10 @@ CTarvoApp::CTarvoApp(const QString& programFolder, QObject* parent)
     : QObject(parent), m_strProgramFolder(programFolder.isEmpty() ? GetProgramFolder() : programFolder)
 {
     g_pApp = this;
+    InstallMessageBoxWindow();
     m_strProgramFile = programFolder.isEmpty() ? QCoreApplication::applicationFilePath()
                                                : m_strProgramFolder + QStringLiteral("/tarvo");
+    m_pDatabases = std::make_unique<CAppDatabases>(m_strProgramFolder, m_strProgramFile);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     m_strStartDir = QDir::currentPath() + QLatin1Char('/');
     BuildMessageMap();
@@ -59,80 +65,41 @@ void CTarvoApp::GetElementTable(std::array<ElementInfo*, kElementSlots>& out)
 bool CTarvoApp::LoadElements()
 {
     ShowStatusMessage(61260);
-    try {
-        CDaoRecordset rs(m_pLinesDB);
-        rs.Open(dbOpenDynaset,
-                QStringLiteral("SELECT z, name, symbol, period, metal, egroup FROM Elements ORDER BY z"));
-        if (rs.IsBOF() && rs.IsEOF())
-            return false;
-        rs.MoveLast();
-        rs.MoveFirst();
-        for (int i = 0; i < kElementSlots && !rs.IsEOF(); ++i, rs.MoveNext()) {
-            ElementInfo& e = m_aElements[i];
-            e.z = rs.GetFieldValue(QStringLiteral("z")).toShort();
-            e.name = rs.GetFieldValue(QStringLiteral("name")).toString();
-            e.symbol = rs.GetFieldValue(QStringLiteral("symbol")).toString();
-            e.period = rs.GetFieldValue(QStringLiteral("period")).toShort();
-            e.metal = rs.GetFieldValue(QStringLiteral("metal")).toShort();
-            e.group = rs.GetFieldValue(QStringLiteral("egroup")).toShort();
-        }
-    } catch (const CDaoException& e) {
-        AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
+    if (!m_pLinesDB || !LoadElementTable(*m_pLinesDB, m_aElements))
         return false;
-    }
     ShowStatusMessage(61256);
     return true;
 }
-
-namespace {
-// Truncation toward zero, as a whole number kept in a float.
-float Truncated(double v)
-{
-    return static_cast<float>(std::trunc(v));
-}
-} // namespace
 
 bool CTarvoApp::LoadLineLimits()
 {
     m_limits = LineLimits{};
     ShowStatusMessage(61261);
-    try {
-        CDaoRecordset rs(m_pLinesDB);
-        rs.Open(dbOpenDynaset, QStringLiteral("SELECT Min(Wave) as minw, Max(Wave) as maxw, Min(Excitation) as mine, "
-                                              "Max(Excitation) as maxe, Min(Bright) as minb, Max(Bright) as maxb, "
-                                              "Max(Ionisation) as maxi, Max(Ionisation2) as maxi2, Max(Ionisation3) as "
-                                              "maxi3 FROM ElementLines"));
-        rs.MoveLast();
-        rs.MoveFirst();
-        m_limits.waveMinLines = Truncated(rs.GetFieldValue(QStringLiteral("minw")).toDouble());
-        m_limits.waveMaxLines = Truncated(rs.GetFieldValue(QStringLiteral("maxw")).toDouble() + 1.0);
-        m_limits.excitationMin = Truncated(rs.GetFieldValue(QStringLiteral("mine")).toDouble());
-        m_limits.excitationMax = Truncated(rs.GetFieldValue(QStringLiteral("maxe")).toDouble() + 1.0);
-        const auto lowByte = [&](const char* name) {
-            return static_cast<unsigned char>(rs.GetFieldValue(QLatin1String(name)).toInt64() & 0xFF);
-        };
-        m_limits.ionisationMaxLines = std::max({lowByte("maxi"), lowByte("maxi2"), lowByte("maxi3")});
-        rs.Close();
-
-        rs.Open(dbOpenDynaset,
-                QStringLiteral("SELECT Min(Wave) as minw, Max(Wave) as maxw, Min(Arc) as mina, Max(Arc) as "
-                               "maxa, Min(Spark) as mins, Max(Spark) as maxs, Max(Ionisation) as maxi, "
-                               "Max(Ionisation2) as maxi2 FROM WaveLengths"));
-        rs.MoveLast();
-        rs.MoveFirst();
-        m_limits.waveMinWaves = Truncated(rs.GetFieldValue(QStringLiteral("minw")).toDouble());
-        m_limits.waveMaxWaves = Truncated(rs.GetFieldValue(QStringLiteral("maxw")).toDouble() + 1.0);
-        m_limits.arcMin = rs.GetFieldValue(QStringLiteral("mina")).toShort();
-        m_limits.arcMax = rs.GetFieldValue(QStringLiteral("maxa")).toShort();
-        m_limits.sparkMin = rs.GetFieldValue(QStringLiteral("mins")).toShort();
-        m_limits.sparkMax = rs.GetFieldValue(QStringLiteral("maxs")).toShort();
-        m_limits.ionisationMaxWaves = std::max(lowByte("maxi"), lowByte("maxi2"));
-    } catch (const CDaoException& e) {
-        AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
+    if (!m_pLinesDB || !::LoadLineLimits(*m_pLinesDB, m_limits))
         return false;
-    }
     ShowStatusMessage(61256);
     return true;
+}
+
+QString CTarvoApp::MakeRandomName(int n)
+{
+    return ::MakeRandomName(n);
+}
+
+std::unique_ptr<IProgress> CTarvoApp::MakeProgress(const QString& caption, int max, int min, int step)
+{
+    return std::make_unique<CStatusProgressCtrl>(caption, max, min, step);
+}
+
+void CTarvoApp::RedrawMainWindow()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->repaint();
+}
+
+qintptr CTarvoApp::SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam)
+{
+    return m_pMainWnd ? SendProgramMessage(m_pMainWnd, message, wParam, lParam) : 0;
 }
 
 void CTarvoApp::DoWaitCursorEx(int nCode, bool bAppStarting)
@@ -224,4 +191,71 @@ QString CTarvoApp::LinesDbPassword() const
 QString CTarvoApp::UsersGroupPid() const
 {
     return TarvoSettings::UsersGroupPid();
+}
+
+// --- databases: the application's pointers follow the objects of m_pDatabases ---
+
+QString CTarvoApp::LinesDbPath() const { return m_pDatabases->LinesDbPath(); }
+QString CTarvoApp::FiltersDbPath() const { return m_pDatabases->FiltersDbPath(); }
+QString CTarvoApp::FiltersScratchPath() const { return m_pDatabases->FiltersScratchPath(); }
+QString CTarvoApp::GetWorkgroupFilePath() const { return m_pDatabases->WorkgroupFilePath(); }
+
+void CTarvoApp::SetProgramFile(const QString& path)
+{
+    m_strProgramFile = path;
+    m_pDatabases->SetProgramFile(path);
+}
+
+void CTarvoApp::SetWorkgroupFile(const QString& path) { CAppDatabases::SetWorkgroupFile(path); }
+
+CDaoWorkspace* CTarvoApp::AllocWorkspace()
+{
+    m_pWorkspace = m_pDatabases->AllocWorkspace();
+    return m_pWorkspace;
+}
+
+void CTarvoApp::FreeWorkspace()
+{
+    m_pDatabases->FreeWorkspace();
+    m_pWorkspace = nullptr;
+}
+
+bool CTarvoApp::CreateUserWorkspace(const QString& user, const QString& password)
+{
+    const bool ok = m_pDatabases->CreateUserWorkspace(user, password);
+    m_pWorkspace = m_pDatabases->Workspace();
+    return ok;
+}
+
+bool CTarvoApp::OpenDatabases()
+{
+    BeginBusy();
+    const bool ok = m_pDatabases->Open(LinesDbPassword());
+    m_pWorkspace = m_pDatabases->Workspace();
+    m_pLinesDB = m_pDatabases->LinesDb();
+    m_pFiltersDB = m_pDatabases->FiltersDb();
+    m_bInSystem = ok;
+    if (!ok)
+        EndBusy();
+    return ok;
+}
+
+void CTarvoApp::CloseDatabases()
+{
+    // The pointers may name databases a caller set itself: those are closed
+    // too, as the application's own are.
+    if (m_pLinesDB && m_pLinesDB->IsOpen())
+        m_pLinesDB->Close();
+    if (m_pFiltersDB && m_pFiltersDB->IsOpen())
+        m_pFiltersDB->Close();
+    m_pDatabases->Close();
+    m_pLinesDB = nullptr;
+    m_pFiltersDB = nullptr;
+    m_pWorkspace = nullptr;
+}
+
+void CTarvoApp::GrantCreateTables()
+{
+    if (m_pFiltersDB)
+        GrantCreateTablesRight(*m_pFiltersDB);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/ElementInfo.h"
+#include "data/ElementInfo.h"
+#include "data/LinesContext.h"
 #include "platform/CmdTarget.h"
 
 #include <QMap>
@@ -16,11 +17,13 @@ class QPrinter;
 class QWidget;
 class CDocTemplate;
 class CMainFrame;
+class CAppDatabases;
 
 // The application object: the state the whole program shares while it runs
 // (user, workspace and databases, element table, value ranges, open filter
-// documents per group) and the application-level commands.
-class CTarvoApp : public QObject, public CCmdTarget {
+// documents per group) and the application-level commands. It is the context
+// (ILinesContext) of the documents and stores it makes.
+class CTarvoApp : public QObject, public CCmdTarget, public ILinesContext {
     Q_OBJECT
 public:
     // programFolder: where the databases and the workgroup file are; empty
@@ -31,7 +34,7 @@ public:
     // --- shared state (Part names kept) ---
     QMap<int, int> m_mapOpenFilters; // group ID -> open filter documents
     QString m_strStartDir;           // current directory at construction, with a trailing '/'
-    std::array<ElementInfo, kElementSlots> m_aElements;
+    ElementSlotTable m_aElements;
     CDaoWorkspace* m_pWorkspace = nullptr;
     CDaoDatabase* m_pLinesDB = nullptr;
     CDaoDatabase* m_pFiltersDB = nullptr;
@@ -75,13 +78,25 @@ public:
     bool LoadElements();
     bool LoadLineLimits();
 
+    // --- the context of documents and stores ---
+    CDaoDatabase* LinesDatabase() const override { return m_pLinesDB; }
+    CDaoDatabase* FiltersDatabase() const override { return m_pFiltersDB; }
+    const ElementSlotTable& Elements() const override { return m_aElements; }
+    const LineLimits& Limits() const override { return m_limits; }
+    QString UserName() const override { return m_strUser; }
+    QString MakeRandomName(int n) override;
+    void DoWaitCursor(int code) override { DoWaitCursorEx(code, false); }
+    std::unique_ptr<IProgress> MakeProgress(const QString& caption, int max, int min, int step) override;
+    void RedrawMainWindow() override;
+    qintptr SendToMainFrame(unsigned message, quintptr wParam = 0, qintptr lParam = 0) override;
+
     // --- busy and status ---
-    void BeginBusy();
-    void EndBusy();
+    void BeginBusy() override;
+    void EndBusy() override;
     void ShowStatusMessage(unsigned stringId);
     void SetUserPane(const QString& text);
     // Text of a status-bar pane (0 prompts and progress, 1 user, 2 lines found).
-    void SetPaneText(int pane, const QString& text);
+    void SetPaneText(int pane, const QString& text) override;
     QString PaneText(int pane) const;
     // The label of a status-bar pane of a main window (objectName
     // "StatusPane<n>"), or null when the window has none.
@@ -90,9 +105,9 @@ public:
     int WaitCursorDepth() const { return m_nWaitCursorCount; }
 
     // --- open filter documents per group ---
-    void AddOpenFilter(int groupId);
-    void ReleaseOpenFilter(int groupId);
-    int GetOpenFilterCount(int groupId) const;
+    void AddOpenFilter(int groupId) override;
+    void ReleaseOpenFilter(int groupId) override;
+    int GetOpenFilterCount(int groupId) const override;
 
     // --- databases (data/AppDatabases.cpp) ---
     QString ProgramFolder() const { return m_strProgramFolder; }
@@ -104,7 +119,7 @@ public:
     bool CreateUserWorkspace(const QString& user, const QString& password);
     bool OpenDatabases();
     void CloseDatabases();
-    void GrantCreateTables();
+    void GrantCreateTables() override;
 
     // The workspace object of a log-on attempt, owned by the application
     // until CloseDatabases frees it (or FreeWorkspace after a cancelled log-on).
@@ -112,7 +127,7 @@ public:
     void FreeWorkspace();
     // The program file the workgroup file's name is derived from.
     QString ProgramFile() const { return m_strProgramFile; }
-    void SetProgramFile(const QString& path) { m_strProgramFile = path; }
+    void SetProgramFile(const QString& path);
 
     // --- settings replacing built-in values ---
     QString LinesDbPassword() const;
@@ -126,9 +141,7 @@ private:
 
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<QPrinter> m_pPrinter;
-    std::unique_ptr<CDaoWorkspace> m_workspace;
-    std::unique_ptr<CDaoDatabase> m_linesDb;
-    std::unique_ptr<CDaoDatabase> m_filtersDb;
+    std::unique_ptr<CAppDatabases> m_pDatabases;
     QString m_strProgramFolder;
     QString m_strProgramFile;
     QString m_astrPanes[3];

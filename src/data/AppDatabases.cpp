@@ -1,6 +1,5 @@
-// Finding, opening, checking, compacting and closing the databases of the
-// application object.
-#include "app/TarvoApp.h"
+// Finding, opening, checking, compacting and closing the program's databases.
+#include "data/AppDatabases.h"
 
 #include "data/Schema.h"
 #include "platform/MessageBox.h"
@@ -12,11 +11,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString CTarvoApp::LinesDbPath() const { return m_strProgramFolder + QStringLiteral("/Tarvo.dat"); }
-QString CTarvoApp::FiltersDbPath() const { return m_strProgramFolder + QStringLiteral("/Setting.dat"); }
-QString CTarvoApp::FiltersScratchPath() const { return m_strProgramFolder + QStringLiteral("/Setting.$$$"); }
+CAppDatabases::CAppDatabases(const QString& programFolder, const QString& programFile)
+    : m_strProgramFolder(programFolder), m_strProgramFile(programFile)
+{
+}
 
-QString CTarvoApp::GetWorkgroupFilePath() const
+CAppDatabases::~CAppDatabases() = default;
+
+QString CAppDatabases::LinesDbPath() const { return m_strProgramFolder + QStringLiteral("/Tarvo.dat"); }
+QString CAppDatabases::FiltersDbPath() const { return m_strProgramFolder + QStringLiteral("/Setting.dat"); }
+QString CAppDatabases::FiltersScratchPath() const { return m_strProgramFolder + QStringLiteral("/Setting.$$$"); }
+
+QString CAppDatabases::WorkgroupFilePath() const
 {
     // The program file with its extension replaced: the help file's name, and
     // from it the workgroup file's. Only the extension changes, so a folder
@@ -27,7 +33,7 @@ QString CTarvoApp::GetWorkgroupFilePath() const
     return dir + QLatin1Char('/') + name + QStringLiteral(".mdw");
 }
 
-void CTarvoApp::SetWorkgroupFile(const QString& path)
+void CAppDatabases::SetWorkgroupFile(const QString& path)
 {
     try {
         AfxDaoInit();
@@ -44,25 +50,23 @@ void CTarvoApp::SetWorkgroupFile(const QString& path)
     AfxDaoGetEngine()->SetSystemDB(path);
 }
 
-CDaoWorkspace* CTarvoApp::AllocWorkspace()
+CDaoWorkspace* CAppDatabases::AllocWorkspace()
 {
     m_workspace = std::make_unique<CDaoWorkspace>();
-    m_pWorkspace = m_workspace.get();
-    return m_pWorkspace;
+    return m_workspace.get();
 }
 
-void CTarvoApp::FreeWorkspace()
+void CAppDatabases::FreeWorkspace()
 {
     m_workspace.reset();
-    m_pWorkspace = nullptr;
 }
 
-bool CTarvoApp::CreateUserWorkspace(const QString& user, const QString& password)
+bool CAppDatabases::CreateUserWorkspace(const QString& user, const QString& password)
 {
-    if (!m_pWorkspace)
+    if (!m_workspace)
         AllocWorkspace();
     try {
-        m_pWorkspace->Create(QStringLiteral("Current user workspace"), user, password);
+        m_workspace->Create(QStringLiteral("Current user workspace"), user, password);
     } catch (const CDaoException& e) {
         if ((e.GetErrorCode() & 0xFFFF) == DaoError::BadAccount)
             AfxMessageBox(61282, MB_ICONEXCLAMATION);
@@ -73,26 +77,25 @@ bool CTarvoApp::CreateUserWorkspace(const QString& user, const QString& password
     return true;
 }
 
-bool CTarvoApp::OpenDatabases()
+bool CAppDatabases::Open(const QString& linesPassword)
 {
-    BeginBusy();
-    if (!m_pWorkspace)
+    if (!m_workspace)
         AllocWorkspace();
-    m_linesDb = std::make_unique<CDaoDatabase>(m_pWorkspace);
-    m_filtersDb = std::make_unique<CDaoDatabase>(m_pWorkspace);
-    m_pLinesDB = m_linesDb.get();
-    m_pFiltersDB = m_filtersDb.get();
+    m_linesDb = std::make_unique<CDaoDatabase>(m_workspace.get());
+    m_filtersDb = std::make_unique<CDaoDatabase>(m_workspace.get());
+    CDaoDatabase* linesDb = m_linesDb.get();
+    CDaoDatabase* filtersDb = m_filtersDb.get();
     try {
-        m_pLinesDB->Open(LinesDbPath(), false, true, QStringLiteral(";pwd=") + LinesDbPassword());
-        m_pFiltersDB->Open(FiltersDbPath(), false, false, QString());
+        linesDb->Open(LinesDbPath(), false, true, QStringLiteral(";pwd=") + linesPassword);
+        filtersDb->Open(FiltersDbPath(), false, false, QString());
         CDaoTableDefInfo info;
         const struct {
             CDaoDatabase* db;
             const char* table;
         } checks[] = {
-            {m_pLinesDB, Schema::kElementLines}, {m_pLinesDB, Schema::kElements},  {m_pLinesDB, Schema::kWaveLengths},
-            {m_pFiltersDB, Schema::kFilters},    {m_pFiltersDB, Schema::kGroupElem}, {m_pLinesDB, Schema::kPropertyEn},
-            {m_pLinesDB, Schema::kPropertyRu},
+            {linesDb, Schema::kElementLines}, {linesDb, Schema::kElements},  {linesDb, Schema::kWaveLengths},
+            {filtersDb, Schema::kFilters},    {filtersDb, Schema::kGroupElem}, {linesDb, Schema::kPropertyEn},
+            {linesDb, Schema::kPropertyRu},
         };
         for (const auto& check : checks)
             check.db->GetTableDefInfo(QString::fromLatin1(check.table), info, AFX_DAO_PRIMARY_INFO);
@@ -100,11 +103,8 @@ bool CTarvoApp::OpenDatabases()
         const QString text = QStringLiteral("%1\nDatabase: %2\nSetting: %3\nError:\n%4")
                                  .arg(LoadResString(61248), LinesDbPath(), FiltersDbPath(), e.GetDescription());
         AfxMessageBox(text, MB_ICONEXCLAMATION);
-        m_bInSystem = false;
-        EndBusy();
         return false;
     }
-    m_bInSystem = true;
     return true;
 }
 
@@ -132,31 +132,28 @@ void CompactFiltersDatabase(const QString& path, const QString& scratch)
 }
 } // namespace
 
-void CTarvoApp::CloseDatabases()
+void CAppDatabases::Close()
 {
-    if (m_pLinesDB && m_pLinesDB->IsOpen())
-        m_pLinesDB->Close();
-    if (m_pFiltersDB && m_pFiltersDB->IsOpen())
-        m_pFiltersDB->Close();
-    if (m_pWorkspace) {
-        if (m_pWorkspace->IsOpen())
-            m_pWorkspace->Close();
+    if (m_linesDb && m_linesDb->IsOpen())
+        m_linesDb->Close();
+    if (m_filtersDb && m_filtersDb->IsOpen())
+        m_filtersDb->Close();
+    if (m_workspace) {
+        if (m_workspace->IsOpen())
+            m_workspace->Close();
         if (QFileInfo::exists(FiltersDbPath()))
             CompactFiltersDatabase(FiltersDbPath(), FiltersScratchPath());
     }
     m_linesDb.reset();
     m_filtersDb.reset();
     m_workspace.reset();
-    m_pLinesDB = nullptr;
-    m_pFiltersDB = nullptr;
-    m_pWorkspace = nullptr;
 }
 
-void CTarvoApp::GrantCreateTables()
+void GrantCreateTablesRight(CDaoDatabase& filtersDb)
 {
-    const short count = m_pFiltersDB->GetContainerCount();
+    const short count = filtersDb.GetContainerCount();
     for (short i = 0; i < count; ++i) {
-        CDaoContainer container = m_pFiltersDB->GetContainer(i);
+        CDaoContainer container = filtersDb.GetContainer(i);
         if (container.GetName() == QLatin1String("Tables")) {
             container.SetInherit(true);
             container.SetPermissions(dbSecCreate);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ElementInfo.h"
+#include "data/ElementInfo.h"
 
 // The criteria a filter's criteria form edits, named as the document's
 // members they are copied to and from.

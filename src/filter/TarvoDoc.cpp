@@ -1,6 +1,7 @@
 #include "filter/TarvoDoc.h"
 
-#include "app/TarvoApp.h"
+#include "data/LinesContext.h"
+#include "filter/ResultModel.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "platform/View.h"
@@ -8,21 +9,22 @@
 
 #include <algorithm>
 
-CTarvoDoc::CTarvoDoc()
+CTarvoDoc::CTarvoDoc(ILinesContext& context)
+    : m_pLinesDB(context.LinesDatabase()), m_pFiltersDB(context.FiltersDatabase()), m_context(context)
 {
     for (int i = 0; i < kColumns; ++i) {
         m_anColumnOrder[i] = i;
         m_anColumnWidth[i] = -2;
     }
-    if (CTarvoApp* app = TarvoApp()) {
-        m_pLinesDB = app->m_pLinesDB;
-        m_pFiltersDB = app->m_pFiltersDB;
-    }
     m_pResultSet = std::make_unique<CDaoRecordset>(m_pFiltersDB);
+    m_pResultModel = std::make_unique<CResultModel>(*this);
     LoadSources();
 }
 
-CTarvoDoc::~CTarvoDoc() { ReleaseResult(); }
+CTarvoDoc::~CTarvoDoc()
+{
+    ReleaseResult();
+}
 
 void CTarvoDoc::LoadSources()
 {

@@ -17,6 +17,8 @@
 class CArchive;
 class CDaoDatabase;
 class CDaoRecordset;
+class CResultModel;
+class ILinesContext;
 class QWidget;
 
 // A filter: its criteria, its elements with their own wavelength windows,
@@ -28,9 +30,13 @@ public:
     static constexpr int kColumns = 30;
     static constexpr int kMaxReports = 10;
 
-    // Takes the databases from the application and loads the light sources.
-    CTarvoDoc();
+    // Takes the databases from the context and loads the light sources.
+    explicit CTarvoDoc(ILinesContext& context);
     ~CTarvoDoc() override;
+
+    ILinesContext& Context() const { return m_context; }
+    // The found lines as the result table shows them.
+    CResultModel& ResultModel() const { return *m_pResultModel; }
 
     virtual void Serialize(CArchive& ar);
 
@@ -128,6 +134,9 @@ public:
     QMap<QString, QString> m_mapSources;
 
 private:
+    ILinesContext& m_context;
+    std::unique_ptr<CResultModel> m_pResultModel;
+
     void LoadSources();
     // The views of the filter window by their interfaces (null when absent).
     IElementListView* ElementList() const;
@@ -136,7 +145,6 @@ private:
     IGraphView* Graph() const;
     QString SourceItemText(int index) const;
     bool IndexWaveColumn(const QString& table);
-    void RedrawMainWindow();
     void EnableResultTable(bool enable);
 
     // The rows of table Source as the criteria form lists them ("%s - %s"),

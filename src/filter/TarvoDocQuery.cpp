@@ -1,19 +1,13 @@
 // The statements of a search, built from the document's criteria.
 #include "filter/TarvoDoc.h"
 
-#include "app/TarvoApp.h"
+#include "data/LinesContext.h"
+#include "filter/ResultColumns.h"
 #include "platform/dao/SqlRewrite.h"
 
 #include <QStringList>
 
 namespace {
-const LineLimits& Limits()
-{
-    static const LineLimits kNone{};
-    const CTarvoApp* app = TarvoApp();
-    return app ? app->m_limits : kNone;
-}
-
 QString Fmt(const char* format, double v) { return QString::asprintf(format, v); }
 
 // The leading decimal number of a text, as the C library's atof reads it
@@ -59,23 +53,14 @@ double LeadingNumber(const QString& text)
 
 QString CTarvoDoc::SelectList() const
 {
-    const double factor = m_fUnitFactor;
-    if (m_bByWavelengths)
-        return Fmt("SELECT Element, (t1.Wave*%.3f) as Wave, Ionisation, Ion_Rely1,Harrison, Arc, Spark, "
-                   "Kant, Ionisation2,Ion_Rely2,Self_Reversal_A,Self_Reversal_S, Gas,Snoska FROM "
-                   "WaveLengths as t1",
-                   factor);
-    return Fmt("SELECT Element, (t1.Wave*%.3f) as Wave, Excitation, Ionisation, Harrison, Source, Bright, "
-               "Self_Reversal_Bright, Ionisation2,Ionisation3, Excitation2,Excitation3,E1,Snoska FROM "
-               "ElementLines as t1",
-               factor);
+    return ResultColumns::SelectList(m_bByWavelengths, m_fUnitFactor);
 }
 
 QString CTarvoDoc::IonisationClause() const
 {
     const int min = m_nIonisationMin;
     const int max = m_nIonisationMax;
-    const LineLimits& limits = Limits();
+    const LineLimits& limits = m_context.Limits();
     const int top = m_bResultByWavelengths ? limits.ionisationMaxWaves : limits.ionisationMaxLines;
     const bool waves = m_bResultByWavelengths;
     if (min > 0 && max < top) {
@@ -160,14 +145,14 @@ QString CTarvoDoc::SourceClause() const
 
 QString CTarvoDoc::ArcClause() const
 {
-    if (m_nArcMin == Limits().arcMin)
+    if (m_nArcMin == m_context.Limits().arcMin)
         return QString::asprintf("(Arc <=%d OR Arc IS NULL)", m_nArcMax);
     return QString::asprintf("(Arc >=%d AND Arc <=%d)", m_nArcMin, m_nArcMax);
 }
 
 QString CTarvoDoc::SparkClause() const
 {
-    if (m_nSparkMin == Limits().sparkMin)
+    if (m_nSparkMin == m_context.Limits().sparkMin)
         return QString::asprintf("(Spark <=%d OR Spark IS NULL)", m_nSparkMax);
     return QString::asprintf("(Spark >=%d AND Spark <=%d)", m_nSparkMin, m_nSparkMax);
 }
@@ -176,7 +161,7 @@ QString CTarvoDoc::ExcitationClause() const
 {
     const double lo = m_fExcitationMin;
     const double hi = m_fExcitationMax;
-    if (m_fExcitationMin == Limits().excitationMin)
+    if (m_fExcitationMin == m_context.Limits().excitationMin)
         return QString::asprintf("((Excitation <= %.2f OR Excitation IS NULL) OR (Excitation2 <= %.2f AND "
                                  "Excitation2>0 AND NOT(Excitation2 IS NULL)) OR (Excitation3 <= %.2f AND "
                                  "Excitation3>0 AND NOT(Excitation3 IS NULL)))",

@@ -2,19 +2,14 @@
 // filters database, the lines extension, and the result set over the last table.
 #include "filter/TarvoDoc.h"
 
-#include "app/StatusProgressCtrl.h"
-#include "app/TarvoApp.h"
-#include "app/Helpers.h"
-#include "platform/FrameWnd.h"
+#include "data/LinesContext.h"
+#include "filter/ResultModel.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramMessage.h"
 #include "platform/ResourceString.h"
 #include "platform/View.h"
 #include "platform/dao/Dao.h"
 
-#include <QMainWindow>
-#include <QProgressBar>
-#include <QWidget>
 #include <utility>
 
 namespace {
@@ -24,23 +19,17 @@ constexpr int kNameAttempts = 20;
 void ShowDaoError(const CDaoException& e) { AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION); }
 } // namespace
 
-void CTarvoDoc::RedrawMainWindow()
-{
-    if (CTarvoApp* app = TarvoApp(); app && app->m_pMainWnd)
-        app->m_pMainWnd->repaint();
-}
-
 void CTarvoDoc::EnableResultTable(bool enable)
 {
-    if (CView* view = GetView(kResultView))
-        if (QWidget* w = view->GetWidget())
-            w->setEnabled(enable);
+    m_pResultModel->SetTableEnabled(enable);
+    if (IResultTableView* table = ResultTable())
+        table->EnableTable(enable);
 }
 
 bool CTarvoDoc::ApplyFilter()
 {
-    CTarvoApp* app = TarvoApp();
-    app->BeginBusy();
+    ILinesContext& app = m_context;
+    app.BeginBusy();
     try {
         m_bResultByWavelengths = m_bByWavelengths;
         ClearResultViews(m_bRebuildColumns);
@@ -58,20 +47,18 @@ bool CTarvoDoc::ApplyFilter()
         m_bRebuildColumns = !ShowResult(m_bRebuildColumns);
         FillGraph();
 
-        if (CView* view = GetView(kResultView)) {
-            if (CFrameWnd* frame = view->GetParentFrame())
-                frame->SetActiveView(view);
-            if (IResultTableView* table = ResultTable())
-                table->SelectAndFocusRow(0);
+        if (IResultTableView* table = ResultTable()) {
+            table->ActivateTable();
+            table->SelectAndFocusRow(0);
         }
         if (m_pReportFrame)
-            SendProgramMessage(app->m_pMainWnd, UM_RESULTCHANGED);
+            app.SendToMainFrame(UM_RESULTCHANGED);
     } catch (const CDaoException& e) {
         ShowDaoError(e);
-        app->EndBusy();
+        app.EndBusy();
         return false;
     }
-    app->EndBusy();
+    app.EndBusy();
     return true;
 }
 
@@ -97,8 +84,7 @@ bool CTarvoDoc::RunSearch(QString& statement)
 
 bool CTarvoDoc::BuildMainTable()
 {
-    std::array<ElementInfo*, kElementSlots> elementSlots{};
-    TarvoApp()->GetElementTable(elementSlots);
+    const ElementSlotTable& elementSlots = m_context.Elements();
     try {
         {
             CDaoRecordset model(m_pLinesDB);
@@ -112,11 +98,11 @@ bool CTarvoDoc::BuildMainTable()
         const QString target = m_astrTempTables.value(0);
         EnsureOneElementTicked();
 
-        CStatusProgressCtrl progress(LoadResString(61234), kElementSlots, 0, 1);
-        progress.Show();
+        const std::unique_ptr<IProgress> progress = m_context.MakeProgress(LoadResString(61234), kElementSlots, 0, 1);
+        progress->Show();
         QString statement;
         for (int i = 0; i < kElementSlots; ++i) {
-            const QString symbol = elementSlots[i]->symbol;
+            const QString symbol = elementSlots[static_cast<size_t>(i)].symbol;
             const bool ticked = IsElementChecked(symbol);
             const bool searched = m_bInclusive ? ticked : !ticked;
             if (searched) {
@@ -124,12 +110,12 @@ bool CTarvoDoc::BuildMainTable()
                 CDaoRecordset rs(m_pLinesDB);
                 rs.Open(dbOpenDynaset, statement);
                 AppendRows(rs, target);
-                RedrawMainWindow();
+                m_context.RedrawMainWindow();
                 rs.Close();
             }
-            progress.StepIt();
+            progress->StepIt();
         }
-        progress.Hide();
+        progress->Hide();
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         return false;
@@ -140,14 +126,13 @@ bool CTarvoDoc::BuildMainTable()
 bool CTarvoDoc::CreateTempTable(CDaoRecordset& model)
 {
     for (int attempt = 1;; ++attempt) {
-        const QString name = QStringLiteral("Tmp_") + MakeRandomName(5);
+        const QString name = QStringLiteral("Tmp_") + m_context.MakeRandomName(5);
         m_astrTempTables.append(name);
         try {
             CDaoTableDef table(m_pFiltersDB);
             table.Create(name, dbTemporaryTable);
-            CTarvoApp* app = TarvoApp();
-            if (app->m_strUser != QLatin1String("Admin"))
-                app->GrantCreateTables();
+            if (m_context.UserName() != QLatin1String("Admin"))
+                m_context.GrantCreateTables();
             const short fields = model.GetFieldCount();
             for (short i = 0; i < fields; ++i) {
                 CDaoFieldInfo info;
@@ -309,8 +294,7 @@ void CTarvoDoc::EnsureOneElementTicked()
 
 void CTarvoDoc::ClearResultViews(bool dropColumns)
 {
-    if (IResultTableView* table = ResultTable())
-        table->ResetTable(dropColumns);
+    m_pResultModel->ResetTable(dropColumns);
     if (IGraphView* graph = Graph()) {
         graph->ClearGraph();
         graph->SetGraphActive(true);
@@ -319,8 +303,7 @@ void CTarvoDoc::ClearResultViews(bool dropColumns)
 
 bool CTarvoDoc::ShowResult(bool rebuildColumns)
 {
-    CTarvoApp* app = TarvoApp();
-    app->BeginBusy();
+    m_context.BeginBusy();
     SetLinesCountText(0);
     bool found = m_pResultSet->IsOpen();
     if (found) {
@@ -333,16 +316,13 @@ bool CTarvoDoc::ShowResult(bool rebuildColumns)
             AfxMessageBox(LoadResString(61303), MB_ICONINFORMATION);
         }
     }
-    if (IResultTableView* table = ResultTable()) {
-        table->FillTable(rebuildColumns);
-        if (rebuildColumns) {
-            table->RestoreColumnOrder();
-            table->RestoreColumnWidths();
-            table->RedrawTable();
-        }
+    m_pResultModel->FillTable(rebuildColumns);
+    if (IResultTableView* table = ResultTable(); table && rebuildColumns) {
+        table->RestoreColumnOrder();
+        table->RestoreColumnWidths();
     }
     EnableResultTable(found);
-    app->EndBusy();
+    m_context.EndBusy();
     return found;
 }
 
@@ -350,7 +330,7 @@ void CTarvoDoc::SetLinesCountText(int count)
 {
     const QString text = count != 0 ? LoadResString(61238).replace(QLatin1String("%d"), QString::number(count))
                                     : LoadResString(61237);
-    TarvoApp()->SetPaneText(2, text);
+    m_context.SetPaneText(2, text);
 }
 
 void CTarvoDoc::FillGraph()
@@ -414,11 +394,9 @@ void CTarvoDoc::LocateLine(double wave, double intensity)
             m_pResultSet->SetAbsolutePosition(saved);
         if (position < 0 || !table)
             return;
-        table->ScrollRows((static_cast<int>(position) - table->GetTopIndex()) * table->GetRowHeight());
+        table->ScrollRowToTop(static_cast<int>(position));
         table->SelectAndFocusRow(static_cast<int>(position));
-        if (CView* view = GetView(kResultView))
-            if (QWidget* w = view->GetWidget())
-                w->setFocus();
+        table->ActivateTable();
     } catch (const CDaoException& e) {
         ShowDaoError(e);
     }

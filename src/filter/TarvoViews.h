@@ -54,24 +54,24 @@ public:
     virtual void RefreshLimits() = 0;
 };
 
-// The result table over the document's result set.
+// What only the result table's window does: its header's column order and
+// widths, its enabled state, selection, scrolling and focus. The rows, columns,
+// cells and sort marks are the document's result model (CResultModel).
 class IResultTableView {
 public:
     virtual ~IResultTableView() = default;
-    virtual bool ResetTable(bool deleteColumns) = 0;
-    virtual void FillTable(bool createColumns) = 0;
+    // Header order and widths from and into the document's column arrays.
     virtual void RestoreColumnOrder() = 0;
     virtual void RestoreColumnWidths() = 0;
     virtual void SaveColumnOrder() = 0;
     virtual void SaveColumnWidths() = 0;
-    // Redraws the whole list at once.
-    virtual void RedrawTable() = 0;
+    virtual void EnableTable(bool enable) = 0;
     virtual void ClearSelection() = 0;
-    virtual int GetTopIndex() const = 0;
-    virtual int GetRowHeight() const = 0;
-    // Scrolls the rows by dy pixels.
-    virtual void ScrollRows(int dy) = 0;
+    // Scrolls so that the row is the top row, as far as the list allows.
+    virtual void ScrollRowToTop(int row) = 0;
     virtual void SelectAndFocusRow(int row) = 0;
+    // Makes the table the active view of its frame and gives it the focus.
+    virtual void ActivateTable() = 0;
 };
 
 // The line graph with its plot engine's point operations.

@@ -1,5 +1,7 @@
 #include "groups/GroupTreeCtrl.h"
 
+#include "platform/MessageBox.h"
+
 #include "groups/GroupLabelDelegate.h"
 
 #include <QHeaderView>
@@ -59,8 +61,11 @@ QPixmap FolderImage(bool open) {
 
 } // namespace
 
-CGroupTreeCtrl::CGroupTreeCtrl(QWidget* parent)
-    : QTreeView(parent), m_pModel(new CGroupTreeModel(this)) {
+CGroupTreeCtrl::CGroupTreeCtrl(ILinesContext& context, QWidget* parent)
+    : QTreeView(parent), m_pModel(new CGroupTreeModel(context, this)) {
+    m_pModel->SetPrompter([this](const QString& text, unsigned type) {
+        return TarvoMessageBox(text, QString(), type, window());
+    });
     setModel(m_pModel);
     setItemDelegate(new CGroupLabelDelegate(this));
     setHeaderHidden(true);

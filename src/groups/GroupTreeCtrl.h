@@ -11,7 +11,9 @@
 class CGroupTreeCtrl : public QTreeView {
     Q_OBJECT
 public:
-    explicit CGroupTreeCtrl(QWidget* parent = nullptr);
+    // Messages of the model's operations are shown as message boxes over the
+    // control's window.
+    explicit CGroupTreeCtrl(ILinesContext& context, QWidget* parent = nullptr);
     ~CGroupTreeCtrl() override;
 
     CGroupTreeModel& Model() { return *m_pModel; }

@@ -1,85 +1,54 @@
 #include "groups/GroupTreeModel.h"
 
-#include "app/TarvoApp.h"
+#include "data/LinesContext.h"
 #include "groups/GroupRules.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
-#include "platform/dao/Dao.h"
 
 #include <QSet>
 
 namespace {
 
-CDaoDatabase* FiltersDB() {
-    CTarvoApp* app = TarvoApp();
-    if (!app || !app->m_pFiltersDB)
-        CDaoException::Throw(DaoError::ObjectClosed);
-    return app->m_pFiltersDB;
-}
-
-CDaoDatabase* LinesDB() {
-    CTarvoApp* app = TarvoApp();
-    if (!app || !app->m_pLinesDB)
-        CDaoException::Throw(DaoError::ObjectClosed);
-    return app->m_pLinesDB;
-}
-
-QString User() {
-    return TarvoApp() ? TarvoApp()->m_strUser : QString();
-}
-
-void ShowDaoError(const CDaoException& e) {
-    AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
-}
-
-// A statement through an unnamed query definition, failing on error.
-void RunStatement(CDaoDatabase* db, const QString& sql) {
-    CDaoQueryDef query(db);
-    query.Create(QString(), sql);
-    query.Execute(dbFailOnError);
-    query.Close();
-}
-
-// The wait cursor for the lifetime of the object.
+// The wait cursor of the context for the lifetime of the object.
 class WaitCursor {
 public:
-    WaitCursor() {
-        if (TarvoApp())
-            TarvoApp()->DoWaitCursorEx(1, false);
-    }
-    ~WaitCursor() {
-        if (TarvoApp())
-            TarvoApp()->DoWaitCursorEx(-1, false);
-    }
+    explicit WaitCursor(ILinesContext& context) : m_context(context) { m_context.DoWaitCursor(1); }
+    ~WaitCursor() { m_context.DoWaitCursor(-1); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    ILinesContext& m_context;
 };
 
-// The application's busy and done indications for the lifetime of the object.
+// The context's busy and done indications for the lifetime of the object.
 class BusyIndication {
 public:
-    BusyIndication() {
-        if (TarvoApp())
-            TarvoApp()->BeginBusy();
-    }
-    ~BusyIndication() {
-        if (TarvoApp())
-            TarvoApp()->EndBusy();
-    }
+    explicit BusyIndication(ILinesContext& context) : m_context(context) { m_context.BeginBusy(); }
+    ~BusyIndication() { m_context.EndBusy(); }
     BusyIndication(const BusyIndication&) = delete;
     BusyIndication& operator=(const BusyIndication&) = delete;
-};
 
-struct StoredGroup {
-    QString name;
-    int id = 0;
-    QString state;
+private:
+    ILinesContext& m_context;
 };
 
 } // namespace
 
-CGroupTreeModel::CGroupTreeModel(QObject* parent)
-    : QAbstractItemModel(parent), m_pTop(std::make_unique<GroupNode>()) {}
+CGroupTreeModel::CGroupTreeModel(ILinesContext& context, QObject* parent)
+    : QAbstractItemModel(parent), m_context(context), m_store(context), m_pTop(std::make_unique<GroupNode>()) {}
+
+int CGroupTreeModel::Prompt(const QString& text, unsigned type) {
+    return m_prompt ? m_prompt(text, type) : EscapeAnswer(type);
+}
+
+int CGroupTreeModel::Prompt(unsigned stringId, unsigned type) {
+    return Prompt(LoadResString(stringId), type);
+}
+
+void CGroupTreeModel::ReportStoreError() {
+    Prompt(m_store.LastError(), MB_ICONEXCLAMATION);
+}
 
 CGroupTreeModel::~CGroupTreeModel() = default;
 
@@ -95,7 +64,7 @@ void CGroupTreeModel::Init(bool withRootState) {
 }
 
 bool CGroupTreeModel::LoadTree(bool withRootState) {
-    WaitCursor wait;
+    WaitCursor wait(m_context);
     GroupNode* root = InsertItem(LoadResString(61225), nullptr);
     if (withRootState)
         SetRootStateFromLines(root);
@@ -109,22 +78,9 @@ bool CGroupTreeModel::LoadChildren(GroupNode* parent, int parentId, int level) {
     if (level >= kMaxLoadLevel)
         return false;
     std::vector<StoredGroup> rows;
-    try {
-        CDaoRecordset rs(FiltersDB());
-        rs.Open(
-            dbOpenDynaset,
-            QStringLiteral("SELECT Name, ID, State FROM GroupElem WHERE Parent_id=%1 AND User='%2'")
-                .arg(QString::number(parentId), SqlQuote(User())));
-        while (!rs.IsEOF()) {
-            rows.push_back({rs.GetFieldValue(QStringLiteral("Name")).toString(),
-                            rs.GetFieldValue(QStringLiteral("ID")).toLong(),
-                            rs.GetFieldValue(QStringLiteral("State")).toString()});
-            rs.MoveNext();
-        }
-    } catch (const CDaoException& e) {
-        // The level keeps the groups read so far.
-        ShowDaoError(e);
-    }
+    // On an error the level keeps the groups read so far.
+    if (!m_store.LoadChildren(parentId, rows))
+        ReportStoreError();
     if (rows.empty())
         return false;
     for (const StoredGroup& row : rows) {
@@ -145,25 +101,14 @@ bool CGroupTreeModel::LoadChildren(GroupNode* parent, int parentId, int level) {
 
 void CGroupTreeModel::SetRootStateFromLines(GroupNode* root) {
     QSet<QString> withLines;
-    try {
-        CDaoDatabase* db = LinesDB();
-        for (const char* sql : {"SELECT DISTINCT Element FROM WaveLengths",
-                                "SELECT DISTINCT Element FROM ElementLines"}) {
-            CDaoRecordset rs(db);
-            rs.Open(dbOpenDynaset, QString::fromLatin1(sql));
-            while (!rs.IsEOF()) {
-                withLines.insert(rs.GetFieldValue(QStringLiteral("Element")).toString());
-                rs.MoveNext();
-            }
-        }
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
+    if (!m_store.ElementsWithLines(withLines)) {
+        ReportStoreError();
         return;
     }
     GroupItemData* data = AllocItemData(root);
     if (!data)
         return;
-    const auto& elements = TarvoApp()->m_aElements;
+    const ElementSlotTable& elements = m_context.Elements();
     for (int i = 0; i < kElementSlots; ++i)
         data->state[i] = withLines.contains(elements[i].symbol) ? Member : Unavailable;
     SetGroupId(root, 0);
@@ -235,29 +180,14 @@ bool CGroupTreeModel::InsertGroupRow(GroupNode* item) {
     const int parentId = GetGroupId(item->parent);
     bool empty = true;
     const QString state = StateToText(item, &empty);
-    try {
-        CDaoDatabase* db = FiltersDB();
-        RunStatement(db, QStringLiteral("INSERT INTO GroupElem(Name, Parent_id, User, State) "
-                                        "VALUES('%1',%2,'%3','%4')")
-                             .arg(SqlQuote(item->text), QString::number(parentId), SqlQuote(User()),
-                                  SqlQuote(state)));
-        CDaoRecordset rs(db);
-        // A row of the same name and parent may be stored already (its item
-        // renamed but not yet saved): the new row is the one with the highest key.
-        rs.m_strSort = QStringLiteral("ID");
-        rs.Open(dbOpenDynaset,
-                QStringLiteral(
-                    "SELECT ID FROM GroupElem WHERE Name='%1' AND Parent_id=%2 AND User='%3'")
-                    .arg(SqlQuote(item->text), QString::number(parentId), SqlQuote(User())));
-        rs.MoveLast();
-        const int id = rs.GetFieldValue(QStringLiteral("ID")).toLong();
-        SetGroupId(item, id);
-        if (empty)
-            m_storedEmpty.insert(id);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
+    int id = -1;
+    if (!m_store.InsertGroup(item->text, parentId, state, id)) {
+        ReportStoreError();
         return false;
     }
+    SetGroupId(item, id);
+    if (empty)
+        m_storedEmpty.insert(id);
     return true;
 }
 
@@ -283,7 +213,7 @@ CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item) {
 
     if (empty) {
         const QString text = QStringLiteral("' %1 ' %2").arg(item->text, LoadResString(61254));
-        if (TarvoMessageBox(text, QString(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        if (Prompt(text, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return SaveResult::Aborted;
         if (DeleteGroup(item))
             return SaveResult::Deleted;
@@ -291,16 +221,11 @@ CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item) {
         return SaveResult::Kept;
     }
 
-    BusyIndication busy;
-    try {
-        RunStatement(FiltersDB(),
-                     QStringLiteral("UPDATE GroupElem SET Name='%1',Parent_id=%2, "
-                                    "User='%3',State='%4' WHERE ID=%5")
-                         .arg(SqlQuote(item->text), QString::number(GetGroupId(item->parent)),
-                              SqlQuote(User()), SqlQuote(state), QString::number(item->data->id)));
+    BusyIndication busy(m_context);
+    if (m_store.UpdateGroup(item->data->id, item->text, GetGroupId(item->parent), state)) {
         m_storedEmpty.remove(item->data->id);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
+    } else {
+        ReportStoreError();
         m_bSaveFailed = true;
     }
     return SaveResult::Kept;
@@ -337,59 +262,27 @@ bool CGroupTreeModel::SaveAll() {
     return !m_bSaveFailed;
 }
 
-void CGroupTreeModel::DeleteSubtreeRows(GroupNode* item) {
-    CDaoDatabase* db = FiltersDB();
-    const QString user = SqlQuote(User());
-    std::function<void(GroupNode*)> rows = [&](GroupNode* g) {
-        const int id = GetGroupId(g);
-        RunStatement(db, QStringLiteral("DELETE FROM Filters WHERE GroupElemID=%1 AND User='%2'")
-                             .arg(QString::number(id), user));
-        RunStatement(db, QStringLiteral("DELETE FROM GroupElem WHERE ID=%1").arg(id));
-        for (auto& child : g->children)
-            rows(child.get());
-    };
-    CDaoWorkspace* ws = db->Workspace() ? db->Workspace() : CDaoWorkspace::Default();
-    ws->BeginTrans();
-    try {
-        rows(item);
-        ws->CommitTrans();
-    } catch (...) {
-        try {
-            ws->Rollback();
-        } catch (const CDaoException&) {
-        }
-        throw;
-    }
-    ForEachInSubtree(item, [](CGroupTreeModel& m, GroupNode* g) {
-        if (g->data)
-            m.m_storedEmpty.remove(g->data->id);
-    });
-}
-
 bool CGroupTreeModel::DeleteSubtreeRowsReported(GroupNode* item) {
-    try {
-        DeleteSubtreeRows(item);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
+    std::vector<int> ids;
+    ForEachInSubtree(item, [&ids](CGroupTreeModel& m, GroupNode* g) { ids.push_back(m.GetGroupId(g)); });
+    if (!m_store.DeleteGroups(ids)) {
+        ReportStoreError();
         return false;
     }
+    for (int id : ids)
+        m_storedEmpty.remove(id);
     return true;
 }
 
 bool CGroupTreeModel::DeleteGroupRows(GroupNode* item) {
     if (!item)
         return false;
-    try {
-        CDaoDatabase* db = FiltersDB();
-        const int id = GetGroupId(item);
-        RunStatement(db, QStringLiteral("DELETE FROM Filters WHERE GroupElemID=%1 AND User='%2'")
-                             .arg(QString::number(id), SqlQuote(User())));
-        RunStatement(db, QStringLiteral("DELETE FROM GroupElem WHERE ID=%1").arg(id));
-        m_storedEmpty.remove(id);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
+    const int id = GetGroupId(item);
+    if (!m_store.DeleteGroup(id)) {
+        ReportStoreError();
         return false;
     }
+    m_storedEmpty.remove(id);
     return true;
 }
 
@@ -416,7 +309,7 @@ GroupNode* CGroupTreeModel::NewGroup() {
     }
 
     if (parent->parent && Depth(parent) >= kMaxNewGroupDepth) {
-        AfxMessageBox(61299, MB_ICONINFORMATION);
+        Prompt(61299, MB_ICONINFORMATION);
         return nullptr;
     }
 
@@ -434,7 +327,7 @@ GroupNode* CGroupTreeModel::NewGroup() {
     bool parentEmpty = true;
     StateToText(parent, &parentEmpty);
     if (parentEmpty) {
-        AfxMessageBox(61253, MB_ICONEXCLAMATION);
+        Prompt(61253, MB_ICONEXCLAMATION);
         DeleteGroup(item);
         return nullptr;
     }
@@ -445,7 +338,7 @@ GroupNode* CGroupTreeModel::NewGroup() {
 
 bool CGroupTreeModel::CheckName(const QString& name, bool showMessages) {
     if (name.isEmpty()) {
-        AfxMessageBox(61259, MB_ICONINFORMATION);
+        Prompt(61259, MB_ICONINFORMATION);
         return false;
     }
     m_names.clear();
@@ -455,7 +348,7 @@ bool CGroupTreeModel::CheckName(const QString& name, bool showMessages) {
     for (const QString& taken : m_names) {
         if (taken == name) {
             if (showMessages)
-                AfxMessageBox(61255, MB_ICONINFORMATION);
+                Prompt(61255, MB_ICONINFORMATION);
             return false;
         }
     }
@@ -498,7 +391,7 @@ bool CGroupTreeModel::ApplyElementClicks(const QVector<short>& elementSlots) {
     m_bConflict = false;
     ForEachInSubtree(g, [](CGroupTreeModel& m, GroupNode* n) { m.CheckAgainstParent(n); });
     if (m_bConflict) {
-        if (AfxMessageBox(61217, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+        if (Prompt(61217, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             if (g->data)
                 g->data->state = saved;
             return false;
@@ -511,23 +404,10 @@ bool CGroupTreeModel::ApplyElementClicks(const QVector<short>& elementSlots) {
 int CGroupTreeModel::CountSavedFilters(GroupNode* item) {
     if (!item)
         return 0;
-    try {
-        CDaoRecordset rs(FiltersDB());
-        const QString group =
-            QStringLiteral("(SELECT ID FROM GroupElem WHERE Name ='%1' AND User='%2')")
-                .arg(SqlQuote(item->text), SqlQuote(User()));
-        rs.Open(dbOpenSnapshot,
-                QStringLiteral(
-                    "SELECT FilterName,GroupElemID FROM Filters WHERE User='%1' AND GroupElemID=%2")
-                    .arg(SqlQuote(User()), group));
-        if (rs.IsBOF() && rs.IsEOF())
-            return 0;
-        rs.MoveLast();
-        return static_cast<int>(rs.GetRecordCount());
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return 0;
-    }
+    int count = 0;
+    if (!m_store.CountSavedFilters(item->text, count))
+        ReportStoreError();
+    return count;
 }
 
 int CGroupTreeModel::CountSavedFiltersInSubtree(GroupNode* item) {
@@ -542,7 +422,7 @@ int CGroupTreeModel::CountSavedFiltersInSubtree(GroupNode* item) {
 int CGroupTreeModel::CountOpenFiltersInSubtree(GroupNode* item) {
     m_nCount = 0;
     ForEachInSubtree(item, [](CGroupTreeModel& m, GroupNode* g) {
-        m.m_nCount += TarvoApp() ? TarvoApp()->GetOpenFilterCount(m.GetGroupId(g)) : 0;
+        m.m_nCount += m.m_context.GetOpenFilterCount(m.GetGroupId(g));
     });
     return m_nCount;
 }

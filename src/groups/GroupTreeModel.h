@@ -1,6 +1,7 @@
 #pragma once
 
 #include "groups/GroupItemData.h"
+#include "groups/GroupStore.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
@@ -20,14 +21,17 @@ struct GroupNode {
     std::vector<std::unique_ptr<GroupNode>> children;
 };
 
-// The user's tree of element groups and its store, table GroupElem of the
-// filters database: loading, creating, naming, saving and deleting groups
-// and keeping each group consistent with its parent. It needs no window: the
-// tree control shows it and follows the selection it asks for.
+class ILinesContext;
+
+// The user's tree of element groups: loading, creating, naming, saving and
+// deleting groups through the group store (CGroupStore) and keeping each
+// group consistent with its parent. It needs no window: the tree control
+// shows it and follows the selection it asks for.
 //
-// Database errors are caught by the operation that meets them: the engine's
-// description is shown and the operation ends without result, leaving the
-// tree and the store consistent with each other.
+// Messages and questions go to the prompt its owner sets (the dialogs show
+// them as message boxes); without a prompt a question is answered as its
+// Escape key would. A database error ends the operation that met it without
+// result, leaving the tree and the store consistent with each other.
 class CGroupTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -42,8 +46,15 @@ public:
     // A new group may lie at most this many levels below the root.
     static constexpr int kMaxNewGroupDepth = 49;
 
-    explicit CGroupTreeModel(QObject* parent = nullptr);
+    // Shows a message or asks a question: the text, the message-box type;
+    // returns the answer (IDOK, IDYES, ...).
+    using Prompter = std::function<int(const QString& text, unsigned type)>;
+
+    explicit CGroupTreeModel(ILinesContext& context, QObject* parent = nullptr);
     ~CGroupTreeModel() override;
+
+    void SetPrompter(Prompter prompt) { m_prompt = std::move(prompt); }
+    ILinesContext& Context() const { return m_context; }
 
     // When set, saving a group only removes it from the store when its row
     // holds no element yet (see SaveGroup).
@@ -153,11 +164,16 @@ private:
     GroupNode* TopNode() const { return m_pTop.get(); }
     int RowOf(const GroupNode* item) const;
     bool IsInSubtree(const GroupNode* item, const GroupNode* subtreeRoot) const;
-    void DeleteSubtreeRows(GroupNode* item);
     bool DeleteSubtreeRowsReported(GroupNode* item);
+    int Prompt(const QString& text, unsigned type);
+    int Prompt(unsigned stringId, unsigned type);
+    void ReportStoreError();
     enum class Walk { Kept, Deleted, Aborted };
     Walk SaveSubtree(GroupNode* item);
 
+    ILinesContext& m_context;
+    CGroupStore m_store;
+    Prompter m_prompt;
     std::unique_ptr<GroupNode> m_pTop; // holds the top-level items
     GroupNode* m_pSelected = nullptr;
     bool m_bLabelEditing = false;

@@ -67,7 +67,7 @@ QPushButton* MakeButton(QWidget* parent, int id, const QString& caption, const Q
 
 } // namespace
 
-CGroupsDlg::CGroupsDlg(QWidget* parent) : QDialog(parent) {
+CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent) {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Groups of Elements"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -76,7 +76,7 @@ CGroupsDlg::CGroupsDlg(QWidget* parent) : QDialog(parent) {
     groupsLabel->setObjectName(QStringLiteral("-1"));
     groupsLabel->setGeometry(Dlu(7, 0, 118, 9));
 
-    m_pTree = new CGroupTreeCtrl(this);
+    m_pTree = new CGroupTreeCtrl(context ? *context : *TarvoApp(), this);
     m_pTree->setObjectName(QString::number(IDC_TREE));
     m_pTree->setGeometry(Dlu(7, 10, 118, 136));
     m_pTree->SetLabelEditing(true);

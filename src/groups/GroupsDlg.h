@@ -5,6 +5,7 @@
 #include <QVector>
 
 class CGroupTreeCtrl;
+class ILinesContext;
 class CPeriodicTableCtrl;
 class QLabel;
 class QMenu;
@@ -30,7 +31,8 @@ public:
     static constexpr unsigned ID_GENERAL_PROPERTIES = 32847;
     static constexpr unsigned ID_LITERATURE = 32851;
 
-    explicit CGroupsDlg(QWidget* parent = nullptr);
+    // The groups of the context's user; the application's without a context.
+    explicit CGroupsDlg(QWidget* parent = nullptr, ILinesContext* context = nullptr);
     ~CGroupsDlg() override;
 
     // Creates the table, loads the tree and fills the elements text; runs

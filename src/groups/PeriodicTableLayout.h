@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ElementInfo.h"
+#include "data/ElementInfo.h"
 
 #include <QPoint>
 #include <QRect>

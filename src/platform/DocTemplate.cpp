@@ -32,76 +32,47 @@ CDocTemplate::CDocTemplate(unsigned resourceId, DocumentFactory makeDocument, Fr
 {
 }
 
-CDocTemplate::~CDocTemplate()
-{
-    for (CDocument* doc : m_documents)
-        doc->SetDocTemplate(nullptr);
-}
-
-void CDocTemplate::AddDocument(CDocument* doc)
-{
-    if (!doc || std::find(m_documents.begin(), m_documents.end(), doc) != m_documents.end())
-        return;
-    m_documents.push_back(doc);
-    doc->SetDocTemplate(this);
-}
-
-void CDocTemplate::RemoveDocument(CDocument* doc)
-{
-    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), doc), m_documents.end());
-}
+CDocTemplate::~CDocTemplate() = default;
 
 CDocument* CDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
 {
-    CDocument* doc = m_makeDocument ? m_makeDocument() : nullptr;
-    if (!doc)
+    std::unique_ptr<CDocument> made = m_makeDocument ? m_makeDocument() : nullptr;
+    if (!made)
         return nullptr;
+    CDocument* doc = made.get();
     AddDocument(doc);
-    CMDIChildWnd* frame = m_makeFrame ? m_makeFrame(doc) : nullptr;
+    std::unique_ptr<CMDIChildWnd> frame(m_makeFrame ? m_makeFrame(doc) : nullptr);
     if (!frame) {
         RemoveDocument(doc);
-        delete doc;
         return nullptr;
     }
     if (QMdiArea* area = MdiArea())
-        area->addSubWindow(frame);
+        area->addSubWindow(frame.get());
 
     const bool ok = path.isEmpty() ? doc->OnNewDocument() : doc->OnOpenDocument(path);
     if (!ok) {
-        delete frame;
+        // The window goes first: it leaves the document's list of frames.
+        frame.reset();
         RemoveDocument(doc);
-        delete doc;
         return nullptr;
     }
+    // From here the list owns the document (it is deleted when it closes)
+    // and the window deletes itself on close.
+    made.release();
+    CMDIChildWnd* window = frame.release();
     if (!path.isEmpty())
         doc->SetPathName(path);
 
     const std::vector<CView*> views = doc->GetViews();
     for (CView* view : views)
         view->OnInitialUpdate();
-    if (!frame->GetActiveView() && !doc->GetViews().empty())
-        frame->SetActiveView(doc->GetViews().front());
+    if (!window->GetActiveView() && !doc->GetViews().empty())
+        window->SetActiveView(doc->GetViews().front());
     if (makeVisible) {
-        frame->show();
+        window->show();
         if (QMdiArea* area = MdiArea())
-            area->setActiveSubWindow(frame);
+            area->setActiveSubWindow(window);
     }
     RequestCommandRefresh();
     return doc;
-}
-
-bool CDocTemplate::SaveAllModified()
-{
-    const std::vector<CDocument*> docs = m_documents;
-    for (CDocument* doc : docs)
-        if (!doc->SaveModified())
-            return false;
-    return true;
-}
-
-void CDocTemplate::CloseAllDocuments()
-{
-    const std::vector<CDocument*> docs = m_documents;
-    for (CDocument* doc : docs)
-        doc->OnCloseDocument();
 }

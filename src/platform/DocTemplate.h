@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DocumentList.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -11,16 +13,16 @@ class QMdiArea;
 
 // Makes documents of one kind with their windows in the MDI area (the
 // framework's multi-document template, by resource number).
-class CDocTemplate {
+class CDocTemplate : public CDocumentList {
 public:
-    using DocumentFactory = std::function<CDocument*()>;
+    using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
     // Builds the window with its views for a new document; null on failure.
     using FrameFactory = std::function<CMDIChildWnd*(CDocument*)>;
 
     // offerNew: the template appears in File New (a template without a
     // new-document name does not).
     CDocTemplate(unsigned resourceId, DocumentFactory makeDocument, FrameFactory makeFrame, bool offerNew = true);
-    ~CDocTemplate();
+    ~CDocTemplate() override;
     CDocTemplate(const CDocTemplate&) = delete;
     CDocTemplate& operator=(const CDocTemplate&) = delete;
 
@@ -33,13 +35,6 @@ public:
     // Returns null, with nothing left behind, when any step fails.
     CDocument* OpenDocumentFile(const QString& path, bool makeVisible = true);
 
-    const std::vector<CDocument*>& GetDocuments() const { return m_documents; }
-    void AddDocument(CDocument* doc);
-    void RemoveDocument(CDocument* doc);
-    // Asks every modified document in turn; false at the first Cancel.
-    bool SaveAllModified();
-    void CloseAllDocuments();
-
     // The MDI area new windows go into (the main frame's).
     static void SetMdiArea(QMdiArea* area);
     static QMdiArea* MdiArea();
@@ -49,5 +44,4 @@ private:
     DocumentFactory m_makeDocument;
     FrameFactory m_makeFrame;
     bool m_bOfferNew;
-    std::vector<CDocument*> m_documents;
 };

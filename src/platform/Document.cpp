@@ -1,7 +1,7 @@
 #include "platform/Document.h"
 
-#include "platform/DocTemplate.h"
-#include "platform/FrameWnd.h"
+#include "platform/DocumentList.h"
+#include "platform/DocFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "platform/View.h"
@@ -63,34 +63,29 @@ void CDocument::UpdateAllViews(CView* sender, qintptr hint, QObject* hintObject)
             view->OnUpdate(sender, hint, hintObject);
 }
 
-std::vector<CFrameWnd*> CDocument::GetFrames() const
+std::vector<IDocFrame*> CDocument::GetFrames() const
 {
-    std::vector<CFrameWnd*> frames;
-    for (CView* view : m_views) {
-        CFrameWnd* frame = view->GetParentFrame();
+    std::vector<IDocFrame*> frames;
+    const auto add = [&frames](IDocFrame* frame) {
         if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
             frames.push_back(frame);
-    }
-    for (const QPointer<QWidget>& w : m_frames) {
-        auto* frame = dynamic_cast<CFrameWnd*>(w.data());
-        if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
-            frames.push_back(frame);
-    }
+    };
+    for (CView* view : m_views)
+        add(view->GetDocFrame());
+    for (IDocFrame* frame : m_frames)
+        add(frame);
     return frames;
 }
 
-void CDocument::RegisterFrame(QWidget* frame)
+void CDocument::RegisterFrame(IDocFrame* frame)
 {
-    m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), nullptr), m_frames.end());
-    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end())
+    if (frame && std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end())
         m_frames.push_back(frame);
 }
 
-void CDocument::UnregisterFrame(QWidget* frame)
+void CDocument::UnregisterFrame(IDocFrame* frame)
 {
-    m_frames.erase(std::remove_if(m_frames.begin(), m_frames.end(),
-                                  [frame](const QPointer<QWidget>& w) { return !w || w == frame; }),
-                   m_frames.end());
+    m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), frame), m_frames.end());
 }
 
 bool CDocument::OnNewDocument()
@@ -134,9 +129,9 @@ bool CDocument::DoFileSave()
     return true;
 }
 
-bool CDocument::CanCloseFrame(CFrameWnd* frame)
+bool CDocument::CanCloseFrame(IDocFrame* frame)
 {
-    for (CFrameWnd* other : GetFrames())
+    for (IDocFrame* other : GetFrames())
         if (other != frame)
             return true;
     return SaveModified();
@@ -147,7 +142,7 @@ void CDocument::OnCloseDocument()
     if (m_bClosing)
         return;
     m_bClosing = true;
-    for (CFrameWnd* frame : GetFrames())
+    for (IDocFrame* frame : GetFrames())
         frame->CloseFrameWithoutQuestion();
     if (m_pDocTemplate) {
         m_pDocTemplate->RemoveDocument(this);

@@ -5,12 +5,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <vector>
 
 class CView;
-class CDocTemplate;
-class CFrameWnd;
+class CDocumentList;
+class IDocFrame;
 
 // The base of the program's documents: title, path, modified flag, the list
 // of views in the order they were attached, and the save question on close.
@@ -37,14 +36,16 @@ public:
     // Calls OnUpdate of every view except sender.
     void UpdateAllViews(CView* sender, qintptr hint = 0, QObject* hintObject = nullptr);
     // The frames showing this document's views, each once.
-    std::vector<CFrameWnd*> GetFrames() const;
+    std::vector<IDocFrame*> GetFrames() const;
 
-    // Frames made for the document that have no view of it (yet).
-    void RegisterFrame(QWidget* frame);
-    void UnregisterFrame(QWidget* frame);
+    // Frames made for the document that have no view of it (yet). A frame
+    // unregisters itself before it goes.
+    void RegisterFrame(IDocFrame* frame);
+    void UnregisterFrame(IDocFrame* frame);
 
-    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
-    void SetDocTemplate(CDocTemplate* tmpl) { m_pDocTemplate = tmpl; }
+    // The list (the document template) the document belongs to.
+    CDocumentList* GetDocTemplate() const { return m_pDocTemplate; }
+    void SetDocTemplate(CDocumentList* tmpl) { m_pDocTemplate = tmpl; }
 
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& path);
@@ -55,7 +56,7 @@ public:
     virtual bool DoFileSave();
     // A frame may close when it is not the document's last one, or when the
     // document agrees to be closed (SaveModified).
-    virtual bool CanCloseFrame(CFrameWnd* frame);
+    virtual bool CanCloseFrame(IDocFrame* frame);
     // Closes every frame of the document without questions, leaves its
     // template and deletes the document (this object) at once.
     virtual void OnCloseDocument();
@@ -71,6 +72,6 @@ private:
     bool m_bModified = false;
     bool m_bClosing = false;
     std::vector<CView*> m_views;
-    std::vector<QPointer<QWidget>> m_frames;
-    CDocTemplate* m_pDocTemplate = nullptr;
+    std::vector<IDocFrame*> m_frames;
+    CDocumentList* m_pDocTemplate = nullptr;
 };

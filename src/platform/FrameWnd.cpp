@@ -6,6 +6,12 @@
 
 #include <QWidget>
 
+CFrameWnd::~CFrameWnd()
+{
+    if (m_pDocument)
+        m_pDocument->UnregisterFrame(this);
+}
+
 CView* CFrameWnd::GetActiveView() const
 {
     return dynamic_cast<CView*>(m_pActiveView.data());

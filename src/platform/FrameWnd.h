@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/CmdTarget.h"
+#include "platform/DocFrame.h"
+#include "platform/Document.h"
 
 #include <QPointer>
 
@@ -11,10 +13,11 @@ class QWidget;
 // A frame of views: knows its active view and its document and routes a
 // command to the active view (and through it to the document), then to its
 // own map. Mixed into the frame's widget class.
-class CFrameWnd : public CCmdTarget {
+class CFrameWnd : public CCmdTarget, public IDocFrame {
 public:
     CFrameWnd() = default;
-    ~CFrameWnd() override = default;
+    // Leaves the list of frames of the document it was made for.
+    ~CFrameWnd() override;
 
     CView* GetActiveView() const;
     // Makes the view active: tells the old and the new view, focuses it.
@@ -30,7 +33,7 @@ public:
 
     // Closes the frame without asking its document (the document is
     // closing). The default closes the frame's widget.
-    virtual void CloseFrameWithoutQuestion();
+    void CloseFrameWithoutQuestion() override;
 
 private:
     QPointer<QWidget> m_pActiveView;

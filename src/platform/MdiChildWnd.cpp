@@ -66,7 +66,7 @@ void CMDIChildWnd::closeEvent(QCloseEvent* event)
     }
     if (doc && !doc->IsClosing()) {
         bool last = true;
-        for (CFrameWnd* frame : doc->GetFrames())
+        for (IDocFrame* frame : doc->GetFrames())
             if (frame != this)
                 last = false;
         if (last)

@@ -3,15 +3,19 @@
 #include "platform/ResourceString.h"
 #include "resources/StringTable.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <cstdio>
 
 namespace {
 MessageBoxResponder& Responder()
 {
     static MessageBoxResponder responder;
     return responder;
+}
+
+MessageBoxPresenter& Presenter()
+{
+    static MessageBoxPresenter presenter;
+    return presenter;
 }
 
 QString ApplicationTitle()
@@ -25,6 +29,17 @@ QString ApplicationTitle()
 
 void SetMessageBoxResponder(MessageBoxResponder responder) { Responder() = std::move(responder); }
 bool HasMessageBoxResponder() { return static_cast<bool>(Responder()); }
+void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }
+
+int EscapeAnswer(unsigned type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDCANCEL;
+    }
+}
 
 int TarvoMessageBox(const QString& text, const QString& caption, unsigned type, QWidget* parent)
 {
@@ -32,43 +47,12 @@ int TarvoMessageBox(const QString& text, const QString& caption, unsigned type, 
     if (Responder())
         return Responder()(call);
 
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(call.caption);
-    box.setText(text);
-    switch (type & MB_ICONMASK) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    struct Button { QMessageBox::StandardButton button; int answer; };
-    std::vector<Button> buttons;
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    case MB_ABORTRETRYIGNORE:
-        buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-        break;
-    case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
-    }
-    QMessageBox::StandardButtons set;
-    for (const Button& b : buttons)
-        set |= b.button;
-    box.setStandardButtons(set);
-    box.setDefaultButton(buttons.front().button);
-    // Escape answers Cancel where there is one, else No (or OK for a plain box).
-    const int result = box.exec();
-    for (const Button& b : buttons)
-        if (b.button == result)
-            return b.answer;
-    return buttons.size() == 2 && (type & MB_TYPEMASK) == MB_YESNO ? IDNO
-           : (type & MB_TYPEMASK) == MB_OK                          ? IDOK
-                                                                    : IDCANCEL;
+    if (Presenter())
+        return Presenter()(call, parent);
+    // No window layer (a tool, a test without responder): the text goes to
+    // the error stream and the box answers as its Escape key would.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(call.caption), qPrintable(text));
+    return EscapeAnswer(type);
 }
 
 int AfxMessageBox(const QString& text, unsigned type) { return TarvoMessageBox(text, QString(), type); }

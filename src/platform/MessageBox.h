@@ -46,3 +46,11 @@ int AfxMessageBox(unsigned stringId, unsigned type = MB_OK);
 using MessageBoxResponder = std::function<int(const MessageBoxCall&)>;
 void SetMessageBoxResponder(MessageBoxResponder responder);
 bool HasMessageBoxResponder();
+
+// The window layer shows the boxes through a presenter; without one a box
+// writes its text to the error stream and gives EscapeAnswer.
+using MessageBoxPresenter = std::function<int(const MessageBoxCall&, QWidget* parent)>;
+void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+// The answer of a box closed with Escape: Cancel where there is one, else No,
+// Abort or OK.
+int EscapeAnswer(unsigned type);

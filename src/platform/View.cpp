@@ -1,9 +1,6 @@
 #include "platform/View.h"
 
 #include "platform/Document.h"
-#include "platform/FrameWnd.h"
-
-#include <QWidget>
 
 CView::~CView()
 {
@@ -21,25 +18,7 @@ void CView::SetDocument(CDocument* doc)
         doc->AddView(this);
 }
 
-QWidget* CView::GetWidget()
-{
-    return dynamic_cast<QWidget*>(this);
-}
-
-CFrameWnd* CView::GetParentFrame()
-{
-    QWidget* w = GetWidget();
-    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
-        if (auto* frame = dynamic_cast<CFrameWnd*>(p))
-            return frame;
-    return nullptr;
-}
-
-void CView::OnUpdate(CView*, qintptr, QObject*)
-{
-    if (QWidget* w = GetWidget())
-        w->update();
-}
+void CView::OnUpdate(CView*, qintptr, QObject*) {}
 
 void CView::OnActivateView(bool, CView*, CView*) {}
 

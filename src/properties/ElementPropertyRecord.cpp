@@ -1,6 +1,6 @@
 #include "properties/ElementPropertyRecord.h"
 
-#include "app/Helpers.h"
+#include "platform/Helpers.h"
 #include "platform/ResourceString.h"
 #include "platform/dao/DaoRecordset.h"
 

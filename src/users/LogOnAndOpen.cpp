@@ -1,7 +1,7 @@
 // The log-on sequence of the application object.
 #include "app/TarvoApp.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/ModalRun.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "users/LogOnDlg.h"

@@ -1,6 +1,6 @@
 #include "users/LogOnDlg.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "app/TarvoApp.h"
 #include "resources/ResourceIcons.h"
 

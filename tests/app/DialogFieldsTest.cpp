@@ -17,8 +17,9 @@ TEST_P(RealField, Parse)
 {
     double v = -99;
     EXPECT_EQ(ParseRealField(QString::fromLatin1(GetParam().text), v), GetParam().valid) << GetParam().text;
-    if (GetParam().valid)
+    if (GetParam().valid) {
         EXPECT_DOUBLE_EQ(v, GetParam().value);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RealField,
@@ -38,8 +39,9 @@ TEST(IntField, Parse)
     for (const auto& [text, valid, value] : cases) {
         int v = -1;
         EXPECT_EQ(ParseIntField(QString::fromLatin1(text), v), valid) << text;
-        if (valid)
+        if (valid) {
             EXPECT_EQ(v, value) << text;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // Start-up: main window, workgroup file and log-on in their order.
 #include "AppTestFolder.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/Help.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 #include "platform/MdiChildWnd.h"
 #include "platform/ProgramMessage.h"
 #include "platform/Shell.h"
-#include "platform/View.h"
+#include "platform/WndView.h"
 #include "resources/Menus.h"
 
 #include "ScopedSettings.h"
@@ -42,10 +42,10 @@ public:
     void OnResultChanged(bool rebuild) override { ++(rebuild ? changed : reordered); }
 };
 
-class CountingView : public QWidget, public CView {
+class CountingView : public QWidget, public CWndView {
 public:
     int* updates;
-    explicit CountingView(int* counter) : updates(counter) {}
+    explicit CountingView(int* counter) : CWndView(this), updates(counter) {}
     void OnInitialUpdate() override {}
     void OnUpdate(CView*, qintptr, QObject* hint) override
     {
@@ -76,7 +76,7 @@ protected:
     {
         if (!tmpl)
             tmpl = CDocManager::Instance().AddDocTemplate(std::make_unique<CDocTemplate>(
-                129, [] { return new FakeFilterDoc; },
+                129, []() -> std::unique_ptr<CDocument> { return std::make_unique<FakeFilterDoc>(); },
                 [](CDocument* doc) {
                     auto* w = new CMDIChildWnd(doc);
                     auto* fake = static_cast<FakeFilterDoc*>(doc);
@@ -106,8 +106,9 @@ TEST_F(MainFrameFixture, ToolbarButtonsInOrder)
     EXPECT_EQ(ids, (std::vector<unsigned>{57600, 57601, 57603, 0, 32771, 0, 32828, 32859, 32816, 32786, 0, 57669}));
     EXPECT_EQ(frame.ToolBar()->objectName(), QStringLiteral("128"));
     for (QAction* a : frame.ToolBar()->actions())
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+        }
 }
 
 TEST_F(MainFrameFixture, ThreePaneStatusBar)

@@ -1,7 +1,7 @@
 // The "WindowPos" setting: its text and the main window's placement.
 #include "app/WindowPlacement.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "app/TarvoApp.h"
 
 #include "ScopedSettings.h"

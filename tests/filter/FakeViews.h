@@ -1,11 +1,11 @@
 #pragma once
 
+#include "filter/ResultModel.h"
 #include "filter/TarvoDoc.h"
 #include "filter/TarvoViews.h"
 #include "platform/View.h"
 
 #include <QStringList>
-#include <QWidget>
 #include <functional>
 #include <vector>
 
@@ -23,7 +23,7 @@ struct ViewLog {
     }
 };
 
-class FakeElementList : public QWidget, public CView, public IElementListView {
+class FakeElementList : public CView, public IElementListView {
 public:
     explicit FakeElementList(ViewLog& log) : m_log(log) {}
     int GetItemCount() const override { return static_cast<int>(m_checks.size()); }
@@ -50,7 +50,7 @@ private:
     ViewLog& m_log;
 };
 
-class FakeCriteriaForm : public QWidget, public CView, public ICriteriaView {
+class FakeCriteriaForm : public CView, public ICriteriaView {
 public:
     explicit FakeCriteriaForm(ViewLog& log) : m_log(log) {}
     bool ReadCriteria(FilterCriteria& criteria) override
@@ -80,7 +80,7 @@ private:
     ViewLog& m_log;
 };
 
-class FakeLocalView : public QWidget, public CView, public ILocalLimitsView {
+class FakeLocalView : public CView, public ILocalLimitsView {
 public:
     explicit FakeLocalView(ViewLog& log) : m_log(log) {}
     void RefreshLimits() override {}
@@ -90,16 +90,9 @@ private:
     ViewLog& m_log;
 };
 
-class FakeResultTable : public QWidget, public CView, public IResultTableView {
+class FakeResultTable : public CView, public IResultTableView {
 public:
     explicit FakeResultTable(ViewLog& log) : m_log(log) {}
-    bool ResetTable(bool deleteColumns) override
-    {
-        m_log.Add(QStringLiteral("Table.ResetTable(%1)").arg(deleteColumns));
-        m_selected.clear();
-        return true;
-    }
-    void FillTable(bool createColumns) override { m_log.Add(QStringLiteral("Table.FillTable(%1)").arg(createColumns)); }
     void RestoreColumnOrder() override { m_log.Add(QStringLiteral("Table.RestoreColumnOrder")); }
     void RestoreColumnWidths() override { m_log.Add(QStringLiteral("Table.RestoreColumnWidths")); }
     // The table has m_nColumns columns and writes its layout into the document.
@@ -117,15 +110,18 @@ public:
         for (int i = 0; i < m_nColumns; ++i)
             doc->m_anColumnWidth[i] = 100 + i;
     }
-    void RedrawTable() override { m_log.Add(QStringLiteral("Table.RedrawTable")); }
+    void EnableTable(bool enable) override
+    {
+        m_log.Add(QStringLiteral("Table.EnableTable(%1)").arg(enable));
+        m_bEnabled = enable;
+    }
     void ClearSelection() override
     {
         m_log.Add(QStringLiteral("Table.ClearSelection"));
         m_selected.clear();
     }
-    int GetTopIndex() const override { return m_nTopIndex; }
-    int GetRowHeight() const override { return 16; }
-    void ScrollRows(int dy) override { m_log.Add(QStringLiteral("Table.ScrollRows(%1)").arg(dy)); }
+    void ScrollRowToTop(int row) override { m_log.Add(QStringLiteral("Table.ScrollRowToTop(%1)").arg(row)); }
+    void ActivateTable() override { m_log.Add(QStringLiteral("Table.ActivateTable")); }
     void SelectAndFocusRow(int row) override
     {
         m_log.Add(QStringLiteral("Table.SelectAndFocusRow(%1)").arg(row));
@@ -134,7 +130,7 @@ public:
     void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Table.OnUpdate")); }
 
     int m_nColumns = 7;
-    int m_nTopIndex = 0;
+    bool m_bEnabled = false;
     std::vector<int> m_selected;
 
 private:
@@ -148,7 +144,7 @@ struct GraphPoint {
     QString symbol;
 };
 
-class FakeGraph : public QWidget, public CView, public IGraphView {
+class FakeGraph : public CView, public IGraphView {
 public:
     explicit FakeGraph(ViewLog& log) : m_log(log) {}
     void ClearGraph() override
@@ -194,6 +190,12 @@ struct FakeViews {
 
     void Attach(CTarvoDoc& doc)
     {
+        // The document's result model stands in the log as the table's rows
+        // and columns after each reset.
+        CResultModel* model = &doc.ResultModel();
+        QObject::connect(model, &QAbstractItemModel::modelReset, model, [this, model] {
+            log.Add(QStringLiteral("Model.Reset(%1,%2)").arg(model->columnCount()).arg(model->rowCount()));
+        });
         list.SetDocument(&doc);
         form.SetDocument(&doc);
         local.SetDocument(&doc);

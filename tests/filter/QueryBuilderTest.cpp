@@ -1,5 +1,5 @@
 #include "FakeViews.h"
-#include "app/TarvoApp.h"
+#include "data/BasicLinesContext.h"
 #include "filter/TarvoDoc.h"
 
 #include <QTemporaryDir>
@@ -14,14 +14,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_app = std::make_unique<CTarvoApp>(m_dir.path());
+        m_app = std::make_unique<CBasicLinesContext>();
         LineLimits& l = m_app->m_limits;
         l.arcMin = 0;
         l.sparkMin = 0;
         l.excitationMin = 0.5f;
         l.ionisationMaxWaves = 3;
         l.ionisationMaxLines = 4;
-        m_doc = std::make_unique<CTarvoDoc>();
+        m_doc = std::make_unique<CTarvoDoc>(*m_app);
         CTarvoDoc& d = *m_doc;
         d.AddElement(QStringLiteral("Fe"), QStringLiteral("Iron"), 26);
         d.AddElement(QStringLiteral("Ni"), QStringLiteral("Nickel"), 28);
@@ -56,7 +56,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<CTarvoApp> m_app;
+    std::unique_ptr<CBasicLinesContext> m_app;
     std::unique_ptr<CTarvoDoc> m_doc;
 };
 

@@ -3,7 +3,8 @@
 #include "FakeViews.h"
 #include "Fixture.h"
 #include "MessageBoxRecorder.h"
-#include "app/TarvoApp.h"
+#include "data/BasicLinesContext.h"
+#include "data/LinesInfo.h"
 #include "filter/TarvoDoc.h"
 #include "platform/dao/Dao.h"
 
@@ -20,11 +21,13 @@ protected:
         ASSERT_TRUE(m_folder.IsValid());
         auto lines = m_folder.MakeLinesDb(QLatin1String(fixture::TestFolder::kLinesFile), m_withoutTables, QString());
         lines->AddStandardElements();
+        if (!m_withoutTables.contains(QStringLiteral("TableHeader")))
+            lines->AddStandardCaptions();
         AddLines(*lines);
         lines->Close();
         m_folder.MakeFiltersDb()->Close();
 
-        m_app = std::make_unique<CTarvoApp>(m_folder.Path());
+        m_app = std::make_unique<CBasicLinesContext>();
         m_app->m_strUser = QStringLiteral("Admin");
         m_lines = std::make_unique<CDaoDatabase>(nullptr);
         m_lines->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile)), false, true, QString());
@@ -32,9 +35,10 @@ protected:
         m_filters->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)), false, false, QString());
         m_app->m_pLinesDB = m_lines.get();
         m_app->m_pFiltersDB = m_filters.get();
-        ASSERT_TRUE(m_app->LoadElements());
-        if (m_withoutTables.isEmpty())
-            ASSERT_TRUE(m_app->LoadLineLimits());
+        ASSERT_TRUE(LoadElementTable(*m_lines, m_app->m_aElements));
+        if (m_withoutTables.isEmpty()) {
+            ASSERT_TRUE(LoadLineLimits(*m_lines, m_app->m_limits));
+        }
     }
 
     void TearDown() override
@@ -78,7 +82,7 @@ protected:
     void MakeDoc(bool inclusive = true, const QStringList& symbols = {"Cu", "Fe", "Ni"})
     {
         m_views.reset();
-        m_doc = std::make_unique<CTarvoDoc>();
+        m_doc = std::make_unique<CTarvoDoc>(*m_app);
         m_doc->m_bInclusive = inclusive;
         for (const QString& s : symbols)
             for (const ElementInfo& e : m_app->m_aElements)
@@ -120,7 +124,8 @@ protected:
 
     QStringList m_withoutTables;
     fixture::TestFolder m_folder;
-    std::unique_ptr<CTarvoApp> m_app;
+    // The program as the document sees it.
+    std::unique_ptr<CBasicLinesContext> m_app;
     std::unique_ptr<CDaoDatabase> m_lines;
     std::unique_ptr<CDaoDatabase> m_filters;
     std::unique_ptr<CTarvoDoc> m_doc;

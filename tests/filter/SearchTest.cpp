@@ -1,5 +1,5 @@
 #include "SearchFixture.h"
-#include "app/Helpers.h"
+#include "platform/Helpers.h"
 #include "platform/ResourceString.h"
 
 #include <cstdlib>
@@ -19,22 +19,25 @@ TEST_F(Search, InclusiveFilterFindsItsTickedElementsSortedByElementAndWave)
     EXPECT_EQ(ResultRows(), kGroupLines);
     EXPECT_EQ(m_doc->m_pResultSet->m_strSort, QStringLiteral("Element, Wave"));
     EXPECT_EQ(m_app->PaneText(2), QStringLiteral("7 lines found"));
-    EXPECT_TRUE(m_views->table.isEnabled());
+    EXPECT_TRUE(m_views->table.m_bEnabled);
+    EXPECT_TRUE(m_doc->ResultModel().IsTableEnabled());
     EXPECT_FALSE(m_doc->m_bRebuildColumns);
     EXPECT_EQ(m_app->WaitCursorDepth(), 0);
 
     const QStringList& calls = m_views->log.calls;
     const auto at = [&](const char* c) { return calls.indexOf(QLatin1String(c)); };
     // Views cleared first, told about the search, then filled.
-    EXPECT_EQ(calls.first(), QStringLiteral("Table.ResetTable(1)"));
+    EXPECT_EQ(calls.first(), QStringLiteral("Model.Reset(0,0)"));
     EXPECT_LT(at("Graph.SetGraphActive(1)"), at("List.OnUpdate"));
     EXPECT_LT(at("List.OnUpdate"), at("Form.ReadCriteria"));
-    EXPECT_LT(at("Form.ReadCriteria"), at("Table.FillTable(1)"));
-    EXPECT_EQ(at("Table.RestoreColumnOrder"), at("Table.FillTable(1)") + 1);
-    EXPECT_EQ(at("Table.RestoreColumnWidths"), at("Table.FillTable(1)") + 2);
-    EXPECT_EQ(at("Table.RedrawTable"), at("Table.FillTable(1)") + 3);
-    EXPECT_LT(at("Table.RedrawTable"), at("Graph.SetPointCount(7)"));
-    EXPECT_EQ(calls.last(), QStringLiteral("Table.SelectAndFocusRow(0)"));
+    // The seven columns of the layout by wavelengths, one row per line.
+    EXPECT_LT(at("Form.ReadCriteria"), at("Model.Reset(7,7)"));
+    EXPECT_EQ(at("Table.RestoreColumnOrder"), at("Model.Reset(7,7)") + 1);
+    EXPECT_EQ(at("Table.RestoreColumnWidths"), at("Model.Reset(7,7)") + 2);
+    EXPECT_EQ(at("Table.EnableTable(1)"), at("Model.Reset(7,7)") + 3);
+    EXPECT_LT(at("Table.EnableTable(1)"), at("Graph.SetPointCount(7)"));
+    EXPECT_EQ(calls.mid(calls.size() - 2),
+              (QStringList{"Table.ActivateTable", "Table.SelectAndFocusRow(0)"}));
 
     // One point per line; the line without an arc intensity stands at 0.
     const auto& points = m_views->graph.m_points;
@@ -53,8 +56,8 @@ TEST_F(Search, TheSecondApplyKeepsTheColumns)
     m_doc->ApplyFilter();
     m_views->log.calls.clear();
     m_doc->ApplyFilter();
-    EXPECT_EQ(m_views->log.calls.first(), QStringLiteral("Table.ResetTable(0)"));
-    EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.FillTable(0)")), 1);
+    EXPECT_EQ(m_views->log.calls.first(), QStringLiteral("Model.Reset(7,0)")) << "the columns stay";
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Model.Reset(7,7)")), 1);
     EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.RestoreColumnOrder")), 0);
 }
 
@@ -156,7 +159,7 @@ TEST_F(Search, InclusiveWithNoTickedElement)
     EXPECT_EQ(m_boxes.Calls()[1].type, unsigned(MB_ICONINFORMATION));
     EXPECT_EQ(m_views->log.Count(QStringLiteral("List.SetCheck(0,1)")), 1);
     EXPECT_TRUE(m_doc->m_pResultSet->IsOpen());
-    EXPECT_FALSE(m_views->table.isEnabled());
+    EXPECT_FALSE(m_views->table.m_bEnabled);
     EXPECT_TRUE(m_doc->m_bRebuildColumns);
     EXPECT_EQ(m_app->PaneText(2), LoadResString(61237));
 
@@ -166,8 +169,8 @@ TEST_F(Search, InclusiveWithNoTickedElement)
     m_doc->ApplyFilter();
     EXPECT_EQ(m_boxes.Count(), 0u);
     EXPECT_EQ(ResultRows(), (QStringList{"Cu 3000.00", "Cu 3247.54", "Cu 3273.96"}));
-    EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.FillTable(1)")), 1) << "columns made again";
-    EXPECT_TRUE(m_views->table.isEnabled());
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Model.Reset(7,3)")), 1) << "columns made again";
+    EXPECT_TRUE(m_views->table.m_bEnabled);
 }
 
 TEST_F(Search, ExclusiveWithNoTickedElementSearchesAllSlots)
@@ -221,7 +224,7 @@ TEST_F(Search, RejectedCriteriaStopTheSearch)
     EXPECT_TRUE(m_doc->m_astrTempTables.isEmpty());
     EXPECT_FALSE(TableExists(first));
     EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());
-    EXPECT_FALSE(m_views->table.isEnabled());
+    EXPECT_FALSE(m_views->table.m_bEnabled);
     EXPECT_TRUE(m_doc->m_bRebuildColumns);
     EXPECT_NE(m_doc->m_nArcMin, 999);
 }
@@ -303,7 +306,7 @@ TEST_F(Search, AFailingStepEndsTheSearchAndItsTablesGoAtTheNextApply)
     const QString left = m_doc->m_astrTempTables[0];
     EXPECT_TRUE(TableExists(left));
     EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());
-    EXPECT_FALSE(m_views->table.isEnabled());
+    EXPECT_FALSE(m_views->table.m_bEnabled);
     EXPECT_TRUE(m_doc->m_bRebuildColumns);
 
     m_boxes.Clear();
@@ -319,11 +322,10 @@ TEST_F(Search, LocateLineWithIntensityZeroFindsTheLineWithoutIntensity)
     m_doc->ApplyFilter();
     CDaoRecordset& rs = *m_doc->m_pResultSet;
     rs.SetAbsolutePosition(1);
-    m_views->table.m_nTopIndex = 2;
     m_views->log.calls.clear();
     m_doc->LocateLine(3000.0, 0.0);
-    EXPECT_EQ(m_views->log.calls,
-              (QStringList{"Table.ClearSelection", "Table.ScrollRows(32)", "Table.SelectAndFocusRow(4)"}));
+    EXPECT_EQ(m_views->log.calls, (QStringList{"Table.ClearSelection", "Table.ScrollRowToTop(4)",
+                                               "Table.SelectAndFocusRow(4)", "Table.ActivateTable"}));
     EXPECT_EQ(rs.GetAbsolutePosition(), 1) << "the result set stays where the table left it";
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
 }

@@ -1,6 +1,6 @@
 #include "FakeViews.h"
 #include "MessageBoxRecorder.h"
-#include "app/TarvoApp.h"
+#include "data/BasicLinesContext.h"
 #include "filter/TarvoDoc.h"
 #include "platform/ResourceString.h"
 #include "platform/dao/DaoRecordset.h"
@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_app = std::make_unique<CTarvoApp>(m_dir.path());
-        m_doc = std::make_unique<CTarvoDoc>();
+        m_app = std::make_unique<CBasicLinesContext>();
+        m_doc = std::make_unique<CTarvoDoc>(*m_app);
     }
 
     void SetDistinctCriteria(CTarvoDoc& d)
@@ -52,7 +52,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<CTarvoApp> m_app;
+    std::unique_ptr<CBasicLinesContext> m_app;
     std::unique_ptr<CTarvoDoc> m_doc;
 };
 } // namespace
@@ -169,7 +169,7 @@ TEST_F(StoredForm, RoundTripKeepsEverything)
     const qint64 size = m_doc->SerializeToBytes(bytes, true);
     ASSERT_EQ(size, bytes.size());
 
-    CTarvoDoc other;
+    CTarvoDoc other(*m_app);
     MessageBoxRecorder boxes;
     QByteArray copy = bytes;
     ASSERT_EQ(other.SerializeToBytes(copy, false), size);
@@ -227,7 +227,7 @@ TEST_F(StoredForm, ADamagedFormFailsCleanlyAndChangesNothing)
 
     for (QByteArray& form : damaged) {
         MessageBoxRecorder boxes;
-        CTarvoDoc fresh;
+        CTarvoDoc fresh(*m_app);
         const FilterCriteria before = fresh.GetCriteria();
         EXPECT_EQ(fresh.SerializeToBytes(form, false), -1) << form.size();
         ASSERT_EQ(boxes.Count(), 1u);

@@ -43,8 +43,9 @@ TEST(StringTable, CellAccessIsRangeChecked)
         QString text = QStringLiteral("unchanged");
         EXPECT_EQ(t.GetCell(k.r, k.c, text), k.valid) << k.r << "," << k.c;
         EXPECT_EQ(t.SetCell(k.r, k.c, QStringLiteral("v")), k.valid) << k.r << "," << k.c;
-        if (!k.valid)
+        if (!k.valid) {
             EXPECT_EQ(text, QStringLiteral("unchanged"));
+        }
     }
     QString text;
     ASSERT_TRUE(t.GetCell(1, 1, text));

@@ -1,20 +1,20 @@
-#include "GroupTreeFixture.h"
+#include "GroupsDlgFixture.h"
 
 #include "groups/GroupTreeCtrl.h"
 
 namespace {
 
-class GroupTreeCtrlTest : public GroupTreeFixture {
+class GroupTreeCtrlTest : public GroupsDlgFixture {
 protected:
     void SetUp() override {
-        GroupTreeFixture::SetUp();
+        GroupsDlgFixture::SetUp();
         AddGroup(QStringLiteral("Metals"), 0, State({0, 1}));
         AddGroup(QStringLiteral("Gases"), 0, State({1}));
     }
 };
 
 TEST_F(GroupTreeCtrlTest, TheViewFollowsTheSelectionBothWays) {
-    CGroupTreeCtrl tree;
+    CGroupTreeCtrl tree(*m_app);
     std::vector<GroupNode*> reported;
     QObject::connect(&tree, &CGroupTreeCtrl::selectionChanged,
                      [&](GroupNode* item) { reported.push_back(item); });
@@ -41,7 +41,7 @@ TEST_F(GroupTreeCtrlTest, TheViewFollowsTheSelectionBothWays) {
 }
 
 TEST_F(GroupTreeCtrlTest, ReloadingAfterTheGroupsDialogStartsAfresh) {
-    CGroupTreeCtrl tree;
+    CGroupTreeCtrl tree(*m_app);
     tree.Init(false);
     GroupNode* before = tree.GetSelectedItem();
     ASSERT_NE(before, nullptr);
@@ -60,7 +60,7 @@ TEST_F(GroupTreeCtrlTest, ReloadingAfterTheGroupsDialogStartsAfresh) {
 }
 
 TEST_F(GroupTreeCtrlTest, LabelsAreEditedOnlyWhereEditingIsOn) {
-    CGroupTreeCtrl tree;
+    CGroupTreeCtrl tree(*m_app);
     tree.Init(false);
     GroupNode* metals = tree.Model().FindItem(QStringLiteral("Metals"));
     EXPECT_FALSE(tree.EditLabel(metals)) << "the filter dialogs' trees edit no labels";

@@ -2,7 +2,8 @@
 
 #include "Fixture.h"
 #include "MessageBoxRecorder.h"
-#include "app/TarvoApp.h"
+#include "data/BasicLinesContext.h"
+#include "data/LinesInfo.h"
 #include "groups/GroupItemData.h"
 #include "groups/GroupTreeModel.h"
 #include "platform/ResourceString.h"
@@ -12,11 +13,23 @@
 #include <memory>
 #include <set>
 
-// An application with a lines database of the 110 standard elements, where
+// The context the tree works in: the plain one here, the application object
+// in the dialogs' tests (GroupsDlgFixture.h).
+template <class Context>
+std::unique_ptr<Context> MakeTestContext(const QString& folder);
+
+template <>
+inline std::unique_ptr<CBasicLinesContext> MakeTestContext<CBasicLinesContext>(const QString&)
+{
+    return std::make_unique<CBasicLinesContext>();
+}
+
+// A context over a lines database of the 110 standard elements, where
 // every element up to uranium has lines except technetium (slot 42) and
 // promethium (slot 60), xenon (slot 53) only in ElementLines, and an empty
 // filters database; the user is "Anna".
-class GroupTreeFixture : public ::testing::Test {
+template <class Context>
+class GroupTreeFixtureT : public ::testing::Test {
 protected:
     static inline const QString kUser = QStringLiteral("Anna");
 
@@ -52,7 +65,7 @@ protected:
         }
         m_filters = m_folder.MakeFiltersDb();
 
-        m_app = std::make_unique<CTarvoApp>(m_folder.Path());
+        m_app = MakeTestContext<Context>(m_folder.Path());
         m_linesDao = std::make_unique<CDaoDatabase>(nullptr);
         m_linesDao->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile)), false,
                          true);
@@ -61,7 +74,7 @@ protected:
         m_app->m_pLinesDB = m_linesDao.get();
         m_app->m_pFiltersDB = m_filtersDao.get();
         m_app->m_strUser = kUser;
-        ASSERT_TRUE(m_app->LoadElements());
+        ASSERT_TRUE(LoadElementTable(*m_linesDao, m_app->m_aElements));
     }
 
     void TearDown() override {
@@ -123,7 +136,9 @@ protected:
 
     fixture::TestFolder m_folder;
     std::unique_ptr<fixture::FiltersDb> m_filters;
-    std::unique_ptr<CTarvoApp> m_app;
+    std::unique_ptr<Context> m_app;
     std::unique_ptr<CDaoDatabase> m_linesDao;
     std::unique_ptr<CDaoDatabase> m_filtersDao;
 };
+
+using GroupTreeFixture = GroupTreeFixtureT<CBasicLinesContext>;

@@ -2,12 +2,17 @@
 
 #include "groups/GroupRules.h"
 
+#include <QAbstractItemModelTester>
+
 namespace {
 
 class GroupTreeStore : public GroupTreeFixture {
 protected:
     std::unique_ptr<CGroupTreeModel> Load(bool withRootState = true) {
-        auto model = std::make_unique<CGroupTreeModel>();
+        auto model = std::make_unique<CGroupTreeModel>(*m_app);
+        model->SetPrompter([](const QString& text, unsigned type) { return TarvoMessageBox(text, QString(), type); });
+        // Every change the tests make goes past the model checker too.
+        new QAbstractItemModelTester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal, model.get());
         model->Init(withRootState);
         return model;
     }

@@ -1,4 +1,4 @@
-#include "GroupTreeFixture.h"
+#include "GroupsDlgFixture.h"
 
 #include "app/MainFrame.h"
 #include "groups/GroupTreeCtrl.h"
@@ -14,10 +14,10 @@
 
 namespace {
 
-class GroupsDlgFromMainFrame : public GroupTreeFixture {
+class GroupsDlgFromMainFrame : public GroupsDlgFixture {
 protected:
     void SetUp() override {
-        GroupTreeFixture::SetUp();
+        GroupsDlgFixture::SetUp();
         m_frame = std::make_unique<CMainFrame>();
         ASSERT_TRUE(m_frame->LoadFrame());
         m_app->m_pMainWnd = m_frame.get();
@@ -28,7 +28,7 @@ protected:
         if (m_app)
             m_app->m_pMainWnd = nullptr;
         m_frame.reset();
-        GroupTreeFixture::TearDown();
+        GroupsDlgFixture::TearDown();
     }
     // Runs command 32771 with the script driving the Groups dialog.
     void RunCommand(const std::function<void(CGroupsDlg&)>& script) {

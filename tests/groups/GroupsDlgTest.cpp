@@ -1,4 +1,4 @@
-#include "GroupTreeFixture.h"
+#include "GroupsDlgFixture.h"
 
 #include "groups/GroupRules.h"
 #include "groups/GroupTreeCtrl.h"
@@ -36,10 +36,10 @@ protected:
 constexpr int kHydrogen = 0, kIron = 25, kCopper = 28, kTechnetium = 42, kLanthanum = 56,
               kPromethium = 60, kRuthenium = 43, kOsmium = 75, kHassium = 107;
 
-class GroupsDlgTest : public GroupTreeFixture {
+class GroupsDlgTest : public GroupsDlgFixture {
 protected:
     void SetUp() override {
-        GroupTreeFixture::SetUp();
+        GroupsDlgFixture::SetUp();
         m_main = std::make_unique<MainWindowSpy>();
         m_app->m_pMainWnd = m_main.get();
     }
@@ -48,7 +48,7 @@ protected:
         if (m_app)
             m_app->m_pMainWnd = nullptr;
         m_main.reset();
-        GroupTreeFixture::TearDown();
+        GroupsDlgFixture::TearDown();
     }
 
     // A group under the root with the given members; every other element

@@ -4,7 +4,7 @@
 #include "platform/CommandRouter.h"
 #include "platform/Document.h"
 #include "platform/FrameWnd.h"
-#include "platform/View.h"
+#include "platform/WndView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -42,9 +42,9 @@ public:
     }
 };
 
-class ViewWidget : public QWidget, public CView {
+class ViewWidget : public QWidget, public CWndView {
 public:
-    using QWidget::QWidget;
+    explicit ViewWidget(QWidget* parent = nullptr) : QWidget(parent), CWndView(this) {}
     void Handle(unsigned id)
     {
         OnCommand(id, [] { g_trace.push_back("view"); });

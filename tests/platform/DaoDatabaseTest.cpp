@@ -77,8 +77,9 @@ TEST_F(DaoDatabaseTest, OpenFailuresCarryTheirNumberAndNameTheFile)
             EXPECT_TRUE(description.contains(QFileInfo(c.path).fileName())) << description.toStdString();
             EXPECT_FALSE(db.IsOpen());
         }
-        if (!before.isEmpty())
+        if (!before.isEmpty()) {
             EXPECT_EQ(FileBytes(c.path), before) << "a failed open changed " << c.path.toStdString();
+        }
     }
 }
 

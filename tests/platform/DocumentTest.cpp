@@ -6,7 +6,7 @@
 #include "platform/DocTemplate.h"
 #include "platform/MdiChildWnd.h"
 #include "platform/ResourceString.h"
-#include "platform/View.h"
+#include "platform/WndView.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -32,11 +32,11 @@ public:
     }
 };
 
-class TestView : public QWidget, public CView {
+class TestView : public QWidget, public CWndView {
 public:
     int updates = 0;
     int initial = 0;
-    using QWidget::QWidget;
+    explicit TestView(QWidget* parent = nullptr) : QWidget(parent), CWndView(this) {}
     void OnInitialUpdate() override { ++initial; }
     void OnUpdate(CView*, qintptr, QObject*) override { ++updates; }
 };
@@ -117,10 +117,11 @@ protected:
     TestDoc* lastDoc = nullptr;
     bool newOk = true;
     CDocTemplate tmpl{129,
-                      [this] {
-                          lastDoc = new TestDoc;
+                      [this]() -> std::unique_ptr<CDocument> {
+                          auto doc = std::make_unique<TestDoc>();
+                          lastDoc = doc.get();
                           lastDoc->newResult = newOk;
-                          return lastDoc;
+                          return doc;
                       },
                       MakeFrame};
 };

@@ -254,8 +254,9 @@ TEST_P(RtfReaderHostile, ReadsWhatItCan)
 {
     QTextDocument doc;
     CRtfReader::Read(GetParam().rtf, doc);
-    if (!GetParam().expected.isNull())
+    if (!GetParam().expected.isNull()) {
         EXPECT_EQ(doc.toPlainText(), GetParam().expected);
+    }
     // Laying the text out must work too.
     EXPECT_GE(doc.pageCount(), 1);
 }

@@ -1,7 +1,7 @@
 #include "Fixture.h"
 
 #include "StandardData.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "data/Schema.h"
 #include "platform/dao/DaoPassword.h"
 #include "platform/dao/Workgroup.h"

@@ -52,18 +52,18 @@ private:
 
 // A line of WaveLengths; unset values are NULL.
 struct WaveLine {
-    QString element;
+    QString element{};
     double wave = 0;
-    QVariant ionisation, ionisation2, ionRely1, ionRely2, arc, spark;
-    QVariant selfReversalA, selfReversalS, harrison, kant, gas, snoska;
+    QVariant ionisation{}, ionisation2{}, ionRely1{}, ionRely2{}, arc{}, spark{};
+    QVariant selfReversalA{}, selfReversalS{}, harrison{}, kant{}, gas{}, snoska{};
 };
 
 // A line of ElementLines; unset values are NULL.
 struct ElementLine {
-    QString element;
+    QString element{};
     double wave = 0;
-    QVariant excitation, excitation2, excitation3, ionisation, ionisation2, ionisation3;
-    QVariant bright, selfReversalBright, harrison, source, e1, snoska;
+    QVariant excitation{}, excitation2{}, excitation3{}, ionisation{}, ionisation2{}, ionisation3{};
+    QVariant bright{}, selfReversalBright{}, harrison{}, source{}, e1{}, snoska{};
 };
 
 class LinesDb : public SqliteDb {

@@ -1,7 +1,7 @@
 #include "LinesDbWriter.h"
 #include "Fixture.h"
 #include "MkDb.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Workgroup.h"
 

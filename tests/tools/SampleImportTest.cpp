@@ -3,7 +3,7 @@
 #include "LineCsvImporter.h"
 #include "MkDb.h"
 #include "NistAsdImporter.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/dao/DaoPassword.h"
 
 #include <QDir>

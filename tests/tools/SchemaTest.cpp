@@ -1,7 +1,7 @@
 #include "data/Schema.h"
 #include "Fixture.h"
 #include "StandardData.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/dao/DaoPassword.h"
 #include "platform/dao/DaoTableDef.h"
 

@@ -1,7 +1,7 @@
 // The log-on dialog's fields.
 #include "users/LogOnDlg.h"
 #include "MessageBoxRecorder.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 
 #include "ScopedSettings.h"
 #include <QApplication>

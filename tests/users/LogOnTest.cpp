@@ -2,7 +2,7 @@
 // of the program afterwards and the log-off.
 #include "AppTestFolder.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
@@ -227,8 +227,8 @@ TEST_P(LogOffWithDocuments, SaveQuestionFirst)
     CDocTemplate::SetMdiArea(frame->MdiArea());
     CDocTemplate* tmpl = CDocManager::Instance().AddDocTemplate(std::make_unique<CDocTemplate>(
         129,
-        [&saves] {
-            auto* d = new ModifiedDoc;
+        [&saves]() -> std::unique_ptr<CDocument> {
+            auto d = std::make_unique<ModifiedDoc>();
             d->saves = &saves;
             return d;
         },

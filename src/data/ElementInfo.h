@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 // One slot of the element table: a row of table Elements.
 struct ElementInfo {
@@ -13,6 +14,7 @@ struct ElementInfo {
 };
 
 constexpr int kElementSlots = 110;
+using ElementSlotTable = std::array<ElementInfo, kElementSlots>;
 
 // Value ranges of the lines database, loaded at log-on.
 struct LineLimits {

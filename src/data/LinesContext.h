@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/ElementInfo.h"
+#include "data/Progress.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+class CDaoDatabase;
+
+// What the logic of documents and stores needs of the running program: the
+// databases, the element table and value ranges of the lines database, the
+// user, the busy state and progress, and the counts of open filters per
+// group. The application object implements it; tests and tools pass a plain
+// one (CBasicLinesContext).
+class ILinesContext {
+public:
+    virtual ~ILinesContext() = default;
+
+    // Null while nobody is logged on.
+    virtual CDaoDatabase* LinesDatabase() const = 0;
+    virtual CDaoDatabase* FiltersDatabase() const = 0;
+
+    // The 110 element slots in ascending atomic number.
+    virtual const ElementSlotTable& Elements() const = 0;
+    virtual const LineLimits& Limits() const = 0;
+    virtual QString UserName() const = 0;
+
+    // n characters from a-z, A-Z and 0-9.
+    virtual QString MakeRandomName(int n) = 0;
+    // Gives the user the right to create tables in the filters database.
+    virtual void GrantCreateTables() = 0;
+
+    // Wait cursor and "Processing..." / "Done" in the status bar.
+    virtual void BeginBusy() = 0;
+    virtual void EndBusy() = 0;
+    // The wait cursor alone: code > 0 shows it, code < 0 takes one back.
+    virtual void DoWaitCursor(int code) = 0;
+    // Text of a status-bar pane (0 prompts and progress, 1 user, 2 lines found).
+    virtual void SetPaneText(int pane, const QString& text) = 0;
+    virtual std::unique_ptr<IProgress> MakeProgress(const QString& caption, int max, int min, int step) = 0;
+    // Repaints the main window at once, so that a progress bar moves during
+    // a long operation.
+    virtual void RedrawMainWindow() = 0;
+    // Sends a program message to the main window; 0 without one.
+    virtual qintptr SendToMainFrame(unsigned message, quintptr wParam = 0, qintptr lParam = 0) = 0;
+
+    // Open filter documents per group ID.
+    virtual void AddOpenFilter(int groupId) = 0;
+    virtual void ReleaseOpenFilter(int groupId) = 0;
+    virtual int GetOpenFilterCount(int groupId) const = 0;
+};

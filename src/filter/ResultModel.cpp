@@ -1,0 +1,302 @@
+#include "filter/ResultModel.h"
+
+#include "data/LinesContext.h"
+#include "filter/TarvoDoc.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramMessage.h"
+#include "platform/dao/Dao.h"
+
+#include <cstring>
+
+namespace {
+// The background of a table that no longer matches the filter: the
+// platform's light 3-D colour.
+QColor DisabledBackground()
+{
+    return QColor(227, 227, 227);
+}
+} // namespace
+
+CResultModel::CResultModel(CTarvoDoc& doc, QObject* parent) : QAbstractTableModel(parent), m_doc(doc) {}
+
+bool CResultModel::ResetTable(bool deleteColumns)
+{
+    beginResetModel();
+    for (Column& c : m_columns)
+        c.mark = kNotSorted;
+    m_nCurrentRecord = -1;
+    m_nRowCount = 0;
+    if (deleteColumns)
+        m_columns.clear();
+    m_bReadErrorShown = false;
+    endResetModel();
+    return true;
+}
+
+void CResultModel::FillTable(bool createColumns)
+{
+    CDaoRecordset* rs = m_doc.m_pResultSet.get();
+    if (!rs || !rs->IsOpen())
+        return;
+    beginResetModel();
+    if (createColumns) {
+        m_columns.clear();
+        const auto& layout = ResultColumns::Layout(m_doc.m_bByWavelengths);
+        for (int i = 0; i < static_cast<int>(layout.size()); ++i) {
+            const QString caption = LookupCaption(QString::fromLatin1(layout[static_cast<size_t>(i)].key));
+            if (!caption.isEmpty())
+                m_columns.append({i, caption, kNotSorted});
+        }
+        ClearSortMarks(-1);
+    }
+    MapFields();
+    m_nCurrentRecord = -1;
+    m_bReadErrorShown = false;
+    try {
+        m_nRowCount = static_cast<int>(rs->GetRecordCount());
+    } catch (const CDaoException& e) {
+        m_nRowCount = 0;
+        AfxMessageBox(e.GetDescription(), MB_ICONWARNING);
+    }
+    endResetModel();
+}
+
+void CResultModel::MapFields()
+{
+    const auto& fields = ResultColumns::Fields(ResultByWavelengths());
+    m_anFieldIndex.fill(-1, static_cast<int>(fields.size()));
+    CDaoRecordset* rs = m_doc.m_pResultSet.get();
+    if (!rs || !rs->IsOpen())
+        return;
+    const short count = rs->GetFieldCount();
+    for (short i = 0; i < count; ++i) {
+        CDaoFieldInfo info;
+        rs->GetFieldInfo(i, info);
+        for (size_t f = 0; f < fields.size(); ++f)
+            if (info.m_strName.compare(QLatin1String(fields[f].name), Qt::CaseInsensitive) == 0)
+                m_anFieldIndex[static_cast<int>(f)] = i;
+    }
+}
+
+void CResultModel::SetTableEnabled(bool enabled)
+{
+    if (m_bEnabled == enabled)
+        return;
+    m_bEnabled = enabled;
+    if (m_nRowCount > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(m_nRowCount - 1, static_cast<int>(m_columns.size()) - 1),
+                         {Qt::ForegroundRole, Qt::BackgroundRole});
+}
+
+QString CResultModel::LookupCaption(const QString& name) const
+{
+    QString caption;
+    if (!m_doc.m_pLinesDB)
+        return caption;
+    try {
+        CDaoRecordset rs(m_doc.m_pLinesDB);
+        // The name is always one of the layouts' column names, never user text.
+        rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM TableHeader WHERE Table='%1'").arg(name));
+        if (!rs.IsBOF() && !rs.IsEOF()) {
+            rs.MoveFirst();
+            caption = QStringLiteral("  ") + rs.GetFieldValue(QStringLiteral("English")).toString() +
+                      QStringLiteral("  ");
+        }
+        rs.Close();
+    } catch (const CDaoException& e) {
+        AfxMessageBox(e.GetDescription(), MB_ICONWARNING);
+    }
+    return caption;
+}
+
+int CResultModel::LayoutIndex(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].layoutIndex : -1;
+}
+
+bool CResultModel::ResultByWavelengths() const
+{
+    return m_doc.m_bResultByWavelengths;
+}
+
+bool CResultModel::MoveTo(int row) const
+{
+    CDaoRecordset* rs = m_doc.m_pResultSet.get();
+    if (!rs || !rs->IsOpen() || row < 0 || row >= m_nRowCount)
+        return false;
+    try {
+        if (m_nCurrentRecord < 0) {
+            rs->SetAbsolutePosition(row);
+            m_nCurrentRecord = row;
+        } else if (m_nCurrentRecord != row) {
+            rs->Move(row - m_nCurrentRecord);
+            m_nCurrentRecord = row;
+        }
+    } catch (const CDaoException& e) {
+        // The set's position is unknown now: the next read sets it absolutely.
+        m_nCurrentRecord = -1;
+        ReportReadError(e.GetDescription());
+        return false;
+    }
+    return true;
+}
+
+CDaoVariant CResultModel::Field(const char* name) const
+{
+    const auto& fields = ResultColumns::Fields(ResultByWavelengths());
+    for (size_t f = 0; f < fields.size(); ++f) {
+        if (std::strcmp(fields[f].name, name) != 0)
+            continue;
+        const int i = f < static_cast<size_t>(m_anFieldIndex.size()) ? m_anFieldIndex[static_cast<int>(f)] : -1;
+        if (i < 0)
+            return {};
+        return m_doc.m_pResultSet->GetFieldValue(i);
+    }
+    return {};
+}
+
+void CResultModel::ReportReadError(const QString& description) const
+{
+    if (m_bReadErrorShown)
+        return;
+    m_bReadErrorShown = true;
+    AfxMessageBox(description, MB_ICONWARNING);
+}
+
+QString CResultModel::CellText(int row, int column)
+{
+    const ResultColumns::ResultColumn* c = ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column));
+    if (!c)
+        return QStringLiteral(" ");
+    if (!MoveTo(row))
+        return QString();
+    ResultColumns::FormatOptions options;
+    options.nanometres = m_doc.m_bNanometres;
+    options.formatSource = [this](QString& text) { m_doc.FormatSource(text); };
+    try {
+        return c->format([this](const char* name) { return Field(name); }, options);
+    } catch (const CDaoException& e) {
+        ReportReadError(e.GetDescription());
+        return QString();
+    }
+}
+
+ResultColumns::CellStyle CResultModel::CellStyle(int row, int column)
+{
+    const ResultColumns::ResultColumn* c = ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column));
+    if (!c || !MoveTo(row))
+        return {};
+    try {
+        return c->style([this](const char* name) { return Field(name); });
+    } catch (const CDaoException& e) {
+        ReportReadError(e.GetDescription());
+        return {};
+    }
+}
+
+int CResultModel::GetSortMark(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].mark : kNotSorted;
+}
+
+void CResultModel::ClearSortMarks(int except)
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (i != except)
+            m_columns[i].mark = kNotSorted;
+    if (!m_columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_columns.size()) - 1);
+}
+
+void CResultModel::ToggleSortMark(int column)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    int& mark = m_columns[column].mark;
+    mark = mark == kAscending ? kDescending : kAscending;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString CResultModel::BuildSortClause() const
+{
+    QString clause;
+    for (const Column& c : m_columns) {
+        if (c.mark == kNotSorted)
+            continue;
+        const ResultColumns::ResultColumn* column = ResultColumns::Column(ResultByWavelengths(), c.layoutIndex);
+        if (!column)
+            continue;
+        for (const QString& field : column->sortFields)
+            clause += field + (c.mark == kAscending ? QStringLiteral(", ") : QStringLiteral(" DESC, "));
+    }
+    clause.chop(2);
+    return clause;
+}
+
+bool CResultModel::ApplySort()
+{
+    CDaoRecordset* rs = m_doc.m_pResultSet.get();
+    if (!rs)
+        return false;
+    rs->m_strSort = BuildSortClause();
+    ILinesContext& context = m_doc.Context();
+    context.BeginBusy();
+    bool ok = true;
+    try {
+        rs->Requery();
+        FillTable(false);
+    } catch (const CDaoException& e) {
+        AfxMessageBox(e.GetDescription(), MB_ICONWARNING);
+        ok = false;
+    }
+    context.EndBusy();
+    emit sortApplied();
+    context.SendToMainFrame(UM_RESULTREORDERED);
+    return ok;
+}
+
+int CResultModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_nRowCount;
+}
+
+int CResultModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant CResultModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_nRowCount || index.column() >= m_columns.size())
+        return {};
+    auto* self = const_cast<CResultModel*>(this);
+    switch (role) {
+    case Qt::DisplayRole:
+        return self->CellText(index.row(), index.column());
+    case Qt::ForegroundRole:
+        if (!m_bEnabled)
+            return ResultColumns::ColourOf(ResultColumns::CellColour::Black);
+        return ResultColumns::ColourOf(self->CellStyle(index.row(), index.column()).text);
+    case Qt::BackgroundRole:
+        if (!m_bEnabled)
+            return DisabledBackground();
+        return self->CellStyle(index.row(), index.column()).markedRow ? ResultColumns::MarkedRowBackground()
+                                                                       : QColor(Qt::white);
+    default:
+        return {};
+    }
+}
+
+QVariant CResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_columns[section].caption;
+    case SortMarkRole:
+        return m_columns[section].mark;
+    default:
+        return {};
+    }
+}

@@ -145,6 +145,8 @@ private:
     IGraphView* Graph() const;
     QString SourceItemText(int index) const;
     bool IndexWaveColumn(const QString& table);
+    // The search's column names, joined by ", ".
+    QString ResultFieldNames() const;
     void EnableResultTable(bool enable);
 
     // The rows of table Source as the criteria form lists them ("%s - %s"),

@@ -10,6 +10,8 @@
 namespace {
 QString Fmt(const char* format, double v) { return QString::asprintf(format, v); }
 
+constexpr double kOverlapToleranceAngstrom = 1e-6;
+
 // The leading decimal number of a text, as the C library's atof reads it
 // (blanks first, then sign, digits, point, exponent); 0 when there is none.
 // Always with the decimal point ".", whatever the locale.
@@ -192,9 +194,13 @@ QString CTarvoDoc::OverlapQuery() const
 {
     const QString table = m_astrTempTables.value(0);
     const double delta = m_fDelta;
+    // Lines exactly Delta apart overlap: the bounds take a tolerance far
+    // below the data's precision (1e-6 angstrom in the display unit), so that
+    // binary rounding of the wavelengths cannot decide it.
+    const QString tolerance = Fmt("%.8f", kOverlapToleranceAngstrom * m_fUnitFactor);
     return QStringLiteral("SELECT DISTINCT t1.* FROM [%1] as t1, [%1] as t2 WHERE "
-                          "(t2.wave>=t1.wave-%2 AND t2.wave<=t1.wave+%2 AND t1.wave<>t2.wave)")
-        .arg(table, Fmt("%.4f", delta));
+                          "(t2.wave>=t1.wave-%2-%3 AND t2.wave<=t1.wave+%2+%3 AND t1.wave<>t2.wave)")
+        .arg(table, Fmt("%.4f", delta), tolerance);
 }
 
 QString CTarvoDoc::NonOverlapQuery() const

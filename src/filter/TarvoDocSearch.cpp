@@ -3,6 +3,7 @@
 #include "filter/TarvoDoc.h"
 
 #include "data/LinesContext.h"
+#include "filter/ResultColumns.h"
 #include "filter/ResultModel.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramMessage.h"
@@ -15,6 +16,32 @@
 namespace {
 // A random name that is taken already is drawn again, this many times in all.
 constexpr int kNameAttempts = 20;
+
+// The schema name of the lines database on the filters connection.
+const QString kLinesSchema = QStringLiteral("TarvoLines");
+
+// The lines database attached to the filters connection for the lifetime of
+// the object.
+class LinesAttachment {
+public:
+    LinesAttachment(CDaoDatabase& filters, const CDaoDatabase& lines) : m_filters(filters)
+    {
+        m_filters.AttachReadOnly(lines, kLinesSchema);
+    }
+    ~LinesAttachment()
+    {
+        try {
+            m_filters.Detach(kLinesSchema);
+        } catch (const CDaoException&) {
+            // A connection that cannot detach keeps the schema until it closes.
+        }
+    }
+    LinesAttachment(const LinesAttachment&) = delete;
+    LinesAttachment& operator=(const LinesAttachment&) = delete;
+
+private:
+    CDaoDatabase& m_filters;
+};
 
 void ShowDaoError(const CDaoException& e) { AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION); }
 } // namespace
@@ -98,6 +125,11 @@ bool CTarvoDoc::BuildMainTable()
         const QString target = m_astrTempTables.value(0);
         EnsureOneElementTicked();
 
+        // Each element's lines are copied inside the engine: the filters
+        // connection reads the lines database attached under a schema name
+        // of its own, and one INSERT ... SELECT per element fills the table.
+        const LinesAttachment attached(*m_pFiltersDB, *m_pLinesDB);
+        const QString insert = QStringLiteral("INSERT INTO [%1] (%2) ").arg(target, ResultFieldNames());
         const std::unique_ptr<IProgress> progress = m_context.MakeProgress(LoadResString(61234), kElementSlots, 0, 1);
         progress->Show();
         QString statement;
@@ -107,11 +139,8 @@ bool CTarvoDoc::BuildMainTable()
             const bool searched = m_bInclusive ? ticked : !ticked;
             if (searched) {
                 BuildElementQuery(statement, symbol);
-                CDaoRecordset rs(m_pLinesDB);
-                rs.Open(dbOpenDynaset, statement);
-                AppendRows(rs, target);
+                m_pFiltersDB->Execute(insert + statement);
                 m_context.RedrawMainWindow();
-                rs.Close();
             }
             progress->StepIt();
         }
@@ -121,6 +150,14 @@ bool CTarvoDoc::BuildMainTable()
         return false;
     }
     return true;
+}
+
+QString CTarvoDoc::ResultFieldNames() const
+{
+    QStringList names;
+    for (const ResultColumns::ResultField& f : ResultColumns::Fields(m_bByWavelengths))
+        names << QLatin1String(f.name);
+    return names.join(QStringLiteral(", "));
 }
 
 bool CTarvoDoc::CreateTempTable(CDaoRecordset& model)

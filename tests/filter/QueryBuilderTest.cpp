@@ -257,9 +257,17 @@ TEST_F(QueryBuilder, OverlapStatements)
 {
     m_doc->m_astrTempTables = {QStringLiteral("Tmp_aaaaa"), QStringLiteral("Tmp_bbbbb")};
     m_doc->m_fDelta = 0.1f;
+    // The bounds are widened by 1e-6 angstrom, in the display unit.
     EXPECT_EQ(m_doc->OverlapQuery(),
               QStringLiteral("SELECT DISTINCT t1.* FROM [Tmp_aaaaa] as t1, [Tmp_aaaaa] as t2 WHERE "
-                             "(t2.wave>=t1.wave-0.1000 AND t2.wave<=t1.wave+0.1000 AND t1.wave<>t2.wave)"));
+                             "(t2.wave>=t1.wave-0.1000-0.00000100 AND t2.wave<=t1.wave+0.1000+0.00000100 AND "
+                             "t1.wave<>t2.wave)"));
+    m_doc->m_fUnitFactor = 0.1f;
+    m_doc->m_fDelta = 0.01f;
+    EXPECT_EQ(m_doc->OverlapQuery(),
+              QStringLiteral("SELECT DISTINCT t1.* FROM [Tmp_aaaaa] as t1, [Tmp_aaaaa] as t2 WHERE "
+                             "(t2.wave>=t1.wave-0.0100-0.00000010 AND t2.wave<=t1.wave+0.0100+0.00000010 AND "
+                             "t1.wave<>t2.wave)"));
     EXPECT_EQ(m_doc->NonOverlapQuery(),
               QStringLiteral("SELECT t1.* FROM [Tmp_aaaaa] as t1 WHERE t1.Wave NOT IN (SELECT Wave FROM [Tmp_bbbbb])"));
 }

@@ -508,3 +508,50 @@ TEST_F(Search, AppendingToAMissingTableFails)
     EXPECT_FALSE(m_doc->DropTempTable(QStringLiteral("Tmp_none")));
     EXPECT_EQ(m_boxes.Count(), 2u);
 }
+
+// Lines exactly Delta apart overlap in either unit, whatever the binary
+// rounding of their wavelengths; a pair 0.0001 farther apart does not.
+class SearchExactDelta : public SearchFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void AddLines(fixture::LinesDb& db) override
+    {
+        AddWave(db, "Cu", 3000.00, 10, 10);
+        AddWave(db, "Fe", 3000.05, 10, 10);
+        AddWave(db, "Ni", 4999.95, 10, 10);
+        AddWave(db, "Cu", 5000.00, 10, 10);
+        AddWave(db, "Fe", 2288.018, 10, 10);
+        AddWave(db, "Ni", 2288.068, 10, 10);
+        // Binary rounding puts these two a little more than 0.05 apart.
+        AddWave(db, "Ni", 2000.08, 10, 10);
+        AddWave(db, "Cu", 2000.13, 10, 10);
+        AddWave(db, "Cu", 6000.00, 10, 10);
+        AddWave(db, "Fe", 6000.0501, 10, 10);
+    }
+};
+
+TEST_P(SearchExactDelta, PairsExactlyDeltaApartOverlap)
+{
+    const bool nanometres = GetParam();
+    MakeDoc();
+    FilterCriteria& c = m_views->form.m_criteria;
+    c.m_bLinesExtension = true;
+    c.m_bOverlapping = true;
+    c.m_bNanometres = nanometres;
+    c.m_fDelta = nanometres ? 0.005f : 0.05f;
+    if (nanometres) {
+        c.m_fWaveMin /= 10;
+        c.m_fWaveMax /= 10;
+    }
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    ASSERT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    QStringList found;
+    CDaoRecordset& rs = *m_doc->m_pResultSet;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        found << QStringLiteral("%1 %2").arg(rs.GetFieldValue(0).toString()).arg(
+                     rs.GetFieldValue(1).toDouble() * (nanometres ? 10 : 1), 0, 'f', 3);
+    EXPECT_EQ(found, (QStringList{"Cu 2000.130", "Cu 3000.000", "Cu 5000.000", "Fe 2288.018", "Fe 3000.050",
+                                  "Ni 2000.080", "Ni 2288.068", "Ni 4999.950"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, SearchExactDelta, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Nanometres" : "Angstroms"; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QStringPrinter.h"
 #include "platform/MessageBox.h"
 
 #include <QString>

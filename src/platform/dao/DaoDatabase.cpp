@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,7 +126,9 @@ void CDaoDatabase::OpenFile(const QString& path, bool exclusive, bool readOnly, 
     if (!create)
         CheckHeader(path);
 
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    // URI names are taken for attached databases only (AttachReadOnly); a
+    // plain path keeps its meaning.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -279,6 +282,24 @@ void CDaoDatabase::Execute(const QString& sql, int /*options*/)
     while (st.Step()) {
     }
     m_lRecordsAffected = sqlite3_changes(db);
+}
+
+void CDaoDatabase::AttachReadOnly(const CDaoDatabase& other, const QString& schema)
+{
+    sqlite3* db = Handle();
+    // The other database was opened and checked by its own object; this
+    // connection reads it under the schema name and never writes it.
+    const QString uri = QUrl::fromLocalFile(QFileInfo(other.GetName()).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                        QStringLiteral("?mode=ro");
+    Statement st(db, QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(schema), m_strPath);
+    st.BindText(1, uri);
+    st.Step();
+}
+
+void CDaoDatabase::Detach(const QString& schema)
+{
+    Statement st(Handle(), QStringLiteral("DETACH DATABASE [%1]").arg(schema), m_strPath);
+    st.Step();
 }
 
 void CDaoDatabase::NewPassword(const QString& oldPassword, const QString& newPassword)

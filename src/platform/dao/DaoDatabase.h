@@ -76,6 +76,12 @@ public:
     // Number of rows the last Execute changed.
     long GetRecordsAffected() const { return m_lRecordsAffected; }
 
+    // Makes the other open database readable by this connection's statements
+    // under the schema name, read-only; its tables are then found by their
+    // names when this database has none of that name.
+    void AttachReadOnly(const CDaoDatabase& other, const QString& schema);
+    void Detach(const QString& schema);
+
     // Changes the database password (exclusive open needed); an empty new
     // password removes it.
     void NewPassword(const QString& oldPassword, const QString& newPassword);

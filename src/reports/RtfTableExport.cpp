@@ -4,40 +4,14 @@
 #include "platform/RtfEscape.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 namespace {
 constexpr int kMaxRows = 100;
 constexpr int kMaxCaption = 255;
-
-// 0 black, 1 red, 2 dark green, 3 blue; any other colour is written black.
-int ColourIndex(const QColor& c)
-{
-    const QRgb rgb = c.rgb() & 0xFFFFFF;
-    switch (rgb) {
-    case 0xFF0000:
-        return 1;
-    case 0x006E00:
-        return 2;
-    case 0x0000FF:
-        return 3;
-    default:
-        return 0;
-    }
-}
+// The layout column whose cells carry the source's name before its description.
+constexpr int kSourceColumn = 6;
 } // namespace
-
-int ExportWidth(IRtfTableSource::Layout layout, int column)
-{
-    static constexpr int kByWavelengths[] = {1200, 1800, 1700, 1600, 1600, 1600, 0};
-    static constexpr int kByElements[] = {900, 1300, 1170, 2600, 1000, 0, 2710, 0};
-    if (column < 0)
-        return 0;
-    if (layout == IRtfTableSource::LayoutByWavelengths)
-        return column < static_cast<int>(std::size(kByWavelengths)) ? kByWavelengths[column] : 0;
-    return column < static_cast<int>(std::size(kByElements)) ? kByElements[column] : 0;
-}
 
 void BuildRtfDocument(IRtfTableSource& table, QByteArray& rtf, int nColourBase)
 {
@@ -49,14 +23,14 @@ void BuildRtfDocument(IRtfTableSource& table, QByteArray& rtf, int nColourBase)
         return;
     }
 
-    const IRtfTableSource::Layout layout = table.GetLayout();
+    const bool byWavelengths = table.IsResultByWavelengths();
     std::vector<int> columns;
     QByteArray tabs = "\\pard\\nowidctlpar";
     QByteArray head = " \\f0\\fs16 ";
     int x = 60;
     for (int c = 0; c < table.GetColumnCount(); ++c) {
         const QString caption = table.GetColumnCaption(c).left(kMaxCaption).trimmed();
-        const int w = ExportWidth(layout, c);
+        const int w = ResultColumns::ExportWidth(byWavelengths, table.GetLayoutIndex(c));
         if (table.GetColumnWidth(c) == 0 || w < 1)
             continue;
         columns.push_back(c);
@@ -71,9 +45,9 @@ void BuildRtfDocument(IRtfTableSource& table, QByteArray& rtf, int nColourBase)
     for (int r = 0; r < rows; ++r) {
         QByteArray line = "\\f0\\fs16";
         for (int c : columns) {
-            QColor colour(Qt::black);
+            ResultColumns::CellColour colour = ResultColumns::CellColour::Black;
             QString s = table.GetCellText(r, c, colour);
-            if (layout == IRtfTableSource::LayoutByElements && c == 6) {
+            if (!byWavelengths && table.GetLayoutIndex(c) == kSourceColumn) {
                 // The source's name in brackets and the dash after it; its
                 // description stays.
                 const QString name = s.left(6);
@@ -83,7 +57,7 @@ void BuildRtfDocument(IRtfTableSource& table, QByteArray& rtf, int nColourBase)
             }
             s.replace(QLatin1String("  "), QLatin1String(" "));
             s = s.trimmed();
-            line += " \\cf" + QByteArray::number(nColourBase + ColourIndex(colour)) + " " + RtfEscape(s) + "\\tab";
+            line += " \\cf" + QByteArray::number(nColourBase + static_cast<int>(colour)) + " " + RtfEscape(s) + "\\tab";
         }
         line += "\\par";
         rtf += line;

@@ -34,8 +34,12 @@ public:
         AddElement("Cu", true);
         AddElement("Fe", true);
         AddElement("Zn", false);
-        table = FakeRtfTable::WithColumns(IRtfTableSource::LayoutByWavelengths);
-        table.AddRow({{"Cu"}, {"  3247.54          ", Qt::blue}, {"        I"}, {" 5000 ", Qt::red}, {" 2000 "}});
+        table = FakeRtfTable::WithColumns(true);
+        table.AddRow({{"Cu"},
+                      {"  3247.54          ", FakeRtfTable::Colour::Blue},
+                      {"        I"},
+                      {" 5000 ", FakeRtfTable::Colour::Red},
+                      {" 2000 "}});
         table.AddRow({{"Fe*"}, {"  3719.93          "}, {"        I"}, {" 1000 "}, {" 700 "}});
     }
 

@@ -1,6 +1,7 @@
 #include "reports/RtfTableExport.h"
 #include "FakeRtfTable.h"
 #include "MessageBoxRecorder.h"
+#include "filter/ResultColumns.h"
 #include "platform/RtfReader.h"
 
 #include <QTextBlock>
@@ -20,16 +21,21 @@ QByteArray Rule(int hyphens)
 // The two lines of the wavelength layout's example rows as the list shows them.
 FakeRtfTable TwoWaveRows()
 {
-    FakeRtfTable t = FakeRtfTable::WithColumns(IRtfTableSource::LayoutByWavelengths);
+    FakeRtfTable t = FakeRtfTable::WithColumns(true);
     t.AddRow({{"Fe*"},
-              {"  3020.64          ", Qt::blue},
+              {"  3020.64          ", FakeRtfTable::Colour::Blue},
               {"      I, II"},
-              {" 200 ", Qt::red},
+              {" 200 ", FakeRtfTable::Colour::Red},
               {" - "},
               {" - "},
               {"NIST ASD (air)"}});
-    t.AddRow(
-        {{"Cu"}, {"  3247.54          "}, {"          I*"}, {" 5000 "}, {" 1500 ", Qt::red}, {" 30 "}, {"kalzium"}});
+    t.AddRow({{"Cu"},
+              {"  3247.54          "},
+              {"          I*"},
+              {" 5000 "},
+              {" 1500 ", FakeRtfTable::Colour::Red},
+              {" 30 "},
+              {"kalzium"}});
     return t;
 }
 
@@ -55,16 +61,16 @@ int Count(const QByteArray& hay, const QByteArray& needle)
 
 } // namespace
 
-TEST(ExportWidth, TwipsByLayoutAndColumn)
+TEST(ExportWidthOfTheResultColumns, TwipsByLayoutAndColumn)
 {
     const int byWaves[] = {1200, 1800, 1700, 1600, 1600, 1600, 0, 0};
     const int byElements[] = {900, 1300, 1170, 2600, 1000, 0, 2710, 0, 0};
     for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(ExportWidth(IRtfTableSource::LayoutByWavelengths, c), byWaves[c]) << c;
+        EXPECT_EQ(ResultColumns::ExportWidth(true, c), byWaves[c]) << c;
     for (int c = 0; c < 9; ++c)
-        EXPECT_EQ(ExportWidth(IRtfTableSource::LayoutByElements, c), byElements[c]) << c;
-    EXPECT_EQ(ExportWidth(IRtfTableSource::LayoutByWavelengths, -1), 0);
-    EXPECT_EQ(ExportWidth(IRtfTableSource::LayoutByElements, 1000), 0);
+        EXPECT_EQ(ResultColumns::ExportWidth(false, c), byElements[c]) << c;
+    EXPECT_EQ(ResultColumns::ExportWidth(true, -1), 0);
+    EXPECT_EQ(ResultColumns::ExportWidth(false, 1000), 0);
 }
 
 TEST(BuildRtfDocument, WavelengthLayoutByteForByte)
@@ -85,9 +91,9 @@ TEST(BuildRtfDocument, WavelengthLayoutByteForByte)
 
 TEST(BuildRtfDocument, ElementLayoutDropsSourceNameAndDashes)
 {
-    FakeRtfTable t = FakeRtfTable::WithColumns(IRtfTableSource::LayoutByElements);
+    FakeRtfTable t = FakeRtfTable::WithColumns(false);
     t.AddRow({{"Fe"},
-              {"  3719.935         ", QColor(0, 110, 0)},
+              {"  3719.935         ", FakeRtfTable::Colour::DarkGreen},
               {"        I  II  "},
               {"          0.00;  -;  3.33"},
               {"  500         "},
@@ -107,7 +113,7 @@ TEST(BuildRtfDocument, ElementLayoutDropsSourceNameAndDashes)
 
 TEST(BuildRtfDocument, AtMostTheFirstHundredRowsInTheListsOrder)
 {
-    FakeRtfTable t = FakeRtfTable::WithColumns(IRtfTableSource::LayoutByWavelengths);
+    FakeRtfTable t = FakeRtfTable::WithColumns(true);
     for (int r = 0; r < 250; ++r)
         t.AddRow({{QStringLiteral("Row%1").arg(r, 3, 10, QLatin1Char('0'))}, {" 1.00 "}});
     QByteArray rtf;
@@ -124,7 +130,7 @@ TEST(BuildRtfDocument, AtMostTheFirstHundredRowsInTheListsOrder)
 TEST(BuildRtfDocument, EmptyResultGivesTheHeaderOnly)
 {
     QByteArray rtf;
-    FakeRtfTable t = FakeRtfTable::WithColumns(IRtfTableSource::LayoutByWavelengths);
+    FakeRtfTable t = FakeRtfTable::WithColumns(true);
     BuildRtfDocument(t, rtf, 1);
     EXPECT_EQ(Count(rtf, "\\tab\\par"), 1);
     EXPECT_TRUE(rtf.endsWith(Rule(159) + "\\par}"));
@@ -132,7 +138,7 @@ TEST(BuildRtfDocument, EmptyResultGivesTheHeaderOnly)
 
 struct HiddenCase {
     const char* name;
-    IRtfTableSource::Layout layout;
+    bool byWavelengths;
     int hiddenColumn; // -1: none hidden
 };
 
@@ -148,11 +154,11 @@ class BuildRtfDocumentHidden : public ::testing::TestWithParam<HiddenCase> {};
 TEST_P(BuildRtfDocumentHidden, HiddenAndNeverExportedColumnsDoNotAppear)
 {
     const HiddenCase& hc = GetParam();
-    FakeRtfTable t = FakeRtfTable::WithColumns(hc.layout);
+    FakeRtfTable t = FakeRtfTable::WithColumns(hc.byWavelengths);
     std::vector<FakeRtfTable::Cell> cells;
     for (int c = 0; c < t.GetColumnCount(); ++c)
         cells.push_back({QStringLiteral("cell%1").arg(c)});
-    if (hc.layout == IRtfTableSource::LayoutByElements)
+    if (!hc.byWavelengths)
         cells[6].text = QStringLiteral("(src)  -  cell6"); // a source as the list shows it
     for (int r = 0; r < 3; ++r)
         t.AddRow(cells);
@@ -164,7 +170,7 @@ TEST_P(BuildRtfDocumentHidden, HiddenAndNeverExportedColumnsDoNotAppear)
     int expectedStops = 0;
     for (int c = 0; c < t.GetColumnCount(); ++c) {
         const QByteArray caption = t.captions[c].trimmed().toLatin1();
-        const bool shown = c != hc.hiddenColumn && ExportWidth(hc.layout, c) > 0;
+        const bool shown = c != hc.hiddenColumn && ResultColumns::ExportWidth(hc.byWavelengths, c) > 0;
         expectedStops += shown ? 1 : 0;
         EXPECT_EQ(rtf.contains("\n" + caption + "\\tab"), shown) << caption.toStdString();
         EXPECT_EQ(Count(rtf, " cell" + QByteArray::number(c) + "\\tab"), shown ? 3 : 0) << c;
@@ -175,13 +181,28 @@ TEST_P(BuildRtfDocumentHidden, HiddenAndNeverExportedColumnsDoNotAppear)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BuildRtfDocumentHidden,
-                         ::testing::Values(HiddenCase{"WavesAllShown", IRtfTableSource::LayoutByWavelengths, -1},
-                                           HiddenCase{"WavesArcHidden", IRtfTableSource::LayoutByWavelengths, 3},
-                                           HiddenCase{"WavesElementHidden", IRtfTableSource::LayoutByWavelengths, 0},
-                                           HiddenCase{"ElementsAllShown", IRtfTableSource::LayoutByElements, -1},
-                                           HiddenCase{"ElementsSourceHidden", IRtfTableSource::LayoutByElements, 6},
-                                           HiddenCase{"ElementsE1Hidden", IRtfTableSource::LayoutByElements, 5}),
+                         ::testing::Values(HiddenCase{"WavesAllShown", true, -1}, HiddenCase{"WavesArcHidden", true, 3},
+                                           HiddenCase{"WavesElementHidden", true, 0},
+                                           HiddenCase{"ElementsAllShown", false, -1},
+                                           HiddenCase{"ElementsSourceHidden", false, 6},
+                                           HiddenCase{"ElementsE1Hidden", false, 5}),
                          [](const ::testing::TestParamInfo<HiddenCase>& info) { return std::string(info.param.name); });
+
+// A column left out for want of a caption: the other columns keep the widths
+// and rules of the layout columns they show.
+TEST(BuildRtfDocument, WidthsFollowTheLayoutColumnShown)
+{
+    FakeRtfTable t = FakeRtfTable::WithColumns(false);
+    t.captions.removeAt(2); // no "Ionisation"
+    t.layoutIndex = {0, 1, 3, 4, 5, 6, 7};
+    t.widths.pop_back();
+    t.AddRow({{"Cu"}, {"  324.754  "}, {"  3.82"}, {"  20  "}, {" 0.00 "}, {"(Hg)   -  lamp"}, {"ref"}});
+    QByteArray rtf;
+    BuildRtfDocument(t, rtf, 1);
+    EXPECT_TRUE(rtf.contains("\\pard\\nowidctlpar\\tx960\\tx2260\\tx4860\\tx5860\\tx8570\\f0"));
+    EXPECT_TRUE(rtf.contains("\\cf1 Cu\\tab \\cf1 324.754\\tab \\cf1 3.82\\tab \\cf1 20\\tab \\cf1 lamp\\tab\\par"))
+        << rtf.toStdString();
+}
 
 TEST(BuildRtfDocument, OutOfDateTableGivesOnlyTheMessage)
 {
@@ -196,7 +217,7 @@ TEST(BuildRtfDocument, OutOfDateTableGivesOnlyTheMessage)
 
 TEST(BuildRtfDocument, TextFromTheDatabaseCannotChangeTheStructure)
 {
-    FakeRtfTable t = FakeRtfTable::WithColumns(IRtfTableSource::LayoutByWavelengths);
+    FakeRtfTable t = FakeRtfTable::WithColumns(true);
     t.captions[0] = "  El}\\par{ment  ";
     t.AddRow({{"Fe}{\\b"}, {"Å\\"}});
     QByteArray rtf;

@@ -61,9 +61,9 @@ void LinesOfElements(FakeReportSource& s)
     s.controls[1010] = "200.000";
     s.controls[1011] = "400.000";
     s.controls[1018] = "(HCL) - hollow cathode lamp";
-    s.table = FakeRtfTable::WithColumns(IRtfTableSource::LayoutByElements);
+    s.table = FakeRtfTable::WithColumns(false);
     s.table.AddRow({{"Cu"},
-                    {"  324.754          ", QColor(255, 0, 0)},
+                    {"  324.754          ", FakeRtfTable::Colour::Red},
                     {"        I"},
                     {"            0.00;  3.82"},
                     {"  2000        "},

@@ -1,12 +1,15 @@
-// The benchmark program: a Qt core application around Google Benchmark.
+// The benchmark program: a Qt application without windows (the graph's
+// painting needs fonts) around Google Benchmark.
 #include "platform/dao/DaoEngine.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Tarvolin"));
     AfxDaoInit();

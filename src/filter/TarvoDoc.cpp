@@ -6,6 +6,7 @@
 #include "platform/ResourceString.h"
 #include "platform/View.h"
 #include "platform/dao/Dao.h"
+#include "resources/GraphCommands.h"
 
 #include <algorithm>
 
@@ -19,6 +20,20 @@ CTarvoDoc::CTarvoDoc(ILinesContext& context)
     m_pResultSet = std::make_unique<CDaoRecordset>(m_pFiltersDB);
     m_pResultModel = std::make_unique<CResultModel>(*this);
     LoadSources();
+    RouteGraphCommands();
+}
+
+void CTarvoDoc::RouteGraphCommands()
+{
+    OnCommandRange(GraphCommand::FirstImageCommand, GraphCommand::LastImageCommand, [this](unsigned id) {
+        if (CView* graph = GetView(kGraphView))
+            graph->OnOwnCmdMsg(id, CmdCode::Command, nullptr);
+    });
+    OnUpdateCommandUIRange(GraphCommand::FirstImageCommand, GraphCommand::LastImageCommand, [this](CCmdUI& ui) {
+        CView* graph = GetView(kGraphView);
+        if (!graph || !graph->OnOwnCmdMsg(ui.m_nID, CmdCode::UpdateUI, &ui))
+            ui.Enable(false);
+    });
 }
 
 CTarvoDoc::~CTarvoDoc()
@@ -49,14 +64,20 @@ IElementListView* CTarvoDoc::ElementList() const
     return dynamic_cast<IElementListView*>(GetView(kElementView));
 }
 
-ICriteriaView* CTarvoDoc::Criteria() const { return dynamic_cast<ICriteriaView*>(GetView(kLimitView)); }
+ICriteriaView* CTarvoDoc::Criteria() const
+{
+    return dynamic_cast<ICriteriaView*>(GetView(kLimitView));
+}
 
 IResultTableView* CTarvoDoc::ResultTable() const
 {
     return dynamic_cast<IResultTableView*>(GetView(kResultView));
 }
 
-IGraphView* CTarvoDoc::Graph() const { return dynamic_cast<IGraphView*>(GetView(kGraphView)); }
+IGraphView* CTarvoDoc::Graph() const
+{
+    return dynamic_cast<IGraphView*>(GetView(kGraphView));
+}
 
 void CTarvoDoc::AddElement(const QString& symbol, const QString& name, int z)
 {
@@ -142,6 +163,34 @@ void CTarvoDoc::SetCriteria(const FilterCriteria& c)
     m_bOverlapping = c.m_bOverlapping;
     m_bNanometres = c.m_bNanometres;
     m_fUnitFactor = m_bNanometres ? 0.1f : 1.0f;
+}
+
+void CTarvoDoc::SetCurrentElement(int i, bool mark)
+{
+    m_nCurElement = i;
+    if (i < 0 || i >= m_aFilterElements.GetSize())
+        return;
+    if (IElementListView* list = ElementList(); list && i < list->GetItemCount())
+        m_aFilterElements.GetAt(i)->m_bChecked = list->GetCheck(i);
+    if (!mark)
+        return;
+    IGraphView* graph = Graph();
+    if (graph && graph->IsGraphEnabled()) {
+        graph->MarkElement(GetElementSymbol(i));
+        graph->SetShowElement(true);
+    }
+}
+
+void CTarvoDoc::SetCurrentLine(double wave, double intensity, const QString& symbol)
+{
+    if (IGraphView* graph = Graph()) {
+        graph->SetMarker(wave, intensity);
+        if (graph->IsLaidOut())
+            graph->RedrawGraph();
+    }
+    if (!symbol.isNull())
+        if (IElementListView* list = ElementList())
+            list->SelectElementBySymbol(symbol);
 }
 
 bool CTarvoDoc::UpdateFromViews()

@@ -57,6 +57,14 @@ public:
     void UpdateViewsFromDoc();
     FilterCriteria GetCriteria() const;
     void SetCriteria(const FilterCriteria& criteria);
+    // The element list's current element: its tick is taken from the list,
+    // and when mark is set and the graph takes input, the graph shows the
+    // element's lines in red.
+    void SetCurrentElement(int i, bool mark);
+    // The result table's current line: the graph's marker goes there (-1, -1
+    // removes it) and is drawn at once while the graph shows lines; a symbol
+    // makes that element the element list's current one.
+    void SetCurrentLine(double wave, double intensity, const QString& symbol = QString());
 
     // --- query builder ---
     bool BuildElementQuery(QString& statement, const QString& symbol) const;
@@ -138,6 +146,8 @@ private:
     std::unique_ptr<CResultModel> m_pResultModel;
 
     void LoadSources();
+    // The graph's picture commands work from every pane of the filter window.
+    void RouteGraphCommands();
     // The views of the filter window by their interfaces (null when absent).
     IElementListView* ElementList() const;
     ICriteriaView* Criteria() const;

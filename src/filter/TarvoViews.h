@@ -87,6 +87,8 @@ public:
     virtual void SetShowElement(bool show) = 0;
     virtual void SetMarker(double x, double y) = 0;
     virtual bool IsLaidOut() const = 0;
+    // The graph's window takes input: it is laid out and matches the filter.
+    virtual bool IsGraphEnabled() const = 0;
     // Invalidates and repaints at once.
     virtual void RedrawGraph() = 0;
 };

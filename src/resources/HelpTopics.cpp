@@ -15,11 +15,20 @@ const std::map<unsigned, const char*> kPopups = {
     {0x10000 + 32828, "Switches between a filter window and its report."},
     {0x10000 + 32845, "Opens the Tarvolin web page in your browser."},
     {0x10000 + 32859, "Sets the fields of the filter back to the ranges of the lines database."},
+    {0x10000 + 32870,
+     "Copies the graph of the active filter window to the clipboard as a picture of the window's size."},
+    {0x10000 + 32871, "Copies the graph to the clipboard as a picture of the width and height you give."},
+    {0x10000 + 32872, "Saves the graph as a PNG image or an SVG drawing of the width and height you give."},
     {0x10000 + 57600, "Creates a new filter from one of your groups of elements."},
     {0x10000 + 57601, "Opens one of your saved filters."},
     {0x10000 + 57603, "Saves the active filter."},
     {0x10000 + 57664, "Shows the program's version, the versions of the databases and of the system."},
     {0x10000 + 57669, "Click this, then click any part of the window to learn what it does."},
+    // Panes (0x20000 + the pane's number).
+    {0x20077, "The found lines as bars of intensity over wavelength. Drag a rectangle to zoom in, click the right "
+              "button to see all lines again, double-click near a line to select it in the table, and step from "
+              "line to line with the Left and Right arrow keys. Red bars are the lines of the element selected in "
+              "the element list."},
     // Controls (0x50000 + control ID).
     {0x50000 + 1005, "Your user name. The name you last logged on with is offered."},
     {0x50000 + 1006, "Your password. Letters are case-sensitive."},

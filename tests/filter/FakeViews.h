@@ -170,10 +170,12 @@ public:
     void SetShowElement(bool show) override { m_log.Add(QStringLiteral("Graph.SetShowElement(%1)").arg(show)); }
     void SetMarker(double, double) override {}
     bool IsLaidOut() const override { return !m_points.empty(); }
+    bool IsGraphEnabled() const override { return m_bEnabled; }
     void RedrawGraph() override { m_log.Add(QStringLiteral("Graph.RedrawGraph")); }
     void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Graph.OnUpdate")); }
 
     std::vector<GraphPoint> m_points;
+    bool m_bEnabled = true;
 
 private:
     ViewLog& m_log;

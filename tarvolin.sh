@@ -16,7 +16,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core unrtf
   clang-format git
 )
 
@@ -77,6 +77,13 @@ make_databases() {
   [ -f "$build/tarvo.mdw" ] || "$build/tarvo-mkdb" --workgroup "$build/tarvo.mdw"
 }
 
+install_templates() {
+  # The report templates that ship with the program go next to it; templates
+  # the user added there stay.
+  mkdir -p "$build/Reports"
+  cp "$here"/Reports/*.wri "$build/Reports/"
+}
+
 start_program() {
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: starting Tarvolin on a virtual X server."
@@ -103,12 +110,13 @@ sanitizer_tests() {
 
 cmd="${1:-}"
 case "$cmd" in
-  run) install_packages; build_program; make_databases; start_program ;;
+  run) install_packages; build_program; make_databases; install_templates; start_program ;;
   test)
     install_packages
     check_format
     build_program ON
     make_databases
+    install_templates
     run_tests "$build"
     sanitizer_tests
     ;;

@@ -83,6 +83,9 @@ constexpr unsigned IDS_NO_LINES_FOUND = 61303;
 constexpr unsigned IDS_LIBRARIES_MISSING = 61304;
 constexpr unsigned IDS_LIBRARIES_DOWNLOAD = 61306;
 constexpr unsigned IDS_FILTER_DAMAGED = 61340;
+// A report template that cannot be used.
+constexpr unsigned IDS_TEMPLATE_UNREADABLE = 61360;
+constexpr unsigned IDS_TEMPLATE_NOT_RTF = 61361;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.

@@ -84,6 +84,8 @@ const std::map<unsigned, const char*> kStrings = {
     {IDS_LIBRARIES_DOWNLOAD, "You have to download all the missing libraries for a correct performance. You can "
                              "download libraries installers from the CD-Rom disc with program installers of Tarvolin."},
     {IDS_FILTER_DAMAGED, "The filter cannot be opened: its stored contents are damaged."},
+    {IDS_TEMPLATE_UNREADABLE, "The report template %1 cannot be read: %2"},
+    {IDS_TEMPLATE_NOT_RTF, "The report template %1 is not a rich-text file."},
     {IDS_ASK_TO_SAVE, "Save changes to %1?"},
 };
 } // namespace

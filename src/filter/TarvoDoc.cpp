@@ -21,6 +21,7 @@ CTarvoDoc::CTarvoDoc(ILinesContext& context)
     m_pResultModel = std::make_unique<CResultModel>(*this);
     LoadSources();
     RouteGraphCommands();
+    BuildFormCommands();
 }
 
 void CTarvoDoc::RouteGraphCommands()

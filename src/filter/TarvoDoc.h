@@ -66,6 +66,28 @@ public:
     // makes that element the element list's current one.
     void SetCurrentLine(double wave, double intensity, const QString& symbol = QString());
 
+    // --- the criteria form, the element list and the local windows ---
+    // The criteria form's ranges for a newly chosen table: the wavelength
+    // window and the stage window become the table's whole range.
+    void OnTableSwitched(bool byWavelengths);
+    // Converts the form's wavelength window and Delta and every local window
+    // into the other unit (factor 0.1 to nanometres, 10 to angstroms).
+    void OnUnitSwitched(float factor, bool nanometres);
+    // Command "Set up initial values": asks, then returns the criteria, the
+    // ticks and the local windows to those of a new filter.
+    void SetUpInitialValues();
+    // Every element ticked and without local windows.
+    void ResetElementEntries();
+    // The element of index m_nCurElement, or null.
+    ElementEntry* CurrentElement() const;
+    // Each ticked element's local windows: Cu=([3247.50;3247.60]); Fe=(...).
+    QString LocalWindowsText() const;
+    // A local window bound as stored: "%.3f" in nanometres, "%.2f" in angstroms.
+    static QString FormatLocalLimit(double value, bool nanometres);
+    // The criteria of a new filter: the whole range of WaveLengths, Delta 0.1,
+    // all sources, angstroms, no lines extension.
+    static FilterCriteria InitialCriteria(const LineLimits& limits);
+
     // --- query builder ---
     bool BuildElementQuery(QString& statement, const QString& symbol) const;
     QString SelectList() const;
@@ -146,6 +168,9 @@ private:
     std::unique_ptr<CResultModel> m_pResultModel;
 
     void LoadSources();
+    // Set up initial values and the element's properties.
+    void BuildFormCommands();
+    ILocalLimitsView* LocalLimits() const;
     // The graph's picture commands work from every pane of the filter window.
     void RouteGraphCommands();
     // The views of the filter window by their interfaces (null when absent).

@@ -27,7 +27,16 @@ public:
     virtual void SetCheck(int item, bool checked) = 0;
     virtual void FillElementList() = 0;
     virtual bool SelectElementBySymbol(const QString& symbol) = 0;
+    // Ticks every element, empties every element's local windows, shows
+    // them and reports the change.
     virtual void ResetElements() = 0;
+    // The list has a selected entry.
+    virtual bool HasCurrentItem() const = 0;
+    // The property sheet of the selected entry at page 0 to 4; nothing
+    // without a selection.
+    virtual void ShowCurrentElementProperties(int page) = 0;
+    // The filter's local windows as one line of text, for reports.
+    virtual QString LocalWindowsText() const = 0;
 };
 
 // The criteria form.
@@ -37,8 +46,18 @@ public:
     // Reads and checks the controls. On rejection the form has told the user
     // why and the result is false; criteria is then left unchanged.
     virtual bool ReadCriteria(FilterCriteria& criteria) = 0;
-    // Shows these criteria (values, radios, check box, the form's unit).
+    // The values the controls show, read without the range checks and
+    // without messages; a field whose text is not a number gives its last
+    // value.
+    virtual FilterCriteria ReadShownCriteria() = 0;
+    // Shows these criteria (values, radios, check box, the form's unit) and
+    // enables the controls for them.
     virtual void ShowCriteria(const FilterCriteria& criteria) = 0;
+    // Fills both stage lists with "0", "I", ... up to the highest stage.
+    virtual void FillIonisationLists(int highest) = 0;
+    // The text of a control as shown: an edit's or a list's text, a radio
+    // button's caption.
+    virtual QString GetControlText(int id) const = 0;
     // The text of item index of the Source list ("%s - %s" of name and
     // description from item 2 on).
     virtual QString GetSourceItemText(int index) const = 0;
@@ -52,6 +71,8 @@ class ILocalLimitsView {
 public:
     virtual ~ILocalLimitsView() = default;
     virtual void RefreshLimits() = 0;
+    // Local windows are edited for Inclusive filters only.
+    virtual void EnableLocalLimits(bool enable) = 0;
 };
 
 // What only the result table's window does: its header's column order and

@@ -83,11 +83,16 @@ bool CElementProperties::LoadElement(CDaoDatabase* db, int z)
 
 void ShowElementProperties(QWidget* parent, int page, int z, const QString& name)
 {
-    CElementProperties sheet(QString(), parent, page);
     CTarvoApp* app = TarvoApp();
+    ShowElementProperties(parent, page, z, name, app ? app->m_pLinesDB : nullptr);
+}
+
+void ShowElementProperties(QWidget* parent, int page, int z, const QString& name, CDaoDatabase* db)
+{
+    CElementProperties sheet(QString(), parent, page);
     bool found = false;
     try {
-        found = sheet.LoadElement(app ? app->m_pLinesDB : nullptr, z);
+        found = sheet.LoadElement(db, z);
     } catch (const CDaoException& e) {
         TarvoMessageBox(e.GetDescription(), QString(), MB_ICONEXCLAMATION, parent);
         return;

@@ -51,3 +51,5 @@ private:
 // the lines database of the application. Shows message 61301 naming the
 // element when the database has no row for it.
 void ShowElementProperties(QWidget* parent, int page, int z, const QString& name);
+// The same over the given lines database.
+void ShowElementProperties(QWidget* parent, int page, int z, const QString& name, CDaoDatabase* db);

@@ -93,6 +93,10 @@ constexpr unsigned IDS_TEMPLATE_NOT_RTF = 61361;
 // The program's.
 constexpr unsigned ID_GROUPS = 32771;
 constexpr unsigned ID_FILTER_APPLY = 32786;
+// The local wavelength windows of the filter window.
+constexpr unsigned ID_LIMIT_DELETE = 32796;
+constexpr unsigned ID_LIMIT_ADD = 32797;
+constexpr unsigned ID_LIMIT_CHANGE = 32798;
 constexpr unsigned ID_INFORMATION = 32808;
 constexpr unsigned ID_LOG_ON = 32812;
 constexpr unsigned ID_LOG_OFF = 32813;
@@ -162,11 +166,17 @@ constexpr unsigned IDI_LOGON = 144;
 constexpr unsigned IDI_NEW_USER = 147;
 // The element menu of the periodic table (ID_GENERAL_PROPERTIES ...).
 constexpr unsigned IDR_ELEMENTMENU = 209;
+// The context menu of the local wavelength windows.
+constexpr unsigned IDR_LOCALMENU = 166;
 constexpr unsigned IDB_SPLASH = 236;
 
 // Dialogs ------------------------------------------------------------------
 
 constexpr unsigned IDD_ABOUTBOX = 100;
+// The criteria form and the element list of the filter window.
+constexpr unsigned IDD_LIMIT_VIEW = 103;
+constexpr unsigned IDD_ELEMENT_VIEW = 158;
+constexpr unsigned IDD_LOCAL_LIMITS = 167;
 constexpr unsigned IDD_GROUPS = 137;
 constexpr unsigned IDD_LOGON = 141;
 constexpr unsigned IDD_NEW_USER = 146;
@@ -211,6 +221,37 @@ constexpr int IDC_NEW_USER_NAME = 1106;
 // Information on the lines database.
 constexpr int IDC_TABLE_BY_ELEMENTS = 1153;
 constexpr int IDC_TABLE_BY_WAVES = 1154;
+
+// The criteria form. A label's number is that of its field's caption.
+constexpr int IDC_WAVE_MIN = 1010;
+constexpr int IDC_WAVE_MAX = 1011;
+constexpr int IDC_EXCITATION_MIN = 1014;
+constexpr int IDC_EXCITATION_MAX = 1015;
+constexpr int IDC_IONISATION_MIN = 1016;
+constexpr int IDC_IONISATION_MAX = 1017;
+constexpr int IDC_SOURCE = 1018;
+constexpr int IDC_DELTA = 1019;
+constexpr int IDC_NANOMETRES = 1020;
+constexpr int IDC_ANGSTROMS = 1021;
+constexpr int IDC_ARC_MIN = 1022;
+constexpr int IDC_ARC_MAX = 1023;
+constexpr int IDC_SPARK_MIN = 1024;
+constexpr int IDC_SPARK_MAX = 1025;
+constexpr int IDC_OVERLAPPING = 1041;
+constexpr int IDC_NONOVERLAPPING = 1042;
+constexpr int IDC_DELTA_LABEL = 1043;
+constexpr int IDC_BY_ELEMENTS = 1044;
+constexpr int IDC_BY_WAVELENGTHS = 1045;
+constexpr int IDC_SOURCE_LABEL = 1046;
+constexpr int IDC_EXCITATION_LABEL = 1047;
+constexpr int IDC_ARC_LABEL = 1048;
+constexpr int IDC_SPARK_LABEL = 1049;
+constexpr int IDC_LINES_EXTENSION = 1105;
+
+// The element list, and the local window dialog ("Min", "Max").
+constexpr int IDC_ELEMENT_LIST = 1029;
+constexpr int IDC_LIMIT_MIN = 1010;
+constexpr int IDC_LIMIT_MAX = 1011;
 
 // Groups dialog. The periodic table is made with number 1 and gets
 // IDC_PERIODIC_TABLE once the tree is loaded.
@@ -300,3 +341,6 @@ constexpr unsigned HID_BASE_CONTROL = 0x50000;  // + control
 constexpr unsigned HIDR_MAINFRAME = HID_BASE_RESOURCE + IDR_MAINFRAME;
 // The panes of the filter window.
 constexpr unsigned HID_GRAPH_VIEW = HID_BASE_RESOURCE + 0x77;
+constexpr unsigned HID_LIMIT_VIEW = HID_BASE_RESOURCE + IDD_LIMIT_VIEW;
+constexpr unsigned HID_ELEMENT_VIEW = HID_BASE_RESOURCE + IDD_ELEMENT_VIEW;
+constexpr unsigned HID_LOCAL_VIEW = HID_BASE_RESOURCE + 0x78;

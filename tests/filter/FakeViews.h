@@ -40,11 +40,18 @@ public:
     }
     void FillElementList() override {}
     bool SelectElementBySymbol(const QString&) override { return false; }
-    void ResetElements() override {}
+    void ResetElements() override { m_log.Add(QStringLiteral("List.ResetElements")); }
+    bool HasCurrentItem() const override { return m_nCurrent >= 0; }
+    void ShowCurrentElementProperties(int page) override
+    {
+        m_log.Add(QStringLiteral("List.ShowCurrentElementProperties(%1)").arg(page));
+    }
+    QString LocalWindowsText() const override { return QString(); }
     void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("List.OnUpdate")); }
 
     std::vector<bool> m_checks;
     std::function<void()> m_onGetCheck;
+    int m_nCurrent = -1;
 
 private:
     ViewLog& m_log;
@@ -61,13 +68,23 @@ public:
         criteria = m_criteria;
         return true;
     }
+    FilterCriteria ReadShownCriteria() override
+    {
+        m_log.Add(QStringLiteral("Form.ReadShownCriteria"));
+        return m_criteria;
+    }
     void ShowCriteria(const FilterCriteria& criteria) override
     {
         m_log.Add(QStringLiteral("Form.ShowCriteria"));
         m_criteria = criteria;
     }
+    void FillIonisationLists(int highest) override
+    {
+        m_log.Add(QStringLiteral("Form.FillIonisationLists(%1)").arg(highest));
+    }
+    QString GetControlText(int) const override { return QString(); }
     QString GetSourceItemText(int index) const override { return m_sourceItems.value(index); }
-    void ResetToInitialValues() override {}
+    void ResetToInitialValues() override { m_log.Add(QStringLiteral("Form.ResetToInitialValues")); }
     void ApplyTableChoiceToControls() override {}
     void ApplyExtensionToControls() override {}
     void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Form.OnUpdate")); }
@@ -83,7 +100,11 @@ private:
 class FakeLocalView : public CView, public ILocalLimitsView {
 public:
     explicit FakeLocalView(ViewLog& log) : m_log(log) {}
-    void RefreshLimits() override {}
+    void RefreshLimits() override { m_log.Add(QStringLiteral("Local.RefreshLimits")); }
+    void EnableLocalLimits(bool enable) override
+    {
+        m_log.Add(QStringLiteral("Local.EnableLocalLimits(%1)").arg(enable));
+    }
     void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Local.OnUpdate")); }
 
 private:

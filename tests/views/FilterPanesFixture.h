@@ -87,7 +87,8 @@ struct FilterPanes {
 // A lines database whose two tables have ranges of their own and a few light
 // sources, a filter of Cu, Fe and Ni and its three top panes in a window.
 // WaveLengths: 2500 to 3415 A, arc 20 to 1000, spark 10 to 1000, stages to
-// III. ElementLines: 2000 to 4001 A, excitation 1 to 7, stages to IV.
+// III. ElementLines: 2000 to 4001 A, excitation 1 to 7, stages to IV. Only
+// Cu has a row of element properties.
 class FilterPanesFixture : public SearchFixture {
 protected:
     void AddLines(fixture::LinesDb& db) override
@@ -100,6 +101,8 @@ protected:
         db.AddSource(QStringLiteral("Spark"), QStringLiteral("Condensed spark"));
         db.AddSource(QStringLiteral("Arc"), QStringLiteral("Direct current arc"));
         db.AddSource(QStringLiteral("Hollow Cathode"), QStringLiteral("Hollow cathode lamp"));
+        db.AddProperty(29, {{QStringLiteral("Title"), QStringLiteral("Copper")},
+                            {QStringLiteral("Symbol"), QStringLiteral("Cu")}});
     }
 
     static void AddLine(fixture::LinesDb& db, const char* element, double wave, double excitation, int ionisation,

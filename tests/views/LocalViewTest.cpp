@@ -1,0 +1,318 @@
+// The local windows of the current element offscreen in a filter window of
+// their own: add, change, delete and copy through the dialog "Limitations on
+// Elements", its checks, the command states and the list's columns.
+#include "FilterPanesFixture.h"
+
+#include "views/LocalLimitsDlg.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QRadioButton>
+#include <functional>
+
+class LocalViewTest : public FilterPanesFixture {
+public:
+    QTableView* List() { return Local().List(); }
+    CStringTable& Windows(int element = 0) { return m_doc->m_aFilterElements.GetAt(element)->m_localLimits; }
+    QStringList Rows(int element = 0)
+    {
+        QStringList rows;
+        for (int r = 0; r < Windows(element).GetRowCount(); ++r) {
+            QString lo;
+            QString hi;
+            Windows(element).GetCell(r, 0, lo);
+            Windows(element).GetCell(r, 1, hi);
+            rows << lo + QLatin1Char(' ') + hi;
+        }
+        return rows;
+    }
+    QStringList Shown()
+    {
+        QStringList rows;
+        for (int r = 0; r < List()->model()->rowCount(); ++r)
+            rows << List()->model()->index(r, 0).data().toString() + QLatin1Char(' ') +
+                        List()->model()->index(r, 1).data().toString();
+        return rows;
+    }
+    void Select(std::initializer_list<int> rows)
+    {
+        List()->clearSelection();
+        for (int r : rows)
+            List()->selectionModel()->select(List()->model()->index(r, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    void AddRows(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Windows().AddRow({QString::number(2500 + i) + ".00", QString::number(2500 + i) + ".50"});
+        Local().RefreshLimits();
+    }
+    bool Enabled(unsigned id)
+    {
+        CCmdUI ui(id);
+        Local().OnCmdMsg(id, CmdCode::UpdateUI, &ui);
+        return ui.m_bEnabled;
+    }
+    void Key(int key)
+    {
+        List()->setFocus();
+        QTest::keyClick(List(), static_cast<Qt::Key>(key));
+    }
+
+    // Answers the dialog: the bounds typed, then OK; what the dialog showed
+    // and whether it stayed open are kept.
+    struct DialogAnswer {
+        QString min;
+        QString max;
+        bool cancel = false;
+    };
+    struct DialogSeen {
+        QString min;
+        QString max;
+        bool stayedOpen = false;
+        int focus = 0;
+    };
+    std::vector<DialogSeen> Answer(std::vector<DialogAnswer> answers)
+    {
+        auto seen = std::make_shared<std::vector<DialogSeen>>();
+        auto queue = std::make_shared<std::vector<DialogAnswer>>(std::move(answers));
+        SetModalScript([seen, queue](QDialog& d) {
+            auto* dlg = qobject_cast<CLocalLimitsDlg*>(&d);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg || queue->empty())
+                return int(QDialog::Rejected);
+            EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Limitations on Elements"));
+            DialogSeen s{dlg->MinEdit()->text(), dlg->MaxEdit()->text()};
+            const DialogAnswer a = queue->front();
+            queue->erase(queue->begin());
+            if (a.cancel) {
+                seen->push_back(s);
+                return int(QDialog::Rejected);
+            }
+            dlg->MinEdit()->setText(a.min);
+            dlg->MaxEdit()->setText(a.max);
+            dlg->OnOK();
+            s.stayedOpen = dlg->isVisible();
+            if (QWidget* f = dlg->focusWidget())
+                s.focus = f->objectName().toInt();
+            seen->push_back(s);
+            return dlg->result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        m_pSeen = seen;
+        return {};
+    }
+    const std::vector<DialogSeen>& Seen() { return *m_pSeen; }
+
+    std::shared_ptr<std::vector<DialogSeen>> m_pSeen = std::make_shared<std::vector<DialogSeen>>();
+};
+
+TEST_F(LocalViewTest, AddStoresTheWindowInTheFiltersUnit)
+{
+    OpenWindow();
+    Answer({{"2500", "2600"}});
+    Local().OnCmdMsg(ID_LIMIT_ADD, CmdCode::Command, nullptr);
+    ASSERT_EQ(Seen().size(), 1u);
+    EXPECT_EQ(Seen()[0].min, "0");
+    EXPECT_EQ(Seen()[0].max, "0");
+    EXPECT_EQ(Rows(), QStringList({"2500.00 2600.00"}));
+    EXPECT_EQ(Shown(), Rows());
+    EXPECT_EQ(Changes(), 1);
+
+    QTest::mouseClick(Form().findChild<QRadioButton*>(QString::number(IDC_NANOMETRES)), Qt::LeftButton);
+    EXPECT_EQ(Rows(), QStringList({"250.000 260.000"}));
+    Changes();
+    Answer({{"250", "260.5"}});
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(Rows(), QStringList({"250.000 260.000", "250.000 260.500"}));
+    EXPECT_EQ(Shown(), Rows());
+    EXPECT_EQ(Changes(), 1);
+}
+
+TEST_F(LocalViewTest, TheDialogRefusesWindowsOutsideTheTableOrUpsideDown)
+{
+    OpenWindow();
+    Answer({{"3000", "2900"}, {"abc", "5000"}, {"abc", "3000"}, {"2000", "3000"}, {"", "", true}});
+    for (int i = 0; i < 5; ++i)
+        Local().AddLimit();
+    ASSERT_EQ(Seen().size(), 5u);
+    ASSERT_EQ(m_boxes.Count(), 4u);
+    EXPECT_EQ(m_boxes.Calls()[0].text, QStringLiteral("Minimum value exceeds the maximum value"));
+    EXPECT_EQ(m_boxes.Calls()[0].type, unsigned(MB_ICONERROR));
+    EXPECT_TRUE(Seen()[0].stayedOpen);
+    EXPECT_EQ(m_boxes.Calls()[1].text, QStringLiteral("Please enter a number between 2500 and 3415"))
+        << "the maximum is checked first";
+    EXPECT_EQ(m_boxes.Calls()[1].type, unsigned(MB_ICONEXCLAMATION));
+    EXPECT_EQ(Seen()[1].focus, IDC_LIMIT_MAX);
+    EXPECT_EQ(m_boxes.Calls()[2].text, QStringLiteral("Please enter a number."));
+    EXPECT_EQ(Seen()[2].focus, IDC_LIMIT_MIN);
+    EXPECT_EQ(m_boxes.Calls()[3].text, QStringLiteral("Please enter a number between 2500 and 3415"));
+    for (const DialogSeen& s : Seen())
+        EXPECT_TRUE(s.stayedOpen || s.min == "0");
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(Changes(), 0);
+}
+
+TEST_F(LocalViewTest, TheDialogsRangeIsTheFormsTableInTheFormsUnit)
+{
+    OpenWindow();
+    QTest::mouseClick(Form().findChild<QRadioButton*>(QString::number(IDC_BY_ELEMENTS)), Qt::LeftButton);
+    QTest::mouseClick(Form().findChild<QRadioButton*>(QString::number(IDC_NANOMETRES)), Qt::LeftButton);
+    CLocalLimitsDlg dlg(*m_doc);
+    EXPECT_FLOAT_EQ(dlg.m_fBoundMin, 200.0f);
+    EXPECT_FLOAT_EQ(dlg.m_fBoundMax, 400.1f);
+    Answer({{"199", "300"}, {"200", "400.1"}});
+    Local().AddLimit();
+    Local().AddLimit();
+    EXPECT_EQ(m_boxes.LastText(), QStringLiteral("Please enter a number between 200 and 400.100006103516"));
+    EXPECT_EQ(Rows(), QStringList({"200.000 400.100"}));
+}
+
+TEST_F(LocalViewTest, ChangeEditsTheFirstSelectedRow)
+{
+    OpenWindow();
+    AddRows(3);
+    Select({1, 2});
+    Answer({{"2550", "2560.25"}});
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Seen().size(), 1u);
+    EXPECT_EQ(Seen()[0].min, "2501");
+    EXPECT_EQ(Seen()[0].max, "2501.5");
+    EXPECT_EQ(Rows(), QStringList({"2500.00 2500.50", "2550.00 2560.25", "2502.00 2502.50"}));
+    EXPECT_EQ(Shown(), Rows());
+    EXPECT_EQ(Changes(), 1);
+
+    List()->clearSelection();
+    Answer({{"2600", "2700"}});
+    Local().OnCmdMsg(ID_LIMIT_CHANGE, CmdCode::Command, nullptr);
+    ASSERT_EQ(Seen().size(), 1u) << "the dialog opens without a selection";
+    EXPECT_EQ(Seen()[0].min, "0");
+    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_FALSE(Rows().join(' ').contains("2600")) << "nothing is stored";
+}
+
+TEST_F(LocalViewTest, DeleteAsksAndRemovesTheSelectedRows)
+{
+    OpenWindow();
+    AddRows(3);
+    Select({0, 2});
+    m_boxes.Answer(IDNO);
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.LastText(), QStringLiteral("Are you sure?"));
+    EXPECT_EQ(m_boxes.Calls()[0].type, unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_EQ(Changes(), 0);
+
+    m_boxes.Answer(IDYES);
+    Local().OnCmdMsg(ID_LIMIT_DELETE, CmdCode::Command, nullptr);
+    EXPECT_EQ(Rows(), QStringList({"2501.00 2501.50"}));
+    EXPECT_EQ(Shown(), Rows());
+    EXPECT_EQ(Changes(), 1);
+
+    m_boxes.Clear();
+    List()->clearSelection();
+    Local().DeleteLimits();
+    EXPECT_EQ(m_boxes.Count(), 0u) << "nothing selected, nothing asked";
+}
+
+TEST_F(LocalViewTest, DeletingSixHundredRowsRemovesTheFirstFiveHundred)
+{
+    OpenWindow();
+    AddRows(600);
+    List()->selectAll();
+    m_boxes.Answer(IDYES);
+    Local().DeleteLimits();
+    ASSERT_EQ(Windows().GetRowCount(), 100);
+    EXPECT_EQ(Rows().front(), "3000.00 3000.50");
+    EXPECT_EQ(List()->model()->rowCount(), 100);
+    EXPECT_EQ(Local().SelectedRows().size(), 100u) << "the rest stay selected";
+}
+
+TEST_F(LocalViewTest, CopyPutsTheSelectedRowsOnTheClipboard)
+{
+    OpenWindow();
+    AddRows(3);
+    Select({2, 0});
+    Local().OnCmdMsg(ID_EDIT_COPY, CmdCode::Command, nullptr);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2500.00; 2500.50\r\n2502.00; 2502.50\r\n"));
+}
+
+TEST_F(LocalViewTest, CommandsAndMenuNeedASelectionButAdd)
+{
+    OpenWindow();
+    AddRows(2);
+    List()->clearSelection();
+    EXPECT_TRUE(Enabled(ID_LIMIT_ADD));
+    for (unsigned id : {ID_LIMIT_DELETE, ID_LIMIT_CHANGE, ID_EDIT_COPY})
+        EXPECT_FALSE(Enabled(id)) << id;
+    auto openMenu = [this] {
+        const QPoint at(5, List()->viewport()->height() - 3);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, List()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(List()->viewport(), &menu);
+    };
+    openMenu();
+    QMenu* popup = Local().ContextMenu();
+    QStringList texts;
+    for (QAction* a : popup->actions()) {
+        texts << a->text();
+        if (!a->isSeparator()) {
+            EXPECT_EQ(a->isEnabled(), a->objectName() == QString::number(ID_LIMIT_ADD)) << a->text().toStdString();
+        }
+    }
+    EXPECT_EQ(texts, QStringList({"&Add... ", "&Delete ", "&Change...", "", "&Copy"}));
+    popup->hide();
+    Select({1});
+    for (unsigned id : {ID_LIMIT_ADD, ID_LIMIT_DELETE, ID_LIMIT_CHANGE, ID_EDIT_COPY})
+        EXPECT_TRUE(Enabled(id)) << id;
+    openMenu();
+    for (QAction* a : popup->actions())
+        EXPECT_TRUE(a->isSeparator() || a->isEnabled());
+    popup->hide();
+}
+
+TEST_F(LocalViewTest, TheListShowsTheCurrentElementsWindows)
+{
+    OpenWindow();
+    Windows(0).AddRow({"3247.50", "3247.60"});
+    Windows(1).AddRow({"3719.90", "3720.00"});
+    Windows(1).AddRow({"3734.80", "3735.00"});
+    Local().RefreshLimits();
+    EXPECT_EQ(Shown(), QStringList({"3247.50 3247.60"}));
+    EXPECT_EQ(List()->model()->headerData(0, Qt::Horizontal).toString(), "Min");
+    EXPECT_EQ(List()->model()->headerData(1, Qt::Horizontal).toString(), "Max");
+    Elements().List()->setCurrentRow(1);
+    EXPECT_EQ(Shown(), QStringList({"3719.90 3720.00", "3734.80 3735.00"}));
+    Elements().List()->setCurrentRow(2);
+    EXPECT_TRUE(Shown().isEmpty());
+}
+
+TEST_F(LocalViewTest, ColumnsShareTheListsWidth)
+{
+    OpenWindow();
+    AddRows(2);
+    QHeaderView* header = List()->horizontalHeader();
+    const int half = header->viewport()->width() / 2;
+    EXPECT_EQ(header->sectionSize(0), half);
+    EXPECT_EQ(header->sectionSize(1), List()->viewport()->width() - half - 3);
+}
+
+TEST_F(LocalViewTest, OnlyInclusiveFiltersEditLocalWindows)
+{
+    OpenWindow();
+    Local().EnableLocalLimits(false);
+    EXPECT_FALSE(Local().isEnabled());
+    Local().EnableLocalLimits(true);
+    EXPECT_TRUE(Local().isEnabled());
+}
+
+TEST_F(LocalViewTest, NextPaneKey)
+{
+    OpenWindow();
+    Key(Qt::Key_F6);
+    ASSERT_EQ(Frame().m_panes.size(), 1u);
+    EXPECT_EQ(Frame().m_panes[0].view, reinterpret_cast<quintptr>(static_cast<CView*>(&Local())));
+    EXPECT_EQ(Frame().m_panes[0].previous, 0);
+}

@@ -36,6 +36,12 @@ const std::map<unsigned, const char*> kPopups = {
      "button to see all lines again, double-click near a line to select it in the table, and step from "
      "line to line with the Left and Right arrow keys. Red bars are the lines of the element selected in "
      "the element list."},
+    {HID_LIMIT_VIEW, "The settings of the search: the table, the wavelength window and its unit, the ionization "
+                     "stages, the intensity or excitation ranges, the light source and the lines extension."},
+    {HID_ELEMENT_VIEW, "The elements of the filter. The tick says whether an element takes part in the search; the "
+                       "selected element's local windows are shown on the right. Double-click for its properties."},
+    {HID_LOCAL_VIEW, "The wavelength windows of the selected element: Ins adds one, Enter changes, Del deletes; "
+                     "right-click for the commands."},
     // Controls.
     {HID_BASE_CONTROL + IDC_USER_NAME, "Your user name. The name you last logged on with is offered."},
     {HID_BASE_CONTROL + IDC_PASSWORD, "Your password. Letters are case-sensitive."},

@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -45,6 +46,15 @@ const char* const kStageLabels[kMaxStage + 1] = {"0",    "I",  "II", "III", "IV"
 QString Caption(const char* text)
 {
     return QString::fromLatin1(text);
+}
+
+// Group boxes close around their controls, so that the form stays compact.
+void Tighten(QLayout* layout)
+{
+    layout->setContentsMargins(6, 0, 6, 2);
+    layout->setSpacing(1);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->setHorizontalSpacing(6);
 }
 } // namespace
 
@@ -79,8 +89,7 @@ void CLimitView::BuildControls()
         auto* e = new QLineEdit(parent);
         e->setObjectName(QString::number(id));
         e->setMaxLength(id == IDC_SPARK_MIN ? 32767 : kEditLength);
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000000.0")) + 10);
-        e->setMaximumWidth(e->minimumWidth() + 20);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000.00")) + 12);
         connect(e, &QLineEdit::textChanged, this, [this] { PostFilterChanged(); });
         return e;
     };
@@ -107,6 +116,7 @@ void CLimitView::BuildControls()
     // The table to search.
     auto* tableBox = new QGroupBox(Caption("&Table"), m_pPage);
     auto* tableLayout = new QVBoxLayout(tableBox);
+    Tighten(tableLayout);
     m_pByWavelengths = radio(IDC_BY_WAVELENGTHS, "By Waves &Lengths", tableBox);
     m_pByElements = radio(IDC_BY_ELEMENTS, "By &Elements", tableBox);
     tableLayout->addWidget(m_pByWavelengths);
@@ -119,6 +129,7 @@ void CLimitView::BuildControls()
     // The wavelength window and its unit.
     auto* waveBox = new QGroupBox(Caption("&Waves Lengths"), m_pPage);
     auto* waveLayout = new QGridLayout(waveBox);
+    Tighten(waveLayout);
     QLineEdit* waveMin = edit(IDC_WAVE_MIN, waveBox);
     QLineEdit* waveMax = edit(IDC_WAVE_MAX, waveBox);
     m_pAngstroms = radio(IDC_ANGSTROMS, "An&gstroms", waveBox);
@@ -139,6 +150,7 @@ void CLimitView::BuildControls()
     // The lines extension.
     auto* extensionBox = new QGroupBox(m_pPage);
     auto* extensionLayout = new QGridLayout(extensionBox);
+    Tighten(extensionLayout);
     m_pLinesExtension = new QCheckBox(Caption("&Lines Extension"), extensionBox);
     m_pLinesExtension->setObjectName(QString::number(IDC_LINES_EXTENSION));
     connect(m_pLinesExtension, &QCheckBox::clicked, this, [this] { OnLinesExtension(); });
@@ -146,14 +158,20 @@ void CLimitView::BuildControls()
     QLabel* deltaLabel = label(IDC_DELTA_LABEL, "&Delta", delta);
     m_pOverlapping = radio(IDC_OVERLAPPING, "&Overlapping Lines Search", extensionBox);
     m_pNonoverlapping = radio(IDC_NONOVERLAPPING, "&Nonoverlapping Lines Search", extensionBox);
+    // Delta stands under the check box's text.
     auto* deltaRow = new QHBoxLayout;
-    deltaRow->addWidget(m_pLinesExtension);
-    deltaRow->addStretch();
+    deltaRow->setContentsMargins(
+        m_pLinesExtension->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_pLinesExtension) +
+            m_pLinesExtension->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, m_pLinesExtension),
+        0, 0, 0);
+    deltaRow->setSpacing(6);
     deltaRow->addWidget(deltaLabel);
     deltaRow->addWidget(delta);
-    extensionLayout->addLayout(deltaRow, 0, 0);
-    extensionLayout->addWidget(m_pOverlapping, 1, 0);
-    extensionLayout->addWidget(m_pNonoverlapping, 2, 0);
+    deltaRow->addStretch();
+    extensionLayout->addWidget(m_pLinesExtension, 0, 0);
+    extensionLayout->addLayout(deltaRow, 1, 0);
+    extensionLayout->addWidget(m_pOverlapping, 2, 0);
+    extensionLayout->addWidget(m_pNonoverlapping, 3, 0);
     m_pOverlapGroup = new QButtonGroup(this);
     m_pOverlapGroup->addButton(m_pOverlapping);
     m_pOverlapGroup->addButton(m_pNonoverlapping);
@@ -169,11 +187,11 @@ void CLimitView::BuildControls()
     QLineEdit* sparkMax = edit(IDC_SPARK_MAX, m_pPage);
     m_pSource = combo(IDC_SOURCE);
     m_pSource->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_pSource->setMinimumContentsLength(24);
+    m_pSource->setMinimumContentsLength(18);
 
     auto* ranges = new QGridLayout;
-    ranges->setHorizontalSpacing(10);
-    ranges->setVerticalSpacing(3);
+    ranges->setHorizontalSpacing(6);
+    ranges->setVerticalSpacing(1);
     ranges->addWidget(label(IDC_STATIC, "I&onization", m_pIonisationMin), 0, 0);
     ranges->addWidget(m_pIonisationMin, 1, 0);
     ranges->addWidget(m_pIonisationMax, 2, 0);
@@ -186,22 +204,24 @@ void CLimitView::BuildControls()
     ranges->addWidget(label(IDC_SPARK_LABEL, "&Spark", sparkMin), 0, 3);
     ranges->addWidget(sparkMin, 1, 3);
     ranges->addWidget(sparkMax, 2, 3);
-    ranges->addWidget(label(IDC_SOURCE_LABEL, "&Source", m_pSource), 0, 4);
-    ranges->addWidget(m_pSource, 1, 4);
-    ranges->setColumnStretch(5, 1);
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(label(IDC_SOURCE_LABEL, "&Source", m_pSource));
+    sourceRow->addWidget(m_pSource, 1);
+    ranges->addLayout(sourceRow, 3, 0, 1, 4);
+    ranges->setRowStretch(4, 1);
 
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(tableBox);
-    groups->addWidget(waveBox);
-    groups->addWidget(extensionBox);
-    groups->addStretch();
-
-    auto* page = new QVBoxLayout(m_pPage);
-    page->setContentsMargins(6, 4, 6, 4);
-    page->setSpacing(4);
-    page->addLayout(groups);
-    page->addLayout(ranges);
-    page->addStretch();
+    // The table and the wavelength window on top; the lines extension and
+    // the ranges of the table's own columns below them.
+    auto* page = new QGridLayout(m_pPage);
+    page->setContentsMargins(4, 1, 4, 1);
+    page->setHorizontalSpacing(4);
+    page->setVerticalSpacing(2);
+    page->addWidget(tableBox, 0, 0);
+    page->addWidget(waveBox, 0, 1, Qt::AlignLeft);
+    page->addWidget(extensionBox, 1, 0);
+    page->addLayout(ranges, 1, 1);
+    page->setColumnStretch(2, 1);
+    page->setRowStretch(2, 1);
 
     // Tab goes through the groups left to right, then along the ranges.
     QWidget* order[] = {m_pByWavelengths, m_pByElements,     waveMin,       waveMax,        m_pAngstroms,

@@ -272,8 +272,18 @@ void CLocalView::resizeEvent(QResizeEvent* event)
 
 bool CLocalView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pList && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        // The list's own copy would take one cell only.
+        event->accept();
+        return true;
+    }
     if (watched == m_pList && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            CopyLimits();
+            return true;
+        }
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -171,7 +171,12 @@ public:
         if (text.isEmpty())
             QTest::keyClick(e, Qt::Key_Delete);
     }
-    void Click(int id) { QTest::mouseClick(Control(id), Qt::LeftButton); }
+    // Clicks a button on its box, where a click counts however wide the button is.
+    void Click(int id)
+    {
+        QWidget* w = Control(id);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(6, w->height() / 2));
+    }
     // Chooses an entry of a list as the user would, with the keyboard.
     void Choose(int id, int index)
     {

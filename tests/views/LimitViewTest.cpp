@@ -567,3 +567,28 @@ TEST_F(LimitViewTest, AccessLettersReachTheirFields)
         EXPECT_EQ(found->buddy(), Control(buddy)) << text;
     }
 }
+
+TEST_F(LimitViewTest, TabGoesThroughTheEnabledFieldsInReadingOrder)
+{
+    OpenWindow();
+    auto tabs = [this](int n) {
+        Control(IDC_BY_WAVELENGTHS)->setFocus();
+        if (!Checked(Control(IDC_BY_WAVELENGTHS)))
+            Control(IDC_BY_ELEMENTS)->setFocus();
+        QList<int> ids;
+        for (int i = 0; i < n; ++i) {
+            ids << FocusId();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return ids;
+    };
+    Click(IDC_LINES_EXTENSION);
+    EXPECT_EQ(tabs(13), QList<int>({IDC_BY_WAVELENGTHS, IDC_WAVE_MIN, IDC_WAVE_MAX, IDC_ANGSTROMS, IDC_LINES_EXTENSION,
+                                    IDC_DELTA, IDC_OVERLAPPING, IDC_IONISATION_MIN, IDC_IONISATION_MAX, IDC_ARC_MIN,
+                                    IDC_ARC_MAX, IDC_SPARK_MIN, IDC_SPARK_MAX}));
+    Click(IDC_LINES_EXTENSION);
+    Click(IDC_BY_ELEMENTS);
+    EXPECT_EQ(tabs(10),
+              QList<int>({IDC_BY_ELEMENTS, IDC_WAVE_MIN, IDC_WAVE_MAX, IDC_ANGSTROMS, IDC_LINES_EXTENSION,
+                          IDC_IONISATION_MIN, IDC_IONISATION_MAX, IDC_EXCITATION_MIN, IDC_EXCITATION_MAX, IDC_SOURCE}));
+}

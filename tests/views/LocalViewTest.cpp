@@ -121,7 +121,7 @@ TEST_F(LocalViewTest, AddStoresTheWindowInTheFiltersUnit)
     EXPECT_EQ(Shown(), Rows());
     EXPECT_EQ(Changes(), 1);
 
-    QTest::mouseClick(Form().findChild<QRadioButton*>(QString::number(IDC_NANOMETRES)), Qt::LeftButton);
+    Click(IDC_NANOMETRES);
     EXPECT_EQ(Rows(), QStringList({"250.000 260.000"}));
     Changes();
     Answer({{"250", "260.5"}});
@@ -158,8 +158,8 @@ TEST_F(LocalViewTest, TheDialogRefusesWindowsOutsideTheTableOrUpsideDown)
 TEST_F(LocalViewTest, TheDialogsRangeIsTheFormsTableInTheFormsUnit)
 {
     OpenWindow();
-    QTest::mouseClick(Form().findChild<QRadioButton*>(QString::number(IDC_BY_ELEMENTS)), Qt::LeftButton);
-    QTest::mouseClick(Form().findChild<QRadioButton*>(QString::number(IDC_NANOMETRES)), Qt::LeftButton);
+    Click(IDC_BY_ELEMENTS);
+    Click(IDC_NANOMETRES);
     CLocalLimitsDlg dlg(*m_doc);
     EXPECT_FLOAT_EQ(dlg.m_fBoundMin, 200.0f);
     EXPECT_FLOAT_EQ(dlg.m_fBoundMax, 400.1f);
@@ -238,6 +238,11 @@ TEST_F(LocalViewTest, CopyPutsTheSelectedRowsOnTheClipboard)
     Select({2, 0});
     Local().OnCmdMsg(ID_EDIT_COPY, CmdCode::Command, nullptr);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2500.00; 2500.50\r\n2502.00; 2502.50\r\n"));
+    QApplication::clipboard()->clear();
+    Select({1});
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2501.00; 2501.50\r\n"));
 }
 
 TEST_F(LocalViewTest, CommandsAndMenuNeedASelectionButAdd)

@@ -503,14 +503,28 @@ void CLimitView::UpdateData(bool save)
     m_nSource = m_pSource->currentIndex();
     m_nIonisationMax = m_pIonisationMax->currentIndex();
     m_nIonisationMin = m_pIonisationMin->currentIndex();
+    // A grey field is not used by the search and cannot take the focus: a
+    // text in it that is not a number gives way to the field's last value.
     for (size_t i = 0; i < std::size(kFloatEdits); ++i) {
-        if (!DDX_Text(true, Edit(kFloatEdits[i]), *floats[i])) {
+        QLineEdit* e = Edit(kFloatEdits[i]);
+        double d = 0;
+        if (!e->isEnabled() && !ParseRealField(e->text(), d)) {
+            DDX_Text(false, e, *floats[i]);
+            continue;
+        }
+        if (!DDX_Text(true, e, *floats[i])) {
             m_bInvalid = true;
             return;
         }
     }
     for (size_t i = 0; i < std::size(kIntEdits); ++i) {
-        if (!DDX_Text(true, Edit(kIntEdits[i]), *ints[i])) {
+        QLineEdit* e = Edit(kIntEdits[i]);
+        int n = 0;
+        if (!e->isEnabled() && !ParseIntField(e->text(), n)) {
+            DDX_Text(false, e, *ints[i]);
+            continue;
+        }
+        if (!DDX_Text(true, e, *ints[i])) {
             m_bInvalid = true;
             return;
         }

@@ -247,6 +247,18 @@ TEST_F(LimitViewTest, AFieldThatIsNotANumberEndsTheExchangeThere)
     EXPECT_EQ(Form().m_fWaveMin, 2500.0f) << "Delta is read first; the fields after it keep their values";
 }
 
+TEST_F(LimitViewTest, AGreyFieldThatIsNotANumberDoesNotBlockTheSearch)
+{
+    OpenWindow();
+    Click(IDC_LINES_EXTENSION);
+    Type(IDC_DELTA, QStringLiteral("abc"));
+    Click(IDC_LINES_EXTENSION);
+    EXPECT_TRUE(m_doc->UpdateFromViews());
+    EXPECT_EQ(m_boxes.Count(), 0u);
+    EXPECT_EQ(Text(IDC_DELTA), "0.1") << "the last value comes back";
+    EXPECT_FLOAT_EQ(m_doc->m_fDelta, 0.1f);
+}
+
 // --- table and unit ---
 
 TEST_F(LimitViewTest, SwitchingTheTableGivesTheWholeRangeOfTheOtherTable)

@@ -10,10 +10,20 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace {
+// Room beside a cell's text: the item's margins and the column gap.
+constexpr int kCellPadding = 16;
+// What a title bar shows beside the caption: the icon and the buttons.
+constexpr int kTitleBarExtras = 160;
+const char* const kByElements = "Table by Elements";
+const char* const kByWaves = "Table by Waves Lengths";
+
 QTreeWidget* MakeList(QWidget* parent, int id)
 {
     auto* list = new QTreeWidget(parent);
@@ -36,6 +46,8 @@ void InsertColumns(QTreeWidget* list)
     QStringList captions;
     for (const auto& c : columns)
         captions << LoadResString(c.caption);
+    // The lines database holds ångströms.
+    captions[1] += QStringLiteral(" (%1)").arg(LoadResString(IDS_WAVE_UNIT_ANGSTROM));
     list->setColumnCount(3);
     list->setHeaderLabels(captions);
     // The widths are pixels of the classic 8-point dialog font; they grow
@@ -57,16 +69,62 @@ CInformationDlg::CInformationDlg(QWidget* parent) : CDialog(IDD, parent)
     auto* layout = new QVBoxLayout(this);
     m_pByElements = MakeList(this, IDC_TABLE_BY_ELEMENTS);
     m_pByWaves = MakeList(this, IDC_TABLE_BY_WAVES);
-    auto* l1 = new QLabel(QStringLiteral("Table by Elements"), this);
-    l1->setBuddy(m_pByElements);
-    auto* l2 = new QLabel(QStringLiteral("Table by Waves Lengths"), this);
-    l2->setBuddy(m_pByWaves);
-    layout->addWidget(l1);
+    m_pByElementsCaption = new QLabel(QString::fromLatin1(kByElements), this);
+    m_pByElementsCaption->setBuddy(m_pByElements);
+    m_pByWavesCaption = new QLabel(QString::fromLatin1(kByWaves), this);
+    m_pByWavesCaption->setBuddy(m_pByWaves);
+    layout->addWidget(m_pByElementsCaption);
     layout->addWidget(m_pByElements);
-    layout->addWidget(l2);
+    layout->addWidget(m_pByWavesCaption);
     layout->addWidget(m_pByWaves);
     layout->addWidget(MakeButtons(QStringLiteral("OK"), QString()));
-    resize(340, 460);
+    setMinimumWidth(TitleWidth());
+    resize(std::max(340, TitleWidth()), 460);
+}
+
+QLabel* CInformationDlg::Caption(int listId) const
+{
+    if (listId == IDC_TABLE_BY_ELEMENTS)
+        return m_pByElementsCaption;
+    if (listId == IDC_TABLE_BY_WAVES)
+        return m_pByWavesCaption;
+    return nullptr;
+}
+
+int CInformationDlg::TitleWidth() const
+{
+    return QFontMetrics(font()).horizontalAdvance(windowTitle()) + kTitleBarExtras;
+}
+
+void CInformationDlg::FitColumns()
+{
+    QTreeWidget* lists[] = {m_pByElements, m_pByWaves};
+    const int columns = std::max(m_pByElements->columnCount(), m_pByWaves->columnCount());
+    std::vector<int> widths(columns, 0);
+    for (QTreeWidget* list : lists) {
+        const QFontMetrics cells(list->font());
+        const QFontMetrics header(list->header()->font());
+        for (int c = 0; c < list->columnCount(); ++c) {
+            int width =
+                std::max(list->columnWidth(c), header.horizontalAdvance(list->headerItem()->text(c)) + kCellPadding);
+            for (int r = 0; r < list->topLevelItemCount(); ++r)
+                width = std::max(width, cells.horizontalAdvance(list->topLevelItem(r)->text(c)) + kCellPadding);
+            widths[c] = std::max(widths[c], width);
+        }
+    }
+    int total = 0;
+    for (int w : widths)
+        total += w;
+    for (QTreeWidget* list : lists) {
+        for (int c = 0; c < list->columnCount(); ++c)
+            list->setColumnWidth(c, widths[c]);
+        // Room for every column and the vertical scroll bar: nothing is cut
+        // and the list never scrolls sideways.
+        const int scrollBar = list->verticalScrollBar()->sizeHint().width();
+        list->setMinimumWidth(total + 2 * list->frameWidth() + scrollBar);
+    }
+    if (width() < minimumSizeHint().width())
+        resize(minimumSizeHint().width(), height());
 }
 
 QTreeWidget* CInformationDlg::List(int id) const
@@ -78,6 +136,7 @@ bool CInformationDlg::OnInitDialog()
 {
     FillList(m_pByElements, QStringLiteral("ElementLines"));
     FillList(m_pByWaves, QStringLiteral("WaveLengths"));
+    FitColumns();
     return true;
 }
 
@@ -142,5 +201,12 @@ bool CInformationDlg::FillList(QTreeWidget* list, const QString& table)
     }
     progress.Hide();
     app->EndBusy();
+    if (list->topLevelItemCount() == 0) {
+        const bool byElements = list == m_pByElements;
+        (byElements ? m_pByElementsCaption : m_pByWavesCaption)
+            ->setText(
+                LoadResString(IDS_TABLE_HAS_NO_LINES).arg(QString::fromLatin1(byElements ? kByElements : kByWaves)));
+    }
+    FitColumns();
     return true;
 }

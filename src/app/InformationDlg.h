@@ -3,6 +3,7 @@
 #include "platform/Dialog.h"
 #include "resources/ResourceIds.h"
 
+class QLabel;
 class QTreeWidget;
 
 // "Information on Tarvolin Lines Database" (dialog 182): for each line
@@ -15,9 +16,19 @@ public:
     explicit CInformationDlg(QWidget* parent = nullptr);
 
     QTreeWidget* List(int id) const;
+    // The caption above a list.
+    QLabel* Caption(int listId) const;
     // Fills one list from table T of the lines database; false when a
-    // database error ended the filling (the rows added so far stay).
+    // database error ended the filling (the rows added so far stay). A table
+    // without lines says so in the caption above its list.
     bool FillList(QTreeWidget* list, const QString& table);
+    // Gives the columns of both lists the width of their widest text, the
+    // same in both, and the lists and the dialog the room to show them
+    // whole; the dialog is never narrower than its title needs.
+    void FitColumns();
+    // The width the title bar needs for the caption with the window's icon
+    // and buttons.
+    int TitleWidth() const;
 
 protected:
     bool OnInitDialog() override;
@@ -25,4 +36,6 @@ protected:
 private:
     QTreeWidget* m_pByElements;
     QTreeWidget* m_pByWaves;
+    QLabel* m_pByElementsCaption;
+    QLabel* m_pByWavesCaption;
 };

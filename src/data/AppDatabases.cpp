@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,8 +89,49 @@ bool CAppDatabases::CreateUserWorkspace(const QString& user, const QString& pass
     return true;
 }
 
+namespace {
+// The tables the program needs, in the order they are checked, and the
+// message that names a missing one with its file.
+const char* const kLinesTables[] = {Schema::kElementLines, Schema::kElements, Schema::kWaveLengths, Schema::kPropertyEn,
+                                    Schema::kPropertyRu};
+const char* const kFiltersTables[] = {Schema::kFilters, Schema::kGroupElem};
+
+[[noreturn]] void ThrowMissingTable(unsigned stringId, const QString& path, const QString& table,
+                                    const QString& engineText)
+{
+    const QString named = LoadResString(stringId).arg(path, table);
+    throw CDaoException(DaoError::ItemNotFound, engineText.isEmpty() ? named : engineText + QLatin1Char('\n') + named);
+}
+
+// Opens one of the two databases. A file that refuses the password may be
+// the other database given in this one's place: when it lacks one of this
+// role's tables, the message says which, not that the password is wrong.
+template <size_t N>
+void OpenInRole(CDaoDatabase& db, const QString& path, bool readOnly, const QString& connect,
+                const char* const (&tables)[N], unsigned missingStringId)
+{
+    try {
+        db.Open(path, false, readOnly, connect);
+    } catch (const CDaoException& e) {
+        if (e.GetErrorCode() != DaoError::BadPassword)
+            throw;
+        QStringList present;
+        try {
+            present = CDaoDatabase::TableNamesInFile(path);
+        } catch (const CDaoException&) {
+            throw e;
+        }
+        for (const char* table : tables)
+            if (!present.contains(QLatin1String(table), Qt::CaseInsensitive))
+                ThrowMissingTable(missingStringId, path, QLatin1String(table), QString());
+        throw;
+    }
+}
+} // namespace
+
 bool CAppDatabases::Open(const QString& linesPassword)
 {
+    m_bOpened = false;
     if (!m_workspace)
         AllocWorkspace();
     m_linesDb = std::make_unique<CDaoDatabase>(m_workspace.get());
@@ -97,8 +139,12 @@ bool CAppDatabases::Open(const QString& linesPassword)
     CDaoDatabase* linesDb = m_linesDb.get();
     CDaoDatabase* filtersDb = m_filtersDb.get();
     try {
-        linesDb->Open(LinesDbPath(), false, true, QStringLiteral(";pwd=") + linesPassword);
-        filtersDb->Open(FiltersDbPath(), false, false, QString());
+        OpenInRole(*linesDb, LinesDbPath(), true, QStringLiteral(";pwd=") + linesPassword, kLinesTables,
+                   IDS_LINES_TABLE_MISSING);
+        OpenInRole(*filtersDb, FiltersDbPath(), false, QString(), kFiltersTables, IDS_FILTERS_TABLE_MISSING);
+        // The program writes the filters database: a damaged one is refused
+        // before anything is written into it.
+        filtersDb->CheckIntegrity();
         CDaoTableDefInfo info;
         const struct {
             CDaoDatabase* db;
@@ -108,8 +154,18 @@ bool CAppDatabases::Open(const QString& linesPassword)
             {filtersDb, Schema::kFilters},    {filtersDb, Schema::kGroupElem}, {linesDb, Schema::kPropertyEn},
             {linesDb, Schema::kPropertyRu},
         };
-        for (const auto& check : checks)
-            check.db->GetTableDefInfo(QString::fromLatin1(check.table), info, AFX_DAO_PRIMARY_INFO);
+        for (const auto& check : checks) {
+            const QString table = QString::fromLatin1(check.table);
+            try {
+                check.db->GetTableDefInfo(table, info, AFX_DAO_PRIMARY_INFO);
+            } catch (const CDaoException& e) {
+                if (e.GetErrorCode() != DaoError::ItemNotFound)
+                    throw;
+                const bool lines = check.db == linesDb;
+                ThrowMissingTable(lines ? IDS_LINES_TABLE_MISSING : IDS_FILTERS_TABLE_MISSING,
+                                  lines ? LinesDbPath() : FiltersDbPath(), table, e.GetDescription());
+            }
+        }
     } catch (const CDaoException& e) {
         const QString text =
             QStringLiteral("%1\nDatabase: %2\nSetting: %3\nError:\n%4")
@@ -117,6 +173,7 @@ bool CAppDatabases::Open(const QString& linesPassword)
         AfxMessageBox(text, MB_ICONEXCLAMATION);
         return false;
     }
+    m_bOpened = true;
     return true;
 }
 
@@ -153,9 +210,13 @@ void CAppDatabases::Close()
     if (m_workspace) {
         if (m_workspace->IsOpen())
             m_workspace->Close();
-        if (QFileInfo::exists(FiltersDbPath()))
+        // Only a file this log-on opened and checked is compacted: a
+        // compaction rewrites the file, and one that was refused (damaged,
+        // empty, another kind of database) must stay as the user has it.
+        if (m_bOpened && QFileInfo::exists(FiltersDbPath()))
             CompactFiltersDatabase(FiltersDbPath(), FiltersScratchPath());
     }
+    m_bOpened = false;
     m_linesDb.reset();
     m_filtersDb.reset();
     m_workspace.reset();

@@ -38,11 +38,12 @@ public:
     // Logs the user on in the workspace; the message of a bad account or
     // another error on failure.
     bool CreateUserWorkspace(const QString& user, const QString& password);
-    // Opens both databases in the workspace and checks their tables; on
-    // failure message 61248 with both paths and the engine's description.
+    // Opens both databases in the workspace and checks the filters database's
+    // pages and the tables of both; on failure message 61248 with both paths
+    // and the engine's description, which names a missing table and its file.
     bool Open(const QString& linesPassword);
-    // Closes what is open; when a workspace was made, compacts the filters
-    // database and frees the workspace.
+    // Closes what is open and frees the workspace; when the last Open
+    // succeeded, compacts the filters database first.
     void Close();
 
 private:
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<CDaoWorkspace> m_workspace;
     std::unique_ptr<CDaoDatabase> m_linesDb;
     std::unique_ptr<CDaoDatabase> m_filtersDb;
+    bool m_bOpened = false; // the last Open succeeded
 };
 
 // Gives the logged-on user the right to create tables in the filters database.

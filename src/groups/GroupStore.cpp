@@ -1,9 +1,57 @@
 #include "groups/GroupStore.h"
 
 #include "data/LinesContext.h"
+#include "platform/ResourceString.h"
 #include "platform/dao/Dao.h"
+#include "resources/ResourceIds.h"
+
+#include <QHash>
+#include <QPair>
+
+namespace {
+// The groups this running copy inserted without an element and has not yet
+// filled or deleted, by filters database file and key, with the tree that
+// made each (null once that tree is gone). The program has one user-interface
+// thread, so one table for the process does.
+using MadeKey = QPair<QString, int>;
+QHash<MadeKey, const void*>& MadeEmptyRows()
+{
+    static QHash<MadeKey, const void*> rows;
+    return rows;
+}
+} // namespace
 
 CGroupStore::CGroupStore(ILinesContext& context) : m_context(context) {}
+
+QString CGroupStore::DatabaseKey() const
+{
+    CDaoDatabase* db = m_context.FiltersDatabase();
+    return db ? db->CanonicalPath() : QString();
+}
+
+void CGroupStore::NoteMadeEmpty(int id, const void* owner)
+{
+    MadeEmptyRows().insert(MadeKey(DatabaseKey(), id), owner);
+}
+
+void CGroupStore::ForgetMadeEmpty(int id)
+{
+    MadeEmptyRows().remove(MadeKey(DatabaseKey(), id));
+}
+
+bool CGroupStore::MadeEmptyHere(int id, const void* owner) const
+{
+    const auto& rows = MadeEmptyRows();
+    const auto it = rows.constFind(MadeKey(DatabaseKey(), id));
+    return it != rows.constEnd() && (it.value() == owner || it.value() == nullptr);
+}
+
+void CGroupStore::ReleaseMadeEmpty(const void* owner)
+{
+    for (auto it = MadeEmptyRows().begin(); it != MadeEmptyRows().end(); ++it)
+        if (it.value() == owner)
+            it.value() = nullptr;
+}
 
 CDaoDatabase* CGroupStore::FiltersDb() const
 {
@@ -73,18 +121,17 @@ bool CGroupStore::InsertGroup(const QString& name, int parentId, const QString& 
 {
     const QString user = SqlQuote(m_context.UserName());
     try {
-        CDaoDatabase* db = FiltersDb();
-        RunStatement(QStringLiteral("INSERT INTO GroupElem(Name, Parent_id, User, State) "
-                                    "VALUES('%1',%2,'%3','%4')")
-                         .arg(SqlQuote(name), QString::number(parentId), user, SqlQuote(state)));
-        CDaoRecordset rs(db);
-        // A row of the same name and parent may be stored already (its item
-        // renamed but not yet saved): the new row is the one with the highest key.
-        rs.m_strSort = QStringLiteral("ID");
-        rs.Open(dbOpenDynaset, QStringLiteral("SELECT ID FROM GroupElem WHERE Name='%1' AND Parent_id=%2 AND User='%3'")
-                                   .arg(SqlQuote(name), QString::number(parentId), user));
-        rs.MoveLast();
-        id = rs.GetFieldValue(QStringLiteral("ID")).toLong();
+        // The key of the row this connection inserted: another copy may
+        // insert a row of the same name, parent and user at the same moment,
+        // and a row of that name may be stored already (its item renamed but
+        // not yet saved).
+        CDaoQueryDef query(FiltersDb());
+        query.Create(QString(), QStringLiteral("INSERT INTO GroupElem(Name, Parent_id, User, State) "
+                                               "VALUES('%1',%2,'%3','%4')")
+                                    .arg(SqlQuote(name), QString::number(parentId), user, SqlQuote(state)));
+        query.Execute(dbFailOnError);
+        id = static_cast<int>(query.GetLastInsertId());
+        query.Close();
     } catch (const CDaoException& e) {
         m_strError = e.GetDescription();
         return false;
@@ -94,11 +141,21 @@ bool CGroupStore::InsertGroup(const QString& name, int parentId, const QString& 
 
 bool CGroupStore::UpdateGroup(int id, const QString& name, int parentId, const QString& state)
 {
+    m_bRowMissing = false;
     try {
-        RunStatement(QStringLiteral("UPDATE GroupElem SET Name='%1',Parent_id=%2, "
-                                    "User='%3',State='%4' WHERE ID=%5")
-                         .arg(SqlQuote(name), QString::number(parentId), SqlQuote(m_context.UserName()),
-                              SqlQuote(state), QString::number(id)));
+        CDaoQueryDef query(FiltersDb());
+        query.Create(QString(), QStringLiteral("UPDATE GroupElem SET Name='%1',Parent_id=%2, "
+                                               "User='%3',State='%4' WHERE ID=%5")
+                                    .arg(SqlQuote(name), QString::number(parentId), SqlQuote(m_context.UserName()),
+                                         SqlQuote(state), QString::number(id)));
+        query.Execute(dbFailOnError);
+        const long changed = query.GetRecordsAffected();
+        query.Close();
+        if (changed == 0) {
+            m_bRowMissing = true;
+            m_strError = LoadResString(IDS_GROUP_GONE).replace(QLatin1String("%s"), name);
+            return false;
+        }
     } catch (const CDaoException& e) {
         m_strError = e.GetDescription();
         return false;
@@ -120,6 +177,8 @@ bool CGroupStore::DeleteGroups(const std::vector<int>& ids)
                 RunStatement(QStringLiteral("DELETE FROM GroupElem WHERE ID=%1").arg(id));
             }
             ws->CommitTrans();
+            for (int id : ids)
+                ForgetMadeEmpty(id);
         } catch (...) {
             try {
                 ws->Rollback();
@@ -144,6 +203,7 @@ bool CGroupStore::DeleteGroup(int id)
         m_strError = e.GetDescription();
         return false;
     }
+    ForgetMadeEmpty(id);
     return true;
 }
 

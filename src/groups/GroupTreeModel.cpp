@@ -56,7 +56,17 @@ void CGroupTreeModel::ReportStoreError()
     Prompt(m_store.LastError(), MB_ICONEXCLAMATION);
 }
 
-CGroupTreeModel::~CGroupTreeModel() = default;
+CGroupTreeModel::~CGroupTreeModel()
+{
+    CGroupStore::ReleaseMadeEmpty(this);
+}
+
+void CGroupTreeModel::NoteStored(GroupNode* item, const QString& state)
+{
+    item->storedText = item->text;
+    item->storedState = state;
+    item->storedParentId = GetGroupId(item->parent);
+}
 
 void CGroupTreeModel::Init(bool withRootState)
 {
@@ -93,14 +103,22 @@ bool CGroupTreeModel::LoadChildren(GroupNode* parent, int parentId, int level)
     if (rows.empty())
         return false;
     for (const StoredGroup& row : rows) {
+        GroupState state{};
+        GroupRules::TextToState(row.state, state.data());
+        const bool empty = GroupRules::IsEmpty(state.data());
+        // An empty row of another copy is a group that copy is making: it
+        // becomes a group there when it gets its first element. Loading
+        // leaves it, and what may lie below it, alone.
+        if (empty && !m_store.MadeEmptyHere(row.id, this))
+            continue;
         GroupNode* item = InsertItem(row.name, parent);
         AllocItemData(item);
         SetGroupId(item, row.id);
         TextToState(item, row.state);
-        bool empty = true;
-        StateToText(item, &empty);
-        // An empty stored group goes from the store at once, together with the
-        // subgroups stored below it, so that none of them is left behind.
+        NoteStored(item, row.state);
+        // An empty group of this copy goes from the store at once, together
+        // with the subgroups stored below it, so that none of them is left
+        // behind.
         LoadChildren(item, row.id, level + 1);
         if (empty)
             DeleteGroup(item);
@@ -207,8 +225,9 @@ bool CGroupTreeModel::InsertGroupRow(GroupNode* item)
         return false;
     }
     SetGroupId(item, id);
+    NoteStored(item, state);
     if (empty)
-        m_storedEmpty.insert(id);
+        m_store.NoteMadeEmpty(id, this);
     return true;
 }
 
@@ -224,7 +243,7 @@ CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item)
         // Nothing is written; a group whose row never got an element goes
         // with its subgroups (the items stay). A stored group emptied since
         // the last save keeps its row: its elements were not saved.
-        if (!isRoot && m_storedEmpty.contains(item->data->id))
+        if (!isRoot && m_store.MadeEmptyHere(item->data->id, this))
             if (!DeleteSubtreeRowsReported(item))
                 m_bSaveFailed = true;
         return SaveResult::Kept;
@@ -243,14 +262,24 @@ CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item)
         return SaveResult::Kept;
     }
 
+    const int parentId = GetGroupId(item->parent);
+    if (item->text == item->storedText && state == item->storedState && parentId == item->storedParentId)
+        return SaveResult::Kept;
+
     BusyIndication busy(m_context);
-    if (m_store.UpdateGroup(item->data->id, item->text, GetGroupId(item->parent), state)) {
-        m_storedEmpty.remove(item->data->id);
-    } else {
-        ReportStoreError();
-        m_bSaveFailed = true;
+    if (m_store.UpdateGroup(item->data->id, item->text, parentId, state)) {
+        NoteStored(item, state);
+        m_store.ForgetMadeEmpty(item->data->id);
+        return SaveResult::Kept;
     }
-    return SaveResult::Kept;
+    ReportStoreError();
+    m_bSaveFailed = true;
+    if (!m_store.RowWasMissing())
+        return SaveResult::Kept;
+    // Another copy deleted the group, and with it the subgroups it knew of.
+    // Rows of subgroups made below it since can no longer be reached from the
+    // root: they go too, so that no later save of them reports success.
+    return DeleteGroup(item) ? SaveResult::Deleted : SaveResult::Kept;
 }
 
 CGroupTreeModel::Walk CGroupTreeModel::SaveSubtree(GroupNode* item)
@@ -294,8 +323,6 @@ bool CGroupTreeModel::DeleteSubtreeRowsReported(GroupNode* item)
         ReportStoreError();
         return false;
     }
-    for (int id : ids)
-        m_storedEmpty.remove(id);
     return true;
 }
 
@@ -308,7 +335,6 @@ bool CGroupTreeModel::DeleteGroupRows(GroupNode* item)
         ReportStoreError();
         return false;
     }
-    m_storedEmpty.remove(id);
     return true;
 }
 
@@ -508,7 +534,8 @@ void CGroupTreeModel::DeleteAllItems()
     beginResetModel();
     m_pTop->children.clear();
     m_pSelected = nullptr;
-    m_storedEmpty.clear();
+    // Empty groups made here stay this copy's: the next load removes them.
+    CGroupStore::ReleaseMadeEmpty(this);
     endResetModel();
 }
 

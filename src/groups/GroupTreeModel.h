@@ -19,6 +19,12 @@ struct GroupNode {
     std::unique_ptr<GroupItemData> data; // null until AllocItemData
     GroupNode* parent = nullptr;         // null for a top-level item
     std::vector<std::unique_ptr<GroupNode>> children;
+    // The group's row as this copy last read or wrote it; a save writes the
+    // row only when the group differs from it, so that a group this copy did
+    // not change never overwrites what another copy saved meanwhile.
+    QString storedText;
+    QString storedState;
+    int storedParentId = -1; // -1: no row read or written
 };
 
 class ILinesContext;
@@ -32,6 +38,13 @@ class ILinesContext;
 // them as message boxes); without a prompt a question is answered as its
 // Escape key would. A database error ends the operation that met it without
 // result, leaving the tree and the store consistent with each other.
+//
+// Other running copies of the program may edit the same user's groups in the
+// same filters database. Loading therefore removes an empty stored group
+// only when this copy made it (a row inserted here that never got an
+// element); an empty row of another copy is its new group, which is neither
+// shown nor touched. A save writes only the groups changed here, and a group
+// that another copy deleted fails its save with a message and leaves the tree.
 class CGroupTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -57,7 +70,7 @@ public:
     ILinesContext& Context() const { return m_context; }
 
     // When set, saving a group only removes it from the store when its row
-    // holds no element yet (see SaveGroup).
+    // holds no element yet and this tree made it (see SaveGroup).
     bool m_bCancelMode = false;
     int m_nCount = 0;    // accumulator of the subtree counts
     QStringList m_names; // item texts collected by CheckName
@@ -177,9 +190,7 @@ private:
     GroupNode* m_pSelected = nullptr;
     bool m_bLabelEditing = false;
     bool m_bSaveFailed = false;
-    // Groups whose stored State still holds no element: inserted and not yet
-    // written with members.
-    QSet<int> m_storedEmpty;
+    void NoteStored(GroupNode* item, const QString& state);
     QIcon m_rootIcon;
     QIcon m_groupIcon;
 };

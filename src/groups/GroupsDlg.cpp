@@ -284,6 +284,11 @@ void CGroupsDlg::OnEndLabelEdit(GroupNode* item, const QString& text)
 {
     if (!item || !item->parent)
         return;
+    // The name the group has already, accepted as it is (Enter, Escape, Tab
+    // or a click elsewhere on an untouched editor, the proposed default name
+    // of a new group): nothing changes, and it is no other group's name.
+    if (text == item->text)
+        return;
     if (!m_pTree->Model().CheckName(text, true))
         return;
     if (GroupRules::HasForbiddenChar(text)) {

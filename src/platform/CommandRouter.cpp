@@ -1,5 +1,7 @@
 #include "platform/CommandRouter.h"
 
+#include "platform/MenuMnemonics.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -119,6 +121,7 @@ void CCommandActions::RequestRefresh()
 void CCommandActions::TrackMenu(QMenu* menu)
 {
     connect(menu, &QMenu::aboutToShow, this, &CCommandActions::Refresh);
+    CMenuMnemonics::Install(menu);
 }
 
 void RequestCommandRefresh()

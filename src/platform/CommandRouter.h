@@ -49,7 +49,9 @@ public:
     void Refresh();
     // Updates every action soon, once, however often it is asked.
     void RequestRefresh();
-    // Refreshes the menu's actions before it shows.
+    // Refreshes the menu's actions before it shows; repeated presses of an
+    // access letter several of its items share move the highlight among
+    // them (CMenuMnemonics).
     void TrackMenu(QMenu* menu);
 
     // The set of the running program (the main frame's), or null.

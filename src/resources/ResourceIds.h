@@ -86,6 +86,12 @@ constexpr unsigned IDS_FILTER_DAMAGED = 61340;
 // A report template that cannot be used.
 constexpr unsigned IDS_TEMPLATE_UNREADABLE = 61360;
 constexpr unsigned IDS_TEMPLATE_NOT_RTF = 61361;
+// Shared and damaged files; the information dialog's unit and empty table.
+constexpr unsigned IDS_GROUP_GONE = 61380;
+constexpr unsigned IDS_LINES_TABLE_MISSING = 61381;
+constexpr unsigned IDS_FILTERS_TABLE_MISSING = 61382;
+constexpr unsigned IDS_WAVE_UNIT_ANGSTROM = 61383;
+constexpr unsigned IDS_TABLE_HAS_NO_LINES = 61384;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.

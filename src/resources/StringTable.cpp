@@ -87,6 +87,12 @@ const std::map<unsigned, const char*> kStrings = {
     {IDS_TEMPLATE_UNREADABLE, "The report template %1 cannot be read: %2"},
     {IDS_TEMPLATE_NOT_RTF, "The report template %1 is not a rich-text file."},
     {IDS_ASK_TO_SAVE, "Save changes to %1?"},
+    {IDS_GROUP_GONE, "The group ' %s ' is no longer in the filters database: another running copy of the program "
+                     "has deleted it. Its changes are not saved; it leaves the tree with its subgroups."},
+    {IDS_LINES_TABLE_MISSING, "The lines database '%1' has no table '%2'."},
+    {IDS_FILTERS_TABLE_MISSING, "The filters database '%1' has no table '%2'."},
+    {IDS_WAVE_UNIT_ANGSTROM, "\u00c5"},
+    {IDS_TABLE_HAS_NO_LINES, "%1: the table holds no lines."},
 };
 } // namespace
 

@@ -6,9 +6,13 @@
 #include "app/MainFrame.h"
 #include "platform/dao/Dao.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 namespace {
@@ -107,7 +111,7 @@ TEST_F(Information, BothListsWithRangesAndCounts)
     QTreeWidget* byElements = dlg.List(1153);
     ASSERT_NE(byElements, nullptr);
     EXPECT_EQ(byElements->headerItem()->text(0), QStringLiteral("Element"));
-    EXPECT_EQ(byElements->headerItem()->text(1), QStringLiteral("Lines length"));
+    EXPECT_EQ(byElements->headerItem()->text(1), QStringLiteral("Lines length (\u00c5)")) << "with the unit";
     EXPECT_EQ(byElements->headerItem()->text(2), QStringLiteral("Lines"));
     EXPECT_EQ(Rows(byElements), (std::vector<QStringList>{{"Cu", "3247.54 - 3247.54", "1"},
                                                           {"Fe", "2483.27 - 3719.94", "2"},
@@ -119,6 +123,50 @@ TEST_F(Information, BothListsWithRangesAndCounts)
     EXPECT_EQ(app->WaitCursorDepth(), 0);
     EXPECT_EQ(frame.statusBar()->findChild<QProgressBar*>(), nullptr);
     app->m_pMainWnd = nullptr;
+}
+
+TEST_F(Information, ColumnsShowEveryTextWholeAndAnEmptyTableSaysSo)
+{
+    {
+        fixture::LinesDb lines(app->LinesDbPath());
+        lines.AddElementLine({QStringLiteral("Ar"), 3243.69});
+        lines.AddElementLine({QStringLiteral("Ar"), 11106.2});
+    }
+    ASSERT_TRUE(LogOnAsAdmin());
+    CInformationDlg dlg;
+    dlg.show();
+    dlg.EnsureInitialized();
+    QCoreApplication::processEvents();
+    QTreeWidget* byElements = dlg.List(1153);
+    QTreeWidget* byWaves = dlg.List(1154);
+    ASSERT_EQ(byElements->topLevelItem(0)->text(1), QStringLiteral("3243.69 - 11106.20"));
+
+    for (QTreeWidget* list : {byElements, byWaves}) {
+        QHeaderView* header = list->header();
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(c);
+            for (int r = 0; r < list->topLevelItemCount(); ++r) {
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.widget = list;
+                const QModelIndex index = list->model()->index(r, c);
+                EXPECT_GE(list->columnWidth(c), list->itemDelegate()->sizeHint(option, index).width())
+                    << "the text of row " << r << " is cut";
+            }
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << "the caption is cut";
+            EXPECT_EQ(list->columnWidth(c), byElements->columnWidth(c)) << "the columns of both lists line up";
+        }
+        EXPECT_LE(header->length(), list->viewport()->width());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to sideways";
+    }
+    EXPECT_EQ(dlg.Caption(1153)->text(), QStringLiteral("Table by Elements"));
+    EXPECT_EQ(dlg.Caption(1154)->text(), QStringLiteral("Table by Waves Lengths: the table holds no lines."));
+    EXPECT_EQ(byWaves->topLevelItemCount(), 0);
+
+    // The title bar has room for the caption besides the icon and the buttons.
+    const int title = QFontMetrics(dlg.font()).horizontalAdvance(dlg.windowTitle());
+    EXPECT_GE(dlg.width(), title + 100);
+    EXPECT_GE(dlg.minimumWidth(), title + 100) << "also when the user makes it narrower";
 }
 
 TEST_F(Information, ManyLinesAreCountedInFull)

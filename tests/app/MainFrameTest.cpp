@@ -9,10 +9,13 @@
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
 #include "platform/MdiChildWnd.h"
+#include "platform/MenuMnemonics.h"
 #include "platform/ProgramMessage.h"
+#include "platform/ResourceString.h"
 #include "platform/Shell.h"
 #include "platform/WndView.h"
 #include "resources/Menus.h"
+#include "resources/ResourceIds.h"
 
 #include "ScopedSettings.h"
 #include <QAction>
@@ -25,7 +28,9 @@
 #include <QPointer>
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -138,6 +143,50 @@ TEST_F(MainFrameFixture, FileMenuHoldsTheReportSubmenuAtPosition11)
     EXPECT_EQ(report->menu()->actions().size(), 10);
     EXPECT_EQ(report->menu()->actions()[5]->objectName(), QStringLiteral("32853"));
     EXPECT_EQ(entries[6]->objectName(), QStringLiteral("32812"));
+}
+
+TEST_F(MainFrameFixture, FileMenuItemsSharingTheirLetterAreReachedInTurn)
+{
+    // The File menu as it is in the system: "Exit the system" in the log-on
+    // place; it shares its letter with "Save a Filter" and "Printer Settings".
+    app.m_bInSystem = true;
+    frame.ReplaceMenuCommand(0, ID_LOG_ON, ID_LOG_OFF, LoadResString(IDS_EXIT_SYSTEM));
+    QMenu* file = frame.SubMenu(0);
+    ASSERT_NE(file, nullptr);
+    file->popup(frame.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QAction* save = frame.CommandAction(ID_FILE_SAVE);
+    QAction* exitSystem = frame.CommandAction(ID_LOG_OFF);
+    QAction* printer = frame.CommandAction(ID_FILE_PRINT_SETUP);
+    ASSERT_TRUE(save && exitSystem && printer);
+    EXPECT_EQ(save->text(), QStringLiteral("&Save a Filter")) << "the captions stay";
+    EXPECT_EQ(exitSystem->text(), QStringLiteral("Exit the &system"));
+    EXPECT_EQ(printer->text(), QStringLiteral("Printer &Settings"));
+    EXPECT_EQ(CMenuMnemonics::ItemsWithLetter(*file, QLatin1Char('s')), 3);
+    QSignalSpy triggered(file, &QMenu::triggered);
+
+    // Without a filter window "Save a Filter" is disabled and passed over.
+    ASSERT_FALSE(save->isEnabled());
+    ASSERT_TRUE(exitSystem->isEnabled());
+    ASSERT_TRUE(printer->isEnabled());
+    std::vector<QAction*> seen;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(file, Qt::Key_S);
+        seen.push_back(file->activeAction());
+    }
+    EXPECT_EQ(seen, (std::vector<QAction*>{exitSystem, printer, exitSystem, printer}));
+
+    // With all three enabled each is reached in menu order.
+    save->setEnabled(true);
+    seen.clear();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(file, Qt::Key_S);
+        seen.push_back(file->activeAction());
+    }
+    EXPECT_EQ(seen, (std::vector<QAction*>{save, exitSystem, printer}));
+    EXPECT_EQ(triggered.count(), 0);
+    file->hide();
+    app.m_bInSystem = false;
 }
 
 TEST_F(MainFrameFixture, WebCommandFollowsTheShortcutFileInTheCurrentDirectory)

@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "MessageBoxRecorder.h"
 #include "app/TarvoApp.h"
+#include "platform/ResourceString.h"
 #include "platform/dao/Dao.h"
 
 #include <QDir>
@@ -135,6 +136,120 @@ TEST_F(AppDatabasesTest, AMissingTableOrUnusableFileKeepsTheUserOutside)
         app->CloseDatabases();
         EXPECT_EQ(app->m_pWorkspace, nullptr);
     }
+}
+
+// A file given to the program that it must refuse at log-on, and must leave
+// byte for byte as it was, also after the log-off that follows.
+enum class WrongFile { DamagedFiltersPage, EmptyFilters, LinesAsFilters, FiltersAsLines, FiltersWithoutGroupElem };
+
+struct WrongFileCase {
+    const char* name;
+    WrongFile wrong;
+    // What the engine part of message 61248 says; %L stands for the lines
+    // database's path and %F for the filters database's.
+    const char* error;
+    bool exactError; // the whole error part, else the start of it
+};
+
+class AppDatabasesWrongFile : public AppDatabasesTest, public ::testing::WithParamInterface<WrongFileCase> {};
+
+TEST_P(AppDatabasesWrongFile, IsRefusedNamedAndLeftAsItWas)
+{
+    const WrongFileCase& c = GetParam();
+    const QString lines = app->LinesDbPath();
+    const QString filters = app->FiltersDbPath();
+    {
+        auto groups = std::make_unique<FiltersDb>(filters);
+        for (int i = 0; i < 30; ++i)
+            groups->AddGroup(QStringLiteral("g%1").arg(i), 0, QStringLiteral("Admin"), StateText({1}));
+    }
+    switch (c.wrong) {
+    case WrongFile::DamagedFiltersPage:
+        DamageTablePage(filters, QStringLiteral("GroupElem"));
+        break;
+    case WrongFile::EmptyFilters:
+        QFile(filters).resize(0);
+        break;
+    case WrongFile::LinesAsFilters:
+        QFile::remove(filters);
+        QFile::copy(lines, filters);
+        break;
+    case WrongFile::FiltersAsLines:
+        QFile::remove(lines);
+        QFile::copy(filters, lines);
+        break;
+    case WrongFile::FiltersWithoutGroupElem:
+        SqliteDb(filters).Exec(QStringLiteral("DROP TABLE GroupElem"));
+        break;
+    }
+    const QByteArray linesBefore = FileBytes(lines);
+    const QByteArray filtersBefore = FileBytes(filters);
+
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(LogOnAsAdmin());
+    EXPECT_FALSE(app->m_bInSystem);
+    ASSERT_EQ(boxes.Count(), 1u);
+    const QString head = LoadResString(61248) + QStringLiteral("\nDatabase: ") + lines + QStringLiteral("\nSetting: ") +
+                         filters + QStringLiteral("\nError:\n");
+    const QString text = boxes.LastText();
+    ASSERT_TRUE(text.startsWith(head)) << text.toStdString();
+    const QString error =
+        QString::fromUtf8(c.error).replace(QLatin1String("%L"), lines).replace(QLatin1String("%F"), filters);
+    if (c.exactError)
+        EXPECT_EQ(text.mid(head.size()), error);
+    else
+        EXPECT_TRUE(text.mid(head.size()).startsWith(error)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Not a valid password"))) << text.toStdString();
+
+    app->CloseDatabases();
+    EXPECT_EQ(FileBytes(lines), linesBefore);
+    EXPECT_EQ(FileBytes(filters), filtersBefore) << "a refused file is neither compacted nor replaced";
+    EXPECT_FALSE(QFileInfo::exists(app->FiltersScratchPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppDatabases, AppDatabasesWrongFile,
+    ::testing::Values(
+        WrongFileCase{"DamagedFiltersPage", WrongFile::DamagedFiltersPage,
+                      "Cannot open database '%F'. The file is truncated or damaged.\n", false},
+        WrongFileCase{"EmptyFilters", WrongFile::EmptyFilters, "Unrecognized database format '%F'.", true},
+        WrongFileCase{"LinesAsFilters", WrongFile::LinesAsFilters, "The filters database '%F' has no table 'Filters'.",
+                      true},
+        WrongFileCase{"FiltersAsLines", WrongFile::FiltersAsLines,
+                      "Item not found in this collection.\nThe lines database '%L' has no table 'ElementLines'.", true},
+        WrongFileCase{"FiltersWithoutGroupElem", WrongFile::FiltersWithoutGroupElem,
+                      "Item not found in this collection.\nThe filters database '%F' has no table 'GroupElem'.", true}),
+    [](const ::testing::TestParamInfo<WrongFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AppDatabasesTest, NoCompactionAfterAFailedLogOn)
+{
+    const QString path = app->FiltersDbPath();
+    SqliteDb(app->LinesDbPath()).Exec(QStringLiteral("DROP TABLE PropertyRu"));
+    const auto identity = [&] {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return std::make_pair(st.st_ino, FileBytes(path));
+    };
+    const auto before = identity();
+    MessageBoxRecorder boxes;
+
+    // A wrong password: the workspace was made, no database opened.
+    app->SetWorkgroupFile(app->GetWorkgroupFilePath());
+    EXPECT_FALSE(app->CreateUserWorkspace(QStringLiteral("Admin"), QStringLiteral("wrong")));
+    app->CloseDatabases();
+    EXPECT_EQ(identity(), before);
+
+    // Both files opened, but the log-on failed on a table.
+    EXPECT_FALSE(LogOnAsAdmin());
+    app->CloseDatabases();
+    EXPECT_EQ(identity(), before);
+    EXPECT_EQ(boxes.Count(), 2u);
+
+    // A log-on that succeeds is followed by the compaction at log-off.
+    SqliteDb(app->LinesDbPath()).Exec(QStringLiteral("CREATE TABLE PropertyRu (Number INTEGER)"));
+    ASSERT_TRUE(LogOnAsAdmin());
+    app->CloseDatabases();
+    EXPECT_NE(identity().first, before.first);
 }
 
 TEST_F(AppDatabasesTest, ClosingCompactsTheFiltersDatabaseAndKeepsItsMode)

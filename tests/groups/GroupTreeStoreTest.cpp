@@ -1,6 +1,7 @@
 #include "GroupTreeFixture.h"
 
 #include "groups/GroupRules.h"
+#include "resources/ResourceIds.h"
 
 #include <QAbstractItemModelTester>
 
@@ -88,15 +89,43 @@ TEST_F(GroupTreeStore, AnEmptyTreeSelectsTheRoot)
     EXPECT_TRUE(model->Root()->children.empty());
 }
 
-TEST_F(GroupTreeStore, LoadingDeletesEmptyGroupsWithTheirFiltersAndStoredSubgroups)
+TEST_F(GroupTreeStore, LoadingLeavesAnEmptyGroupOfAnotherCopyAlone)
 {
+    // Written straight into the file: another running copy's new group,
+    // which gets its first element when that copy saves.
     const int keep = AddGroup(QStringLiteral("Kept"), 0, State({3}));
-    const int empty = AddGroup(QStringLiteral("Only zeros and twos"), 0, State({}, {0, 1}));
+    const int empty = AddGroup(QStringLiteral("New group1"), 0, State({}, {0, 1}));
     const int below = AddGroup(QStringLiteral("Below the empty one"), empty, State({0}));
     AddFilter(QStringLiteral("F1"), empty);
     AddFilter(QStringLiteral("F2"), below);
     AddFilter(QStringLiteral("F3"), keep);
-    AddFilter(QStringLiteral("Boris's"), empty, QStringLiteral("Boris"));
+
+    MessageBoxRecorder boxes;
+    auto model = Load();
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(ChildTexts(model->Root()), QStringList{QStringLiteral("Kept")}) << "an empty group is not shown";
+    EXPECT_EQ(GroupRows(), 3) << "nor deleted";
+    EXPECT_EQ(FilterRows(), 3);
+    EXPECT_EQ(model->m_nCounter, 1) << "data made for the root and the one group shown";
+}
+
+TEST_F(GroupTreeStore, LoadingDeletesEmptyGroupsThisCopyMadeWithTheirFiltersAndStoredSubgroups)
+{
+    const int keep = AddGroup(QStringLiteral("Kept"), 0, State({3}));
+    int made = 0;
+    {
+        // A tree that made a group and went without saving or cancelling it.
+        auto maker = Load();
+        maker->SelectItem(maker->Root());
+        GroupNode* fresh = maker->NewGroup();
+        ASSERT_NE(fresh, nullptr);
+        made = maker->GetGroupId(fresh);
+    }
+    const int below = AddGroup(QStringLiteral("Below the empty one"), made, State({0}));
+    AddFilter(QStringLiteral("F1"), made);
+    AddFilter(QStringLiteral("F2"), below);
+    AddFilter(QStringLiteral("F3"), keep);
+    AddFilter(QStringLiteral("Boris's"), made, QStringLiteral("Boris"));
 
     MessageBoxRecorder boxes;
     auto model = Load();
@@ -106,6 +135,26 @@ TEST_F(GroupTreeStore, LoadingDeletesEmptyGroupsWithTheirFiltersAndStoredSubgrou
     EXPECT_EQ(GroupRows(QStringLiteral("ID=%1").arg(keep)), 1);
     EXPECT_EQ(FilterRows(QStringLiteral("User='Anna'")), 1);
     EXPECT_EQ(FilterRows(QStringLiteral("User='Boris'")), 1) << "another user's filter stays";
+}
+
+TEST_F(GroupTreeStore, LoadingLeavesAnEmptyGroupAnotherTreeIsEditing)
+{
+    MessageBoxRecorder boxes;
+    auto editing = Load();
+    editing->SelectItem(editing->Root());
+    GroupNode* fresh = editing->NewGroup();
+    ASSERT_NE(fresh, nullptr);
+    const int id = editing->GetGroupId(fresh);
+
+    auto other = Load();
+    EXPECT_TRUE(other->Root()->children.empty());
+    EXPECT_EQ(GroupRows(QStringLiteral("ID=%1").arg(id)), 1);
+
+    editing->SelectItem(fresh);
+    editing->ToggleElements({0});
+    EXPECT_TRUE(editing->SaveAll());
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(StoredState(id).at(0), QLatin1Char('1'));
 }
 
 TEST_F(GroupTreeStore, LoadsFiftyLevelsBelowTheRootAndNoMore)
@@ -387,6 +436,84 @@ TEST_F(GroupTreeStore, SaveAllWritesNamesAndStates)
     EXPECT_EQ(StoredState(b), State({1}, {0}));
     EXPECT_EQ(m_filters->Scalar(QStringLiteral("SELECT Parent_id FROM GroupElem WHERE ID=%1").arg(b)).toInt(), a);
     EXPECT_EQ(GroupRows(), 2) << "the root is no row";
+}
+
+TEST_F(GroupTreeStore, NewGroupTakesTheKeyOfItsOwnRow)
+{
+    // Another copy inserts a group of the same name, parent and user at the
+    // same moment: the trigger adds its row right after this copy's.
+    m_filters->Exec(QStringLiteral("CREATE TRIGGER twin AFTER INSERT ON GroupElem WHEN NEW.State <> 'twin' BEGIN "
+                                   "INSERT INTO GroupElem(Name, Parent_id, User, State) "
+                                   "VALUES (NEW.Name, NEW.Parent_id, NEW.User, 'twin'); END"));
+    auto model = Load();
+    MessageBoxRecorder boxes;
+    model->SelectItem(model->Root());
+    GroupNode* fresh = model->NewGroup();
+    ASSERT_NE(fresh, nullptr);
+    const int id = model->GetGroupId(fresh);
+    EXPECT_NE(StoredState(id), QStringLiteral("twin"));
+    ASSERT_EQ(GroupRows(QStringLiteral("Name='New group1'")), 2);
+
+    model->SetItemText(fresh, QStringLiteral("Mine"));
+    model->SelectItem(fresh);
+    model->ToggleElements({0});
+    EXPECT_TRUE(model->SaveAll());
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(StoredName(id), QStringLiteral("Mine"));
+    EXPECT_EQ(GroupRows(QStringLiteral("Name='New group1' AND State='twin'")), 1) << "the other copy's row is its own";
+}
+
+TEST_F(GroupTreeStore, SavingAGroupAnotherCopyDeletedFailsAndTakesItFromTheTree)
+{
+    const int a = AddGroup(QStringLiteral("A"), 0, State({0, 1}));
+    const int a1 = AddGroup(QStringLiteral("A1"), a, State({0}, {1}));
+    const int b = AddGroup(QStringLiteral("B"), 0, State({2}));
+    auto model = Load();
+    GroupNode* aItem = model->FindItem(QStringLiteral("A"));
+    MessageBoxRecorder boxes;
+    model->SelectItem(aItem);
+    GroupNode* mine = model->NewGroup();
+    ASSERT_NE(mine, nullptr);
+    model->SelectItem(mine);
+    model->ToggleElements({0});
+    model->SetItemText(aItem, QStringLiteral("A renamed"));
+    model->SetItemText(model->FindItem(QStringLiteral("B")), QStringLiteral("B renamed"));
+    // Another copy deletes A with the subgroup it knows of.
+    m_filters->Exec(QStringLiteral("DELETE FROM GroupElem WHERE ID IN (%1, %2)").arg(a).arg(a1));
+
+    EXPECT_FALSE(model->SaveAll()) << "a group that was not written is no success";
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.LastText(), LoadResString(IDS_GROUP_GONE).replace(QLatin1String("%s"), QLatin1String("A renamed")));
+    EXPECT_EQ(boxes.Calls()[0].type, unsigned(MB_ICONEXCLAMATION));
+    EXPECT_EQ(model->FindItem(QStringLiteral("A renamed")), nullptr);
+    EXPECT_EQ(model->FindItem(QStringLiteral("A1")), nullptr);
+    EXPECT_EQ(GroupRows(), 1) << "the subgroup made here below the deleted group goes too";
+    EXPECT_EQ(StoredName(b), QStringLiteral("B renamed")) << "the walk goes on";
+
+    boxes.Clear();
+    EXPECT_TRUE(model->SaveAll());
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(GroupTreeStore, ASaveWritesOnlyTheGroupsChangedHere)
+{
+    const int a = AddGroup(QStringLiteral("A"), 0, State({0}));
+    const int b = AddGroup(QStringLiteral("B"), 0, State({1}));
+    const int c = AddGroup(QStringLiteral("C"), 0, State({2}));
+    auto model = Load();
+    // Another copy saves B anew and deletes C after this copy loaded them.
+    m_filters->Exec(
+        QStringLiteral("UPDATE GroupElem SET Name='B elsewhere', State='%1' WHERE ID=%2").arg(State({1, 2})).arg(b));
+    m_filters->Exec(QStringLiteral("DELETE FROM GroupElem WHERE ID=%1").arg(c));
+    model->SetItemText(model->FindItem(QStringLiteral("A")), QStringLiteral("A here"));
+
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(model->SaveAll());
+    EXPECT_EQ(boxes.Count(), 0u) << "nothing of C was to be saved";
+    EXPECT_EQ(StoredName(a), QStringLiteral("A here"));
+    EXPECT_EQ(StoredName(b), QStringLiteral("B elsewhere"));
+    EXPECT_EQ(StoredState(b), State({1, 2}));
+    EXPECT_EQ(GroupRows(), 2);
 }
 
 TEST_F(GroupTreeStore, SavingAnEmptyGroupAsks)

@@ -297,11 +297,97 @@ INSTANTIATE_TEST_SUITE_P(GroupsDlg, GroupsDlgRename,
                                            RenameCase{"Empty", QString(), 61259},
                                            RenameCase{"RootCaption", QStringLiteral("Groups"), 61255},
                                            RenameCase{"OtherGroup", QStringLiteral("Gases"), 61255},
-                                           RenameCase{"Unchanged", QStringLiteral("Metals"), 61255},
                                            RenameCase{"Apostrophe", QStringLiteral("Anna's metals"), 61281},
                                            RenameCase{"FullStop", QStringLiteral("Metals."), 61281},
                                            RenameCase{"AngleBracket", QStringLiteral("<Metals>"), 61281}),
                          [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
+
+// How a label edit ends when the user leaves the proposed or current name
+// as it is.
+enum class EndOfEdit { Enter, Escape, Tab, FocusElsewhere, OkButton };
+
+struct UnchangedNameCase {
+    const char* name;
+    bool newGroup; // the proposed name of a new group, else an existing group's name
+    EndOfEdit end;
+};
+
+class GroupsDlgUnchangedName : public GroupsDlgTest, public ::testing::WithParamInterface<UnchangedNameCase> {};
+
+TEST_P(GroupsDlgUnchangedName, IsAcceptedWithoutAMessage)
+{
+    const UnchangedNameCase& c = GetParam();
+    const int metalsId = AddTopGroup(QStringLiteral("Metals"), {kIron});
+    auto dlg = Open();
+    dlg->activateWindow();
+    QCoreApplication::processEvents();
+    MessageBoxRecorder boxes;
+    if (c.newGroup)
+        dlg->OnNewGroup();
+    else
+        dlg->OnRename();
+    GroupNode* item = dlg->Tree()->GetSelectedItem();
+    ASSERT_NE(item, nullptr);
+    const QString name = c.newGroup ? QStringLiteral("New group2") : QStringLiteral("Metals");
+    ASSERT_EQ(item->text, name);
+    auto* editor = qobject_cast<QLineEdit*>(dlg->Tree()->LabelEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->text(), name);
+    editor->setFocus();
+    QCoreApplication::processEvents();
+
+    switch (c.end) {
+    case EndOfEdit::Enter:
+        Key(editor, Qt::Key_Return);
+        break;
+    case EndOfEdit::Escape:
+        Key(editor, Qt::Key_Escape);
+        break;
+    case EndOfEdit::Tab:
+        Key(editor, Qt::Key_Tab);
+        break;
+    case EndOfEdit::FocusElsewhere:
+        dlg->findChild<QPlainTextEdit*>(QStringLiteral("1004"))->setFocus();
+        QCoreApplication::processEvents();
+        break;
+    case EndOfEdit::OkButton:
+        dlg->OnOK();
+        break;
+    }
+
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.LastText().toStdString();
+    EXPECT_FALSE(dlg->Tree()->IsEditingLabel());
+    EXPECT_TRUE(dlg->isVisible()) << "ending the edit does not close the dialog";
+    EXPECT_EQ(item->text, name);
+    if (c.newGroup) {
+        EXPECT_TRUE(dlg->IsModified()) << "the new group itself is a change";
+    } else {
+        EXPECT_FALSE(dlg->IsModified()) << "an unchanged name is no change";
+        EXPECT_TRUE(dlg->Button(IDCANCEL)->isEnabled());
+        EXPECT_FALSE(dlg->Button(CGroupsDlg::IDC_APPLY)->isEnabled());
+    }
+    EXPECT_EQ(StoredName(metalsId), QStringLiteral("Metals"));
+
+    // Another group's name is still taken.
+    if (c.newGroup) {
+        Rename(*dlg, QStringLiteral("Metals"));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.LastText(), LoadResString(61255));
+        EXPECT_EQ(item->text, name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GroupsDlg, GroupsDlgUnchangedName,
+    ::testing::Values(UnchangedNameCase{"RenameEnter", false, EndOfEdit::Enter},
+                      UnchangedNameCase{"RenameEscape", false, EndOfEdit::Escape},
+                      UnchangedNameCase{"RenameTab", false, EndOfEdit::Tab},
+                      UnchangedNameCase{"RenameFocusElsewhere", false, EndOfEdit::FocusElsewhere},
+                      UnchangedNameCase{"RenameOk", false, EndOfEdit::OkButton},
+                      UnchangedNameCase{"NewGroupEnter", true, EndOfEdit::Enter},
+                      UnchangedNameCase{"NewGroupEscape", true, EndOfEdit::Escape},
+                      UnchangedNameCase{"NewGroupFocusElsewhere", true, EndOfEdit::FocusElsewhere}),
+    [](const ::testing::TestParamInfo<UnchangedNameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GroupsDlgTest, RenameThenOkSavesTheNewNameAndTellsTheMainWindow)
 {

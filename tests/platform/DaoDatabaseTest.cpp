@@ -12,13 +12,6 @@
 using namespace fixture;
 
 namespace {
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 class DaoDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -201,5 +194,71 @@ TEST_F(DaoDatabaseTest, CompactionFailingMidwayLeavesTheFileUsable)
     CDaoRecordset rs(&other);
     rs.Open(dbOpenDynaset, QStringLiteral("SELECT Name FROM GroupElem"));
     EXPECT_EQ(rs.GetFieldValue(0).toString(), QStringLiteral("kept"));
+}
+TEST_F(DaoDatabaseTest, LastInsertIdIsTheKeyOfThisConnectionsRow)
+{
+    folder.MakeFiltersDb()->Close();
+    const QString path = folder.FilePath(QStringLiteral("Setting.dat"));
+    const QString insert =
+        QStringLiteral("INSERT INTO GroupElem (Name, Parent_id, [User], State) VALUES ('g', 0, 'Anna', '1')");
+    CDaoDatabase mine, other;
+    mine.Open(path);
+    other.Open(path);
+    mine.Execute(insert);
+    const long long id = mine.GetLastInsertId();
+    EXPECT_GT(id, 0);
+    other.Execute(insert);
+    EXPECT_EQ(other.GetLastInsertId(), id + 1);
+    EXPECT_EQ(mine.GetLastInsertId(), id) << "another connection's row is not this one's";
+    mine.Execute(QStringLiteral("UPDATE GroupElem SET State='0'"));
+    EXPECT_EQ(mine.GetLastInsertId(), id) << "an update inserts nothing";
+
+    CDaoQueryDef query(&mine);
+    query.Create(QString(), insert);
+    query.Execute(dbFailOnError);
+    EXPECT_EQ(query.GetLastInsertId(), id + 2);
+}
+
+TEST_F(DaoDatabaseTest, IntegrityCheckRefusesADamagedPageNamingTheFile)
+{
+    auto filters = folder.MakeFiltersDb();
+    for (int i = 0; i < 50; ++i)
+        filters->AddGroup(QStringLiteral("g%1").arg(i), 0, QStringLiteral("Anna"), StateText({1}));
+    filters->Close();
+    const QString path = folder.FilePath(QStringLiteral("Setting.dat"));
+    {
+        CDaoDatabase sound;
+        sound.Open(path);
+        EXPECT_EQ(DaoErrorOf([&] { sound.CheckIntegrity(); }), 0);
+    }
+    DamageTablePage(path, QStringLiteral("GroupElem"));
+    const QByteArray before = FileBytes(path);
+    CDaoDatabase damaged;
+    damaged.Open(path); // the header and the schema page are intact
+    const QString description = DaoDescriptionOf([&] { damaged.CheckIntegrity(); });
+    EXPECT_EQ(DaoErrorOf([&] { damaged.CheckIntegrity(); }), DaoError::CorruptDatabase);
+    EXPECT_TRUE(
+        description.startsWith(CDaoException::StandardText(DaoError::CorruptDatabase, path) + QLatin1Char('\n')))
+        << description.toStdString();
+    EXPECT_GT(description.count(QLatin1Char('\n')), 0) << "the engine's findings follow";
+    damaged.Close();
+    EXPECT_EQ(FileBytes(path), before);
+}
+
+TEST_F(DaoDatabaseTest, TableNamesInFileNeedNoPassword)
+{
+    folder.MakeFiltersDb()->Close();
+    const QString lines = folder.FilePath(QStringLiteral("Tarvo.dat"));
+    const QStringList names = CDaoDatabase::TableNamesInFile(lines);
+    EXPECT_TRUE(names.contains(QStringLiteral("Elements")));
+    EXPECT_TRUE(names.contains(QStringLiteral("WaveLengths")));
+    EXPECT_FALSE(names.contains(QStringLiteral("DaoSysInfo"))) << "the layer's own table is no table of the program";
+    EXPECT_TRUE(CDaoDatabase::TableNamesInFile(folder.FilePath(QStringLiteral("Setting.dat")))
+                    .contains(QStringLiteral("GroupElem")));
+    EXPECT_EQ(DaoErrorOf([&] { CDaoDatabase::TableNamesInFile(folder.FilePath(QStringLiteral("none.dat"))); }),
+              DaoError::FileNotFound);
+    const QString empty = folder.FilePath(QStringLiteral("empty.dat"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_EQ(DaoErrorOf([&] { CDaoDatabase::TableNamesInFile(empty); }), DaoError::UnrecognizedFormat);
 }
 } // namespace

@@ -334,6 +334,31 @@ QString StateText(const std::vector<int>& memberSlots)
     return state;
 }
 
+void DamageTablePage(const QString& path, const QString& table)
+{
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        SqliteDb db(path, SqliteDb::Mode::ReadOnly);
+        page = db.Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='%1'").arg(table)).toLongLong();
+        pageSize = db.Scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    if (page < 2 || pageSize <= 0)
+        throw std::runtime_error("no page of its own for table " + table.toStdString());
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * pageSize) ||
+        f.write(QByteArray(static_cast<int>(pageSize), '\xa5')) != pageSize)
+        throw std::runtime_error("cannot damage " + path.toStdString());
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
 TestFolder::TestFolder() = default;
 
 QString TestFolder::FilePath(const QString& name) const

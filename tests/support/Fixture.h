@@ -103,6 +103,13 @@ public:
 // A State text of 110 digits: the given slots Member ("1"), the rest "0".
 QString StateText(const std::vector<int>& memberSlots);
 
+// Overwrites the first page of the table's b-tree with a pattern that is no
+// page, leaving the file's header and size as they were: a file that opens
+// and fails the engine's check.
+void DamageTablePage(const QString& path, const QString& table);
+// The file's bytes; empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
+
 // The temporary program folder of a test.
 class TestFolder {
 public:

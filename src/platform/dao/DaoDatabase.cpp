@@ -21,6 +21,8 @@ using daosql::Statement;
 
 namespace {
 const char* const kContainers[] = {"Databases", "Relationships", "Tables"};
+// Lines of the engine's findings a damaged file's message gives at most.
+constexpr int kMaxIntegrityFindings = 5;
 
 // Tables of the layer itself, never shown as table definitions.
 bool IsInternalTable(const QString& name)
@@ -289,6 +291,55 @@ void CDaoDatabase::Execute(const QString& sql, int /*options*/)
     while (st.Step()) {
     }
     m_lRecordsAffected = sqlite3_changes(db);
+    m_llLastInsertId = sqlite3_last_insert_rowid(db);
+}
+
+void CDaoDatabase::CheckIntegrity()
+{
+    sqlite3* db = Handle();
+    QStringList findings;
+    try {
+        Statement st(db, QStringLiteral("PRAGMA quick_check"), m_strPath);
+        while (st.Step()) {
+            const QString line = st.Text(0);
+            if (line != QLatin1String("ok") && findings.size() < kMaxIntegrityFindings)
+                findings << line;
+        }
+    } catch (const CDaoException& e) {
+        // Damage bad enough stops the check itself.
+        findings << e.GetDescription();
+    }
+    if (findings.isEmpty())
+        return;
+    throw CDaoException(DaoError::CorruptDatabase, CDaoException::StandardText(DaoError::CorruptDatabase, m_strPath) +
+                                                       QLatin1Char('\n') + findings.join(QLatin1Char('\n')));
+}
+
+QStringList CDaoDatabase::TableNamesInFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        CDaoException::Throw(DaoError::FileNotFound, path);
+    CheckHeader(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        CDaoException::Throw(DaoError::CannotOpenFile, path);
+    }
+    sqlite3_busy_timeout(db, CDaoEngine::Instance().BusyTimeoutMs());
+    QStringList names;
+    try {
+        for (const TableRow& row : ListTables(db, path))
+            if (!row.temporary)
+                names << row.name;
+    } catch (const CDaoException& e) {
+        sqlite3_close(db);
+        if (e.GetErrorCode() == DaoError::Generic || e.GetErrorCode() == DaoError::SyntaxError)
+            CDaoException::Throw(DaoError::CorruptDatabase, path);
+        throw;
+    }
+    sqlite3_close(db);
+    return names;
 }
 
 void CDaoDatabase::AttachReadOnly(const CDaoDatabase& other, const QString& schema)

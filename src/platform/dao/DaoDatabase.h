@@ -3,6 +3,7 @@
 #include "DaoTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,17 @@ public:
     void Execute(const QString& sql, int options = dbFailOnError);
     // Number of rows the last Execute changed.
     long GetRecordsAffected() const { return m_lRecordsAffected; }
+    // The key of the row that the last INSERT run through this connection
+    // added; rows other connections add meanwhile never change it.
+    long long GetLastInsertId() const { return m_llLastInsertId; }
+
+    // The engine's quick check of the whole file; raises CorruptDatabase,
+    // naming the file and giving the engine's findings, when it is damaged.
+    void CheckIntegrity();
+    // The names of the tables in a database file, read without the database
+    // password (which guards the program's own open, not the file's
+    // contents); the same errors as Open for a missing or unusable file.
+    static QStringList TableNamesInFile(const QString& path);
 
     // Makes the other open database readable by this connection's statements
     // under the schema name, read-only; its tables are then found by their
@@ -110,5 +122,6 @@ private:
     QString m_strPath;
     QString m_strCanonicalPath;
     long m_lRecordsAffected = 0;
+    long long m_llLastInsertId = 0;
     int m_nTempCounter = 0;
 };

@@ -18,4 +18,5 @@ void CDaoQueryDef::Execute(int options)
         CDaoException::Throw(DaoError::ObjectClosed);
     m_pDatabase->Execute(m_strSQL, options);
     m_lRecordsAffected = m_pDatabase->GetRecordsAffected();
+    m_llLastInsertId = m_pDatabase->GetLastInsertId();
 }

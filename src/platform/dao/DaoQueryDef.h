@@ -19,6 +19,8 @@ public:
     bool IsOpen() const { return m_bOpen; }
     void Execute(int options = dbFailOnError);
     long GetRecordsAffected() const { return m_lRecordsAffected; }
+    // The key of the row the last INSERT of this connection added.
+    long long GetLastInsertId() const { return m_llLastInsertId; }
     void Close() { m_bOpen = false; }
 
 private:
@@ -27,4 +29,5 @@ private:
     QString m_strSQL;
     bool m_bOpen = false;
     long m_lRecordsAffected = 0;
+    long long m_llLastInsertId = 0;
 };

@@ -21,6 +21,7 @@ CTarvoDoc::CTarvoDoc(ILinesContext& context)
     m_pResultModel = std::make_unique<CResultModel>(*this);
     LoadSources();
     RouteGraphCommands();
+    BuildCommandMap();
 }
 
 void CTarvoDoc::RouteGraphCommands()
@@ -39,6 +40,7 @@ void CTarvoDoc::RouteGraphCommands()
 CTarvoDoc::~CTarvoDoc()
 {
     ReleaseResult();
+    ReleaseOpenFilterCount();
 }
 
 void CTarvoDoc::LoadSources()

@@ -28,6 +28,10 @@ public:
     virtual void FillElementList() = 0;
     virtual bool SelectElementBySymbol(const QString& symbol) = 0;
     virtual void ResetElements() = 0;
+    // An element is the list's current item.
+    virtual bool HasCurrentElement() const = 0;
+    // The property sheet of the current element (command 32843).
+    virtual void ShowElementProperties() = 0;
 };
 
 // The criteria form.
@@ -52,6 +56,8 @@ class ILocalLimitsView {
 public:
     virtual ~ILocalLimitsView() = default;
     virtual void RefreshLimits() = 0;
+    // The document enables the view for Inclusive filters only.
+    virtual void SetLimitsEnabled(bool enable) = 0;
 };
 
 // What only the result table's window does: its header's column order and
@@ -72,6 +78,8 @@ public:
     virtual void SelectAndFocusRow(int row) = 0;
     // Makes the table the active view of its frame and gives it the focus.
     virtual void ActivateTable() = 0;
+    // The table's Columns dialog (command 32816).
+    virtual void ShowColumnsDialog() = 0;
 };
 
 // The line graph with its plot engine's point operations.

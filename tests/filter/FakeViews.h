@@ -41,9 +41,12 @@ public:
     void FillElementList() override {}
     bool SelectElementBySymbol(const QString&) override { return false; }
     void ResetElements() override {}
+    bool HasCurrentElement() const override { return m_bHasCurrent; }
+    void ShowElementProperties() override { m_log.Add(QStringLiteral("List.ShowElementProperties")); }
     void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("List.OnUpdate")); }
 
     std::vector<bool> m_checks;
+    bool m_bHasCurrent = false;
     std::function<void()> m_onGetCheck;
 
 private:
@@ -84,7 +87,14 @@ class FakeLocalView : public CView, public ILocalLimitsView {
 public:
     explicit FakeLocalView(ViewLog& log) : m_log(log) {}
     void RefreshLimits() override {}
+    void SetLimitsEnabled(bool enable) override
+    {
+        m_log.Add(QStringLiteral("Local.SetLimitsEnabled(%1)").arg(enable));
+        m_bEnabled = enable;
+    }
     void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Local.OnUpdate")); }
+
+    bool m_bEnabled = true;
 
 private:
     ViewLog& m_log;
@@ -122,6 +132,7 @@ public:
     }
     void ScrollRowToTop(int row) override { m_log.Add(QStringLiteral("Table.ScrollRowToTop(%1)").arg(row)); }
     void ActivateTable() override { m_log.Add(QStringLiteral("Table.ActivateTable")); }
+    void ShowColumnsDialog() override { m_log.Add(QStringLiteral("Table.ShowColumnsDialog")); }
     void SelectAndFocusRow(int row) override
     {
         m_log.Add(QStringLiteral("Table.SelectAndFocusRow(%1)").arg(row));

@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,9 @@ CFilterCreationDlg::CFilterCreationDlg(ILinesContext& context, QWidget* parent)
     m_tree = new CGroupTreeCtrl(context, this);
     m_tree->setObjectName(QString::number(IDC_CREATION_GROUP_TREE));
     m_tree->setMinimumSize(240, 220);
+    // Long group names scroll instead of being cut.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     treeLabel->setBuddy(m_tree);
 
     auto* type = new QGroupBox(QStringLiteral("Type of the filter"), this);

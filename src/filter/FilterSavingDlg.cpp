@@ -18,8 +18,8 @@ CFilterSavingDlg::CFilterSavingDlg(const QString& name, QWidget* parent) : CDial
     m_pName = new QLineEdit(this);
     m_pName->setObjectName(QString::number(IDC_FILTER_NAME));
     m_pName->setMaxLength(kMaxNameLength);
-    // Room for a long name without scrolling.
-    m_pName->setMinimumWidth(m_pName->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))));
+    // Room for most of a long name without scrolling.
+    m_pName->setMinimumWidth(m_pName->fontMetrics().averageCharWidth() * 44);
     label->setBuddy(m_pName);
 
     auto* buttons = new QDialogButtonBox(Qt::Horizontal, this);

@@ -8,6 +8,7 @@
 #include "platform/ResourceString.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +23,9 @@ COpenFilterDlg::COpenFilterDlg(ILinesContext& context, QWidget* parent) : CDialo
     m_tree = new CGroupTreeCtrl(context, this);
     m_tree->setObjectName(QString::number(IDC_OPEN_GROUP_TREE));
     m_tree->setMinimumSize(220, 240);
+    // Long group names scroll instead of being cut.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     treeLabel->setBuddy(m_tree);
 
     auto* listLabel = new QLabel(QStringLiteral("&Filters of the group:"), this);

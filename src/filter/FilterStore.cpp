@@ -71,8 +71,9 @@ bool CFilterStore::ReadFilter(const QString& name, int groupId, QByteArray& cont
         rs.Open(dbOpenDynaset,
                 QStringLiteral("SELECT * FROM Filters WHERE FilterName='%1' AND User='%2' AND GroupElemID=%3")
                     .arg(SqlQuote(name), SqlQuote(m_context.UserName()), QString::number(groupId)));
+        // The last of the rows, should there be more than one: the row a
+        // save rewrites.
         rs.MoveLast();
-        rs.MoveFirst();
         contents = rs.GetFieldValue(QStringLiteral("DocumentContents")).toBinary();
     } catch (const CDaoException& e) {
         m_strError = e.GetDescription();

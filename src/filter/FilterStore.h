@@ -29,7 +29,8 @@ public:
     // has been taken since). One statement: a failed write leaves no partial
     // row.
     WriteResult WriteFilter(const QString& name, int groupId, const QByteArray& contents, bool addNew);
-    // The stored form of the filter; false also when there is no such row.
+    // The stored form of the filter (of the row WriteFilter rewrites); false
+    // also when there is no such row.
     bool ReadFilter(const QString& name, int groupId, QByteArray& contents);
     // The names of the user's filters of the group of this name, in stored order.
     bool ListFilters(const QString& groupName, QStringList& names);

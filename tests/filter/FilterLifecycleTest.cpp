@@ -316,6 +316,28 @@ TEST_F(FilterStoreFixture, OpeningReadsTheStoredFilterBack)
     QByteArray reread;
     doc->SerializeToBytes(reread, true);
     EXPECT_EQ(reread, expected);
+    // A filter has no path.
+    doc->SetPathName(QStringLiteral("File_name.tvf"));
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+}
+
+TEST_F(FilterStoreFixture, OpeningAndSavingUseTheSameRowOfTwinRows)
+{
+    const int g = AddGroup(QStringLiteral("Metals"), {kCu});
+    CTarvoDoc* saved = SavedFilter(Creation(g, QStringLiteral("Metals"), {kCu}), QStringLiteral("Twin"));
+    ASSERT_NE(saved, nullptr);
+    QByteArray newer;
+    saved->SerializeToBytes(newer, true);
+    m_db->Exec(QStringLiteral("UPDATE Filters SET DocumentContents=x'00'"));
+    m_db->AddFilter(QStringLiteral("Twin"), g, QStringLiteral("Admin"), newer);
+    CTarvoDoc* doc = OpenFilter(QStringLiteral("Twin"), g, QStringLiteral("Metals"));
+    ASSERT_NE(doc, nullptr) << m_boxes.LastText().toStdString();
+    ViewsOf(doc).form.m_criteria.m_fDelta = 0.25f;
+    ASSERT_TRUE(doc->SaveFilter());
+    const auto rows = m_db->Rows(QStringLiteral("SELECT DocumentContents FROM Filters ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].toByteArray(), QByteArray(1, '\0'));
+    EXPECT_NE(rows[1][0].toByteArray(), newer);
 }
 
 TEST_F(FilterStoreFixture, AFilterThatIsOpenAlreadyComesToTheFrontInstead)

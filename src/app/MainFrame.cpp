@@ -3,6 +3,7 @@
 #include "app/FilterDocument.h"
 #include "app/GroupsCommand.h"
 #include "app/TarvoApp.h"
+#include "filter/TarvoDoc.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
@@ -290,16 +291,16 @@ qintptr CMainFrame::OnGroupsChanged()
         if (!w)
             continue;
         auto* frame = dynamic_cast<CFrameWnd*>(w.data());
-        CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
-        auto* filter = dynamic_cast<IFilterDocument*>(doc);
-        if (!filter || doc->IsClosing())
+        auto* filter = dynamic_cast<CTarvoDoc*>(frame ? frame->GetActiveDocument() : nullptr);
+        if (!filter || filter->IsClosing())
             continue;
         filter->SyncWithGroup();
-        if (filter->CurrentElement() == -1) {
-            doc->SetModifiedFlag(false);
+        if (filter->m_nCurElement == -1) {
+            // The group is gone: the filter closes without a question.
+            filter->SetModifiedFlag(false);
             w->close();
         } else {
-            doc->UpdateAllViews(nullptr, 0, this);
+            filter->UpdateAllViews(nullptr, 0, this);
         }
     }
     RequestCommandRefresh();
@@ -314,12 +315,12 @@ qintptr CMainFrame::OnResultChanged(bool rebuild)
     return 0;
 }
 
-bool CMainFrame::ActivateFilterWindow(const QString& name)
+bool CMainFrame::ActivateFilterWindow(const QString& name, const CDocument* except)
 {
     for (QMdiSubWindow* w : ChildWindowsFromActive()) {
         auto* frame = dynamic_cast<CFrameWnd*>(w);
-        CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
-        if (!dynamic_cast<IFilterDocument*>(doc) || doc->GetTitle() != name)
+        auto* doc = dynamic_cast<CTarvoDoc*>(frame ? frame->GetActiveDocument() : nullptr);
+        if (!doc || doc == except || doc->IsClosing() || doc->GetTitle() != name)
             continue;
         if (w->isMinimized())
             w->showNormal();

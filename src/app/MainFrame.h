@@ -8,6 +8,7 @@
 #include <vector>
 
 class CCommandActions;
+class CDocument;
 class CFrameWnd;
 class QLabel;
 class QMdiArea;
@@ -44,8 +45,9 @@ public:
     void ReplaceMenuCommand(int submenu, unsigned oldId, unsigned newId, const QString& caption);
 
     // The filter window whose document title is name, restored when
-    // minimised and made the active window; false when there is none.
-    bool ActivateFilterWindow(const QString& name);
+    // minimised and made the active window; false when there is none. The
+    // windows of except are passed over.
+    bool ActivateFilterWindow(const QString& name, const CDocument* except = nullptr);
 
     // The "WindowPos" setting.
     bool LoadWindowPlacement(WindowPlacement& wp) const;

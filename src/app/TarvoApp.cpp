@@ -5,6 +5,7 @@
 #include "app/StatusProgressCtrl.h"
 #include "data/AppDatabases.h"
 #include "data/LinesInfo.h"
+#include "filter/FilterDialogRunner.h"
 #include "platform/DocManager.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxWindow.h"
@@ -183,6 +184,14 @@ void CTarvoApp::ReleaseOpenFilter(int groupId)
 int CTarvoApp::GetOpenFilterCount(int groupId) const
 {
     return m_mapOpenFilters.value(groupId, 0);
+}
+
+IFilterDialogs* CTarvoApp::FilterDialogs()
+{
+    if (!m_pFilterDialogs)
+        m_pFilterDialogs = std::make_unique<CFilterDialogRunner>(
+            *this, [this] { return MainFrame(); }, m_strStartDir + QStringLiteral("Reports/"));
+    return m_pFilterDialogs.get();
 }
 
 QString CTarvoApp::LinesDbPassword() const

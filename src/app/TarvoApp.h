@@ -18,6 +18,7 @@ class QWidget;
 class CDocTemplate;
 class CMainFrame;
 class CAppDatabases;
+class CFilterDialogRunner;
 
 // The application object: the state the whole program shares while it runs
 // (user, workspace and databases, element table, value ranges, open filter
@@ -108,6 +109,8 @@ public:
     void AddOpenFilter(int groupId) override;
     void ReleaseOpenFilter(int groupId) override;
     int GetOpenFilterCount(int groupId) const override;
+    // The filter dialogs over the main window.
+    IFilterDialogs* FilterDialogs() override;
 
     // --- databases (data/AppDatabases.cpp) ---
     QString ProgramFolder() const { return m_strProgramFolder; }
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<CAppDatabases> m_pDatabases;
+    std::unique_ptr<CFilterDialogRunner> m_pFilterDialogs;
     QString m_strProgramFolder;
     QString m_strProgramFile;
     QString m_astrPanes[3];

@@ -33,6 +33,7 @@ public:
     void AddOpenFilter(int groupId) override { ++m_mapOpenFilters[groupId]; }
     void ReleaseOpenFilter(int groupId) override;
     int GetOpenFilterCount(int groupId) const override { return m_mapOpenFilters.value(groupId, 0); }
+    IFilterDialogs* FilterDialogs() override { return m_pFilterDialogs; }
 
     CDaoDatabase* m_pLinesDB = nullptr;
     CDaoDatabase* m_pFiltersDB = nullptr;
@@ -40,6 +41,8 @@ public:
     LineLimits m_limits;
     QString m_strUser;
     QMap<int, int> m_mapOpenFilters;
+    // Not owned; null by default.
+    IFilterDialogs* m_pFilterDialogs = nullptr;
 
     QString PaneText(int pane) const { return pane >= 0 && pane < 3 ? m_astrPanes[pane] : QString(); }
     // Busy states and wait cursors still shown.

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CDaoDatabase;
+class IFilterDialogs;
 
 // What the logic of documents and stores needs of the running program: the
 // databases, the element table and value ranges of the lines database, the
@@ -50,4 +51,8 @@ public:
     virtual void AddOpenFilter(int groupId) = 0;
     virtual void ReleaseOpenFilter(int groupId) = 0;
     virtual int GetOpenFilterCount(int groupId) const = 0;
+
+    // The filter documents' dialogs and filter-window services; null where
+    // there are no windows.
+    virtual IFilterDialogs* FilterDialogs() = 0;
 };

@@ -22,6 +22,7 @@ CTarvoDoc::CTarvoDoc(ILinesContext& context)
     LoadSources();
     RouteGraphCommands();
     BuildFormCommands();
+    BuildCommandMap();
 }
 
 void CTarvoDoc::RouteGraphCommands()
@@ -40,6 +41,7 @@ void CTarvoDoc::RouteGraphCommands()
 CTarvoDoc::~CTarvoDoc()
 {
     ReleaseResult();
+    ReleaseOpenFilterCount();
 }
 
 void CTarvoDoc::LoadSources()

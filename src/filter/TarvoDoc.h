@@ -3,6 +3,7 @@
 #include "filter/ElementEntryArray.h"
 #include "filter/FilterCriteria.h"
 #include "filter/TarvoViews.h"
+#include "groups/GroupItemData.h"
 #include "platform/Document.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ class CArchive;
 class CDaoDatabase;
 class CDaoRecordset;
 class CResultModel;
+class IFilterDialogs;
 class ILinesContext;
 class QWidget;
 
@@ -163,7 +165,66 @@ public:
     int32_t m_nGroupID = 0;
     QMap<QString, QString> m_mapSources;
 
+    // --- filter store, lifecycle and commands (TarvoDocStore.cpp, TarvoDocLifecycle.cpp) ---
+    // Writes the filter's row of table Filters: a new filter under name (it
+    // must not be taken by another filter of the user), a stored one under
+    // the name of its title, which name then holds. False when the criteria
+    // form rejects its input, the name is taken or the database fails; the
+    // user has been told why.
+    bool StoreFilter(QString& name);
+    // Reads the stored form of the user's filter of this name and group.
+    bool LoadFilter(const QString& name, int groupID);
+    // The title and the elements follow the group's present name and
+    // members; m_nCurElement is -1 afterwards when the group has gone.
+    void SyncWithGroup();
+    // The members of the group become the filter's elements, ticked;
+    // false (with message 61250) for a group without members.
+    bool LoadElementsFromGroup(const GroupState& states);
+
+    // A filter has no path and never enters a recent-file list.
+    void SetPathName(const QString& path) override;
+    // A filter from a group chosen in the Filter Creation dialog.
+    bool OnNewDocument() override;
+    // A stored filter chosen in the Open Filter dialog; fails, having made
+    // its window the active one, when the filter is open already.
+    bool OnOpenDocument(const QString& path) override;
+    // Stores the filter; a new one asks for its name first.
+    bool OnSaveDocument(const QString& path) override;
+    bool SaveModified() override;
+    // Releases the open-filter count, the result set and the temporary tables.
+    void OnCloseDocument() override;
+    // The filter's report window closes first; while it stays, so does the filter.
+    bool CanCloseFrame(IDocFrame* frame) override;
+    virtual bool SaveFilter();
+    // Saves under a new name as a new row; the filter is new again if that fails.
+    virtual bool SaveFilterAs();
+    // The title "name [group - type]". An empty group name keeps the group and
+    // the bracket of the present title; with a group name, an empty name is
+    // made from the present (default) title and handed back.
+    virtual void SetFilterTitle(QString& name, const QString& groupName);
+    // The local-limits view is enabled for Inclusive filters only.
+    void EnableLocalView();
+    // The filter's name: its title up to the bracket, without trailing blanks.
+    QString FilterNameFromTitle() const;
+    // The report templates' file titles into m_nReports and m_astrReports and
+    // into the Report submenu, once per document.
+    void BuildReportMenu();
+    // The file titles of the first kMaxReports "*.wri" files of the folder,
+    // in the order the file system gives them.
+    static QStringList ListReportTemplates(const QString& folder);
+
 private:
+    void BuildCommandMap();
+    void OnSwitchToReport();
+    IFilterDialogs* Dialogs() const;
+    // The application's count of open filters of the group: taken once by
+    // a new or opened filter, given back once by closing (or by destruction
+    // when the framework discards a document that failed to open).
+    void CountOpenFilter();
+    void ReleaseOpenFilterCount();
+    int m_nCountedGroup = 0;
+    bool m_bCountedOpen = false;
+
     ILinesContext& m_context;
     std::unique_ptr<CResultModel> m_pResultModel;
 

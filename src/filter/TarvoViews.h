@@ -93,6 +93,8 @@ public:
     virtual void SelectAndFocusRow(int row) = 0;
     // Makes the table the active view of its frame and gives it the focus.
     virtual void ActivateTable() = 0;
+    // The table's Columns dialog (command 32816).
+    virtual void ShowColumnsDialog() = 0;
 };
 
 // The line graph with its plot engine's point operations.

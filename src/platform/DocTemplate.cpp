@@ -49,6 +49,8 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
     if (QMdiArea* area = MdiArea())
         area->addSubWindow(frame.get());
 
+    if (path.isEmpty() && !m_strDocName.isEmpty())
+        doc->SetTitle(m_strDocName + QString::number(m_nUntitledCount + 1));
     const bool ok = path.isEmpty() ? doc->OnNewDocument() : doc->OnOpenDocument(path);
     if (!ok) {
         // The window goes first: it leaves the document's list of frames.
@@ -60,6 +62,8 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
     // and the window deletes itself on close.
     made.release();
     CMDIChildWnd* window = frame.release();
+    if (path.isEmpty())
+        ++m_nUntitledCount;
     if (!path.isEmpty())
         doc->SetPathName(path);
 

@@ -27,6 +27,11 @@ public:
     CDocTemplate& operator=(const CDocTemplate&) = delete;
 
     unsigned GetResourceId() const { return m_nResourceId; }
+    // The name of the document type: a new document is titled with it and
+    // its number ("Tarvolin1", "Tarvolin2", ...) before it is initialised.
+    // Without a name new documents start untitled.
+    void SetDocName(const QString& name) { m_strDocName = name; }
+    const QString& GetDocName() const { return m_strDocName; }
     bool IsOfferedForNew() const { return m_bOfferNew; }
 
     // Empty path: a new document (OnNewDocument), else OnOpenDocument(path).
@@ -44,4 +49,7 @@ private:
     DocumentFactory m_makeDocument;
     FrameFactory m_makeFrame;
     bool m_bOfferNew;
+    QString m_strDocName;
+    // New documents made so far; one that failed to initialise counts not.
+    int m_nUntitledCount = 0;
 };

@@ -28,6 +28,7 @@ const std::map<unsigned, const char*> kPopups = {
     {HID_BASE_COMMAND + ID_FILE_NEW, "Creates a new filter from one of your groups of elements."},
     {HID_BASE_COMMAND + ID_FILE_OPEN, "Opens one of your saved filters."},
     {HID_BASE_COMMAND + ID_FILE_SAVE, "Saves the active filter."},
+    {HID_BASE_COMMAND + ID_FILE_SAVE_AS, "Saves the active filter under a new name, as a filter of its own."},
     {HID_BASE_COMMAND + ID_APP_ABOUT, "Shows the program's version, the versions of the databases and of the system."},
     {HID_BASE_COMMAND + ID_CONTEXT_HELP, "Click this, then click any part of the window to learn what it does."},
     // Panes.
@@ -56,6 +57,18 @@ const std::map<unsigned, const char*> kPopups = {
      "The name of the new user, at most 14 characters, without the listed symbols."},
     {HID_BASE_CONTROL + IDC_TABLE_BY_ELEMENTS,
      "Each element of the table \"Lines of Elements\" with its wavelength range and number of lines."},
+    {HID_BASE_CONTROL + IDC_CREATION_GROUP_TREE,
+     "Your groups of elements. The new filter is made from the group you select here."},
+    {HID_BASE_CONTROL + IDC_FILTER_INCLUSIVE,
+     "The filter searches the elements of the group, each within its own wavelength windows if you give any."},
+    {HID_BASE_CONTROL + IDC_FILTER_EXCLUSIVE, "The filter searches every element except those of the group."},
+    {HID_BASE_CONTROL + IDC_FILTER_NAME,
+     "The name of the filter, at most 50 characters, without the symbols | = + ' \" \\ / [ ] . , : ; ? ! < >. "
+     "Each of your filters has a name of its own."},
+    {HID_BASE_CONTROL + IDC_OPEN_GROUP_TREE, "Your groups of elements. Select one to list its saved filters."},
+    {HID_BASE_CONTROL + IDC_FILTER_LIST, "The saved filters of the selected group. Double-click one to open it."},
+    {HID_BASE_CONTROL + IDC_OPEN_FILTER, "Opens the selected filter."},
+    {HID_BASE_CONTROL + IDC_DELETE_FILTER, "Deletes the selected filter after asking you."},
     {HID_BASE_CONTROL + IDC_TABLE_BY_WAVES,
      "Each element of the table \"Lines Length\" with its wavelength range and number of lines."},
 };

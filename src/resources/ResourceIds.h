@@ -10,6 +10,8 @@
 constexpr unsigned IDS_APP_TITLE = 57344;    // "Tarvolin"
 constexpr unsigned IDS_IDLE_MESSAGE = 57345; // "Ready"
 constexpr unsigned IDS_ASK_TO_SAVE = 61699;  // "Save changes to %1?"
+// The product name in the framework's default document titles ("Tarvolin1").
+constexpr unsigned IDS_PRODUCT_NAME = 128;
 
 // The program's own messages and texts.
 constexpr unsigned IDS_ARE_YOU_SURE = 61216;
@@ -187,6 +189,10 @@ constexpr unsigned IDD_GROUPS = 137;
 constexpr unsigned IDD_LOGON = 141;
 constexpr unsigned IDD_NEW_USER = 146;
 constexpr unsigned IDD_INFORMATION = 182;
+// The filter dialogs.
+constexpr unsigned IDD_FILTER_CREATION = 171;
+constexpr unsigned IDD_FILTER_SAVING = 180;
+constexpr unsigned IDD_OPEN_FILTER = 181;
 // The pages of the element property sheet.
 constexpr unsigned IDD_PROP_ATOMIC = 193;
 constexpr unsigned IDD_PROP_HISTORY = 194;
@@ -269,6 +275,17 @@ constexpr int IDC_PERIODIC_TABLE_INITIAL = 1;
 constexpr int IDC_PERIODIC_TABLE = 117;
 constexpr int IDC_GROUP_TREE = 1000;
 constexpr int IDC_GROUP_ELEMENTS = 1004;
+
+// Filter dialogs. Their "Groups" buttons carry the number of the Groups
+// command (ID_GROUPS).
+constexpr int IDC_CREATION_GROUP_TREE = 1038;
+constexpr int IDC_FILTER_INCLUSIVE = 1039;
+constexpr int IDC_FILTER_EXCLUSIVE = 1040;
+constexpr int IDC_FILTER_NAME = 1051;
+constexpr int IDC_DELETE_FILTER = 1052;
+constexpr int IDC_FILTER_LIST = 1054;
+constexpr int IDC_OPEN_GROUP_TREE = 1056;
+constexpr int IDC_OPEN_FILTER = 1156;
 
 // Element property sheet: General page.
 constexpr int IDC_PROP_NUMBER = 1081;

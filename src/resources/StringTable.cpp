@@ -8,6 +8,7 @@ namespace {
 // The program's string table, by resource number. Texts are UTF-8.
 const std::map<unsigned, const char*> kStrings = {
     {ID_REPORT_1, "Chose the current report for demonstration\nReport"},
+    {IDS_PRODUCT_NAME, "Tarvolin"},
     {IDS_APP_TITLE, "Tarvolin"},
     {IDS_IDLE_MESSAGE, "Ready"},
     {IDS_ARE_YOU_SURE, "Are you sure?"},
@@ -75,7 +76,7 @@ const std::map<unsigned, const char*> kStrings = {
     {IDS_INTEGER_RANGE, "Please enter a whole number between %1 and %2."},
     {IDS_USER_NAME_FORBIDDEN, "User's name cannot contain symbols  %s"},
     {IDS_PASSWORD_FORBIDDEN, "User's password cannot contain symbols  %s"},
-    {IDS_DELETE_FILTER, "Are you sure you want to delete the filter "},
+    {IDS_DELETE_FILTER, "Are you sure you want to delete the filter \"%s\" ?"},
     {IDS_GROUP_DEPTH_LIMIT, "The limit amount of enclosed subgroups is achieved."},
     {IDS_NO_ELEMENT_INFO, "There is no information in Tarvolin database on the element \"%s\"."},
     {IDS_SAVE_GROUPS, "Do you want to save changes in the groups of elements?"},

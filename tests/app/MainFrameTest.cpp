@@ -1,9 +1,12 @@
 // The main window: its bars, the web command, the program messages and the
 // filter-window lookup.
 #include "app/MainFrame.h"
+#include "Fixture.h"
 #include "MessageBoxRecorder.h"
 #include "app/FilterDocument.h"
 #include "app/TarvoApp.h"
+#include "data/LinesInfo.h"
+#include "filter/TarvoDoc.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
@@ -14,6 +17,7 @@
 #include "platform/ResourceString.h"
 #include "platform/Shell.h"
 #include "platform/WndView.h"
+#include "platform/dao/Dao.h"
 #include "resources/Menus.h"
 #include "resources/ResourceIds.h"
 
@@ -37,14 +41,46 @@
 namespace {
 class FakeFilterDoc : public CDocument, public IFilterDocument {
 public:
-    int syncs = 0;
     int updates = 0;
     int changed = 0;
     int reordered = 0;
-    bool groupGone = false;
-    void SyncWithGroup() override { ++syncs; }
-    int CurrentElement() const override { return groupGone ? -1 : 0; }
     void OnResultChanged(bool rebuild) override { ++(rebuild ? changed : reordered); }
+};
+
+// A filter document made without the creation dialog: the test sets its
+// group and title.
+class PlainFilterDoc : public CTarvoDoc {
+public:
+    using CTarvoDoc::CTarvoDoc;
+    bool OnNewDocument() override { return true; }
+};
+
+// Filter documents over a lines database of the standard elements and a
+// filters database with the groups a test adds.
+struct FilterDatabases {
+    explicit FilterDatabases(CTarvoApp& app) : m_app(app)
+    {
+        m_folder.MakeLinesDb(QLatin1String(fixture::TestFolder::kLinesFile), {}, QString())->AddStandardElements();
+        m_filters = m_folder.MakeFiltersDb();
+        m_lines = std::make_unique<CDaoDatabase>(nullptr);
+        m_lines->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile)), false, true);
+        m_filtersDao = std::make_unique<CDaoDatabase>(nullptr);
+        m_filtersDao->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)));
+        app.m_pLinesDB = m_lines.get();
+        app.m_pFiltersDB = m_filtersDao.get();
+        app.m_strUser = QStringLiteral("Admin");
+        LoadElementTable(*m_lines, app.m_aElements);
+    }
+    ~FilterDatabases()
+    {
+        m_app.m_pLinesDB = nullptr;
+        m_app.m_pFiltersDB = nullptr;
+    }
+    CTarvoApp& m_app;
+    fixture::TestFolder m_folder;
+    std::unique_ptr<fixture::FiltersDb> m_filters;
+    std::unique_ptr<CDaoDatabase> m_lines;
+    std::unique_ptr<CDaoDatabase> m_filtersDao;
 };
 
 class CountingView : public QWidget, public CWndView {
@@ -74,7 +110,34 @@ protected:
         CDocManager::Instance().CloseAllDocuments();
         CDocManager::Instance().RemoveAllTemplates();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dbs.reset();
         app.m_pMainWnd = nullptr;
+    }
+
+    // A filter document of the group in a plain child window; a group ID
+    // without a row stands for a deleted group.
+    CTarvoDoc* OpenFilter(const QString& name, int groupId, const QString& groupName, int* updates,
+                          bool modified = false)
+    {
+        if (!dbs)
+            dbs = std::make_unique<FilterDatabases>(app);
+        if (!filterTmpl)
+            filterTmpl = CDocManager::Instance().AddDocTemplate(std::make_unique<CDocTemplate>(
+                129, [this]() -> std::unique_ptr<CDocument> { return std::make_unique<PlainFilterDoc>(app); },
+                [this](CDocument* doc) {
+                    auto* w = new CMDIChildWnd(doc);
+                    auto* view = new CountingView(nextUpdates);
+                    view->SetDocument(doc);
+                    w->setWidget(view);
+                    return w;
+                }));
+        nextUpdates = updates;
+        auto* doc = static_cast<CTarvoDoc*>(filterTmpl->OpenDocumentFile(QString()));
+        doc->m_nGroupID = groupId;
+        QString filterName = name;
+        doc->SetFilterTitle(filterName, groupName);
+        doc->SetModifiedFlag(modified);
+        return doc;
     }
 
     FakeFilterDoc* Open(const QString& title, bool modified = false)
@@ -100,6 +163,9 @@ protected:
     CTarvoApp app{QStringLiteral("/nonexistent")};
     CMainFrame frame;
     CDocTemplate* tmpl = nullptr;
+    CDocTemplate* filterTmpl = nullptr;
+    int* nextUpdates = nullptr;
+    std::unique_ptr<FilterDatabases> dbs;
 };
 } // namespace
 
@@ -215,27 +281,39 @@ TEST_F(MainFrameFixture, WebCommandFollowsTheShortcutFileInTheCurrentDirectory)
 TEST_F(MainFrameFixture, GroupsChangedClosesFiltersOfGoneGroupsAndVisitsEachOnce)
 {
     MessageBoxRecorder boxes;
-    FakeFilterDoc* keep = Open(QStringLiteral("Keep"), true);
-    FakeFilterDoc* gone1 = Open(QStringLiteral("Gone 1"), true);
-    FakeFilterDoc* gone2 = Open(QStringLiteral("Gone 2"), true);
-    gone1->groupGone = true;
-    gone2->groupGone = true;
-    QPointer<CDocument> k(keep), g1(gone1), g2(gone2);
+    int keepUpdates = 0, goneUpdates = 0, reportUpdates = 0;
+    CTarvoDoc* keep = OpenFilter(QStringLiteral("Keep"), 1, QStringLiteral("Metals"), &keepUpdates, true);
+    const int metals =
+        dbs->m_filters->AddGroup(QStringLiteral("Ores"), 0, QStringLiteral("Admin"), fixture::StateText({25, 28}));
+    ASSERT_EQ(metals, 1);
+    // A report window: passed over.
+    FakeFilterDoc* report = Open(QStringLiteral("Keep [Metals - Inclusive]  REPORT"));
+    CTarvoDoc* gone1 = OpenFilter(QStringLiteral("Gone 1"), 7, QStringLiteral("Old"), &goneUpdates, true);
+    CTarvoDoc* gone2 = OpenFilter(QStringLiteral("Gone 2"), 7, QStringLiteral("Old"), &goneUpdates, true);
+    QPointer<CDocument> k(keep), g1(gone1), g2(gone2), r(report);
     // The active window is one of those that close.
-    ASSERT_EQ(frame.MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("Gone 2"));
+    ASSERT_EQ(frame.MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("Gone 2 [Old - Inclusive]"));
 
     PostProgramMessage(&frame, UM_GROUPSCHANGED);
     EXPECT_TRUE(k); // posted: nothing yet
+    EXPECT_EQ(keep->GetTitle(), QStringLiteral("Keep [Metals - Inclusive]"));
     QCoreApplication::sendPostedEvents(&frame);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_FALSE(g1);
     EXPECT_FALSE(g2);
     ASSERT_TRUE(k);
-    EXPECT_EQ(keep->syncs, 1);
-    EXPECT_EQ(keep->updates, 1);
+    ASSERT_TRUE(r);
+    // Synchronised once: the renamed group's name and its members (Fe, Cu).
+    EXPECT_EQ(keep->GetTitle(), QStringLiteral("Keep [Ores - Inclusive]"));
+    ASSERT_EQ(keep->m_aFilterElements.GetSize(), 2);
+    EXPECT_EQ(keep->GetElementSymbol(0), QStringLiteral("Cu"));
+    EXPECT_EQ(keep->GetElementSymbol(1), QStringLiteral("Fe"));
+    EXPECT_EQ(keepUpdates, 1);
+    EXPECT_EQ(goneUpdates, 0);
+    EXPECT_EQ(report->updates + reportUpdates, 0);
     EXPECT_TRUE(keep->IsModified());
-    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 2);
 }
 
 TEST_F(MainFrameFixture, ResultMessagesGoToTheActiveFilter)
@@ -251,15 +329,20 @@ TEST_F(MainFrameFixture, ResultMessagesGoToTheActiveFilter)
 
 TEST_F(MainFrameFixture, ActivateFilterWindowByTitle)
 {
-    EXPECT_FALSE(frame.ActivateFilterWindow(QStringLiteral("Iron")));
-    Open(QStringLiteral("Iron"));
+    int updates = 0;
+    EXPECT_FALSE(frame.ActivateFilterWindow(QStringLiteral("Iron [Metals - Inclusive]")));
+    CTarvoDoc* ironDoc = OpenFilter(QStringLiteral("Iron"), 1, QStringLiteral("Metals"), &updates);
     QMdiSubWindow* iron = frame.MdiArea()->currentSubWindow();
-    Open(QStringLiteral("Copper"));
+    OpenFilter(QStringLiteral("Copper"), 1, QStringLiteral("Metals"), &updates);
+    // Report windows are passed over, whatever their title.
+    Open(QStringLiteral("Iron [Metals - Inclusive]"));
     iron->showMinimized();
-    EXPECT_TRUE(frame.ActivateFilterWindow(QStringLiteral("Iron")));
+    // The asking document's own window does not count.
+    EXPECT_FALSE(frame.ActivateFilterWindow(QStringLiteral("Iron [Metals - Inclusive]"), ironDoc));
+    EXPECT_TRUE(frame.ActivateFilterWindow(QStringLiteral("Iron [Metals - Inclusive]")));
     EXPECT_EQ(frame.MdiArea()->currentSubWindow(), iron);
     EXPECT_FALSE(iron->isMinimized());
-    EXPECT_FALSE(frame.ActivateFilterWindow(QStringLiteral("iron")));
+    EXPECT_FALSE(frame.ActivateFilterWindow(QStringLiteral("iron [Metals - Inclusive]")));
 }
 
 TEST_F(MainFrameFixture, LinesPaneShowsEmptyWhenTheLastWindowCloses)

@@ -104,8 +104,11 @@ public:
     void EnableLocalLimits(bool enable) override
     {
         m_log.Add(QStringLiteral("Local.EnableLocalLimits(%1)").arg(enable));
+        m_bEnabled = enable;
     }
     void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Local.OnUpdate")); }
+
+    bool m_bEnabled = true;
 
 private:
     ViewLog& m_log;
@@ -143,6 +146,7 @@ public:
     }
     void ScrollRowToTop(int row) override { m_log.Add(QStringLiteral("Table.ScrollRowToTop(%1)").arg(row)); }
     void ActivateTable() override { m_log.Add(QStringLiteral("Table.ActivateTable")); }
+    void ShowColumnsDialog() override { m_log.Add(QStringLiteral("Table.ShowColumnsDialog")); }
     void SelectAndFocusRow(int row) override
     {
         m_log.Add(QStringLiteral("Table.SelectAndFocusRow(%1)").arg(row));

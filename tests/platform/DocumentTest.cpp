@@ -20,8 +20,10 @@ public:
     bool newResult = true;
     bool saveResult = true;
     int saves = 0;
+    QString titleAtNew;
     bool OnNewDocument() override
     {
+        titleAtNew = GetTitle();
         SetTitle(QStringLiteral("Filter A"));
         return newResult;
     }
@@ -148,6 +150,25 @@ TEST_F(DocTemplateFixture, FailedNewDocumentLeavesNothing)
     EXPECT_TRUE(tmpl.GetDocuments().empty());
     FlushDeletes();
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST_F(DocTemplateFixture, NewDocumentsStartTitledWithTheTypeNameAndTheirNumber)
+{
+    EXPECT_NE(tmpl.OpenDocumentFile(QString()), nullptr);
+    EXPECT_EQ(lastDoc->titleAtNew, QString());
+    tmpl.SetDocName(QStringLiteral("Tarvolin"));
+    EXPECT_NE(tmpl.OpenDocumentFile(QString()), nullptr);
+    EXPECT_EQ(lastDoc->titleAtNew, QStringLiteral("Tarvolin2"));
+    // A document that fails to initialise takes no number.
+    newOk = false;
+    EXPECT_EQ(tmpl.OpenDocumentFile(QString()), nullptr);
+    newOk = true;
+    EXPECT_NE(tmpl.OpenDocumentFile(QString()), nullptr);
+    EXPECT_EQ(lastDoc->titleAtNew, QStringLiteral("Tarvolin3"));
+    // An opened document is not numbered.
+    EXPECT_NE(tmpl.OpenDocumentFile(QStringLiteral("File_name.tvf")), nullptr);
+    EXPECT_EQ(lastDoc->GetTitle(), QString());
+    tmpl.CloseAllDocuments();
 }
 
 TEST_F(DocTemplateFixture, ClosingTheLastWindowAsksAndCancelKeepsIt)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "groups/GroupItemData.h"
+
+#include <QString>
+#include <QStringList>
+
+class CDocument;
+class QWidget;
+
+// The group a new filter is made from, as the Filter Creation dialog gives it.
+struct FilterCreationChoice {
+    int m_nGroupID = 0;
+    QString m_strGroupName;
+    GroupState m_groupState{};
+    bool m_bInclusive = true;
+};
+
+// The stored filter the Open Filter dialog chose.
+struct OpenFilterChoice {
+    int m_nGroupID = 0;
+    QString m_strGroupName;
+    GroupState m_groupState{};
+    QString m_strFilterName;
+};
+
+// What a filter document asks of the window layer: its three dialogs and the
+// main window's services for filter windows. The application gives the real
+// one through its context; tests give a scripted one.
+class IFilterDialogs {
+public:
+    virtual ~IFilterDialogs() = default;
+
+    // Filter Creation (171); false when it was cancelled.
+    virtual bool RunFilterCreation(FilterCreationChoice& choice) = 0;
+    // Open Filter (181), where filters can also be deleted; false unless a
+    // filter was chosen to open.
+    virtual bool RunOpenFilter(OpenFilterChoice& choice) = 0;
+    // Filter Saving (180) with the proposed name; on true, name is the name
+    // typed, without blanks at its ends.
+    virtual bool RunFilterSaving(QString& name) = 0;
+
+    // Makes the filter window whose document has exactly this title the
+    // active one, restored when minimised; the windows of the asking document
+    // are passed over. False when there is none.
+    virtual bool ActivateFilterWindow(const QString& title, const CDocument* asking) = 0;
+
+    // Asks the filter's report window to close; the report side clears the
+    // document's report-window pointer once the window is gone.
+    virtual void CloseReportWindow(QWidget* reportFrame) = 0;
+    // The filter has a report window: switch to it.
+    virtual void SwitchToReport(CDocument& filter) = 0;
+    // No report window yet: the Report submenu pops up at the switch button.
+    virtual void PopUpReportMenu() = 0;
+    // Where the report templates ("*.wri") are.
+    virtual QString ReportTemplatesFolder() const = 0;
+    // Writes the templates' names into the Report submenu (and greys it when
+    // there is none); false when the main window has no such submenu.
+    virtual bool ShowReportTemplates(const QStringList& names) = 0;
+};

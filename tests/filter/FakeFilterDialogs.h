@@ -1,0 +1,73 @@
+#pragma once
+
+#include "filter/FilterDialogs.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+
+// A scripted stand-in for the filter dialogs: each dialog takes the next
+// answer of its queue (none: cancelled) and every call is logged.
+class FakeFilterDialogs : public IFilterDialogs {
+public:
+    bool RunFilterCreation(FilterCreationChoice& choice) override
+    {
+        m_log.append(QStringLiteral("Creation"));
+        return Take(m_creations, choice);
+    }
+    bool RunOpenFilter(OpenFilterChoice& choice) override
+    {
+        m_log.append(QStringLiteral("Open"));
+        return Take(m_opens, choice);
+    }
+    bool RunFilterSaving(QString& name) override
+    {
+        m_log.append(QStringLiteral("Saving(%1)").arg(name));
+        m_proposed.append(name);
+        return Take(m_names, name);
+    }
+    bool ActivateFilterWindow(const QString& title, const CDocument*) override
+    {
+        m_log.append(QStringLiteral("Activate(%1)").arg(title));
+        return m_openTitles.contains(title);
+    }
+    void CloseReportWindow(QWidget*) override
+    {
+        m_log.append(QStringLiteral("CloseReport"));
+        if (m_onCloseReport)
+            m_onCloseReport();
+    }
+    void SwitchToReport(CDocument&) override { m_log.append(QStringLiteral("SwitchToReport")); }
+    void PopUpReportMenu() override { m_log.append(QStringLiteral("PopUpReportMenu")); }
+    QString ReportTemplatesFolder() const override { return m_strReportsFolder; }
+    bool ShowReportTemplates(const QStringList& names) override
+    {
+        m_log.append(QStringLiteral("ShowReportTemplates(%1)").arg(names.join(QLatin1Char(','))));
+        return m_bHasReportMenu;
+    }
+
+    std::deque<std::optional<FilterCreationChoice>> m_creations;
+    std::deque<std::optional<OpenFilterChoice>> m_opens;
+    std::deque<std::optional<QString>> m_names;
+    QStringList m_proposed;
+    // Titles of filter windows that are open already.
+    QStringList m_openTitles;
+    std::function<void()> m_onCloseReport;
+    QString m_strReportsFolder;
+    bool m_bHasReportMenu = true;
+    QStringList m_log;
+
+private:
+    template <class T> static bool Take(std::deque<std::optional<T>>& queue, T& out)
+    {
+        if (queue.empty())
+            return false;
+        std::optional<T> answer = std::move(queue.front());
+        queue.pop_front();
+        if (!answer)
+            return false;
+        out = *answer;
+        return true;
+    }
+};

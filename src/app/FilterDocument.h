@@ -11,8 +11,8 @@ public:
     virtual void SyncWithGroup() = 0;
     // -1 marks a document whose group no longer exists.
     virtual int CurrentElement() const = 0;
-    // The found lines changed (rebuild true) or were reordered (false): the
-    // document's report, when it has one, is marked out of date and, on a
-    // change, rebuilt at once.
+    // The found lines changed (rebuild true) or were reordered (false). The
+    // main window has already told the document's report, when it has one
+    // (marked out of date and, on a change, rebuilt at once).
     virtual void OnResultChanged(bool rebuild) = 0;
 };

@@ -86,6 +86,10 @@ constexpr unsigned IDS_FILTER_DAMAGED = 61340;
 // A report template that cannot be used.
 constexpr unsigned IDS_TEMPLATE_UNREADABLE = 61360;
 constexpr unsigned IDS_TEMPLATE_NOT_RTF = 61361;
+// A report, its PDF or the found lines that could not be written.
+constexpr unsigned IDS_REPORT_NOT_SAVED = 61370;
+constexpr unsigned IDS_PDF_NOT_EXPORTED = 61371;
+constexpr unsigned IDS_CSV_NOT_SAVED = 61372;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.
@@ -126,6 +130,11 @@ constexpr unsigned ID_GRAPH_COPY_SIZED = 32871;
 constexpr unsigned ID_GRAPH_SAVE_IMAGE = 32872;
 constexpr unsigned ID_GRAPH_FIRST_IMAGE = ID_GRAPH_COPY;
 constexpr unsigned ID_GRAPH_LAST_IMAGE = ID_GRAPH_SAVE_IMAGE;
+// The report as PDF, the whole result as CSV and the selected lines as
+// tab-separated text.
+constexpr unsigned ID_REPORT_EXPORT_PDF = 32880;
+constexpr unsigned ID_RESULT_SAVE_CSV = 32881;
+constexpr unsigned ID_RESULT_COPY_LINES = 32882;
 
 // The framework's.
 constexpr unsigned ID_FILE_NEW = 57600;
@@ -158,6 +167,8 @@ constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 
 // The main window: its menu, toolbar, icon and help topic.
 constexpr unsigned IDR_MAINFRAME = 128;
+// Report windows: their document template and icon.
+constexpr unsigned IDR_REPORTTYPE = 130;
 constexpr unsigned IDI_LOGON = 144;
 constexpr unsigned IDI_NEW_USER = 147;
 // The element menu of the periodic table (ID_GENERAL_PROPERTIES ...).
@@ -171,6 +182,7 @@ constexpr unsigned IDD_GROUPS = 137;
 constexpr unsigned IDD_LOGON = 141;
 constexpr unsigned IDD_NEW_USER = 146;
 constexpr unsigned IDD_INFORMATION = 182;
+constexpr unsigned IDD_COLUMNS = 187;
 // The pages of the element property sheet.
 constexpr unsigned IDD_PROP_ATOMIC = 193;
 constexpr unsigned IDD_PROP_HISTORY = 194;
@@ -211,6 +223,9 @@ constexpr int IDC_NEW_USER_NAME = 1106;
 // Information on the lines database.
 constexpr int IDC_TABLE_BY_ELEMENTS = 1153;
 constexpr int IDC_TABLE_BY_WAVES = 1154;
+
+// Columns dialog: the check list of the result table's columns.
+constexpr int IDC_COLUMNS_LIST = 1065;
 
 // Groups dialog. The periodic table is made with number 1 and gets
 // IDC_PERIODIC_TABLE once the tree is loaded.
@@ -300,3 +315,5 @@ constexpr unsigned HID_BASE_CONTROL = 0x50000;  // + control
 constexpr unsigned HIDR_MAINFRAME = HID_BASE_RESOURCE + IDR_MAINFRAME;
 // The panes of the filter window.
 constexpr unsigned HID_GRAPH_VIEW = HID_BASE_RESOURCE + 0x77;
+// The report view.
+constexpr unsigned HID_REPORT_VIEW = HID_BASE_RESOURCE + 0x76;

@@ -176,6 +176,9 @@ void SwitchFilterReport()
         } else if (CReportDoc* report = ReportDocOf(filter->m_pReportFrame)) {
             QWidget* reportFrame = filter->m_pReportFrame;
             report->InitReport(filterFrame);
+            // Built just now (or its template was reported): the activation
+            // does not build it again.
+            filter->m_bReportOutdated = false;
             Activate(reportFrame);
         }
     } else if (auto* report = dynamic_cast<CReportDoc*>(active)) {

@@ -135,11 +135,6 @@ void CReportView::OnInitialUpdate()
     setReadOnly(true);
 }
 
-void CReportView::OnUpdate(CView*, qintptr, QObject*)
-{
-    viewport()->update();
-}
-
 void CReportView::ApplyScreenLayout()
 {
     // Lines break where the printed page breaks them: the line is as wide

@@ -23,7 +23,6 @@ public:
     CReportDoc* GetReportDoc() const;
 
     void OnInitialUpdate() override;
-    void OnUpdate(CView* sender, qintptr hint, QObject* hintObject) override;
     // Activated after the filter window was: the report is built again from
     // the filter's current state, out of sight.
     void OnActivateView(bool activate, CView* activated, CView* deactivated) override;

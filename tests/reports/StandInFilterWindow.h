@@ -7,6 +7,7 @@
 #include "reports/FilterReportWindow.h"
 #include "reports/FilterWindowReportSource.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
@@ -34,9 +35,13 @@ public:
             form->addRow(label, e);
             return e;
         };
+        // Two groups of radio buttons: the unit and the kind of lines search.
+        auto* units = new QButtonGroup(content);
+        auto* search = new QButtonGroup(content);
         const auto radio = [&](int id, const QString& caption, bool checked) {
             auto* r = new QRadioButton(caption, content);
             r->setObjectName(QString::number(id));
+            (id < 1040 ? units : search)->addButton(r);
             r->setChecked(checked);
             form->addRow(QString(), r);
         };

@@ -10,6 +10,7 @@
 #include "platform/CommandRouter.h"
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
+#include "platform/Help.h"
 #include "platform/ModalRun.h"
 #include "platform/PopupMenu.h"
 #include "platform/ProgramMessage.h"
@@ -451,6 +452,28 @@ TEST_F(ReportWindowTest, ReportCannotBeTypedIntoButCanBeCopied)
     QApplication::clipboard()->clear();
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(QApplication::clipboard()->text().contains("Ticked elements:\tCu, Fe, Ni"));
+
+    // A double click selects no word.
+    QTextCursor inWord = view->document()->find(QStringLiteral("Inclusive"));
+    ASSERT_FALSE(inWord.isNull());
+    inWord.setPosition(inWord.selectionStart() + 3);
+    view->moveCursor(QTextCursor::Start);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(inWord).center());
+    EXPECT_FALSE(view->textCursor().hasSelection());
+}
+
+TEST_F(ReportWindowTest, HelpOfTheReportView)
+{
+    StandInFilterWindow* window = OpenFilter();
+    ASSERT_NE(OpenReport(window), nullptr);
+    std::vector<std::pair<unsigned, unsigned>> requests;
+    SetHelpResponder([&requests](unsigned context, unsigned command) { requests.emplace_back(context, command); });
+    EXPECT_TRUE(ExecuteCommand(ID_HELP));
+    SetHelpResponder(nullptr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].first, 0x20076u);
+    EXPECT_EQ(requests[0].second, HELP_CONTEXT);
+    EXPECT_TRUE(HelpTopicHtml(0x20076).contains("The report window"));
 }
 
 TEST_F(ReportWindowTest, ReportWindowsMenuTexts)

@@ -100,6 +100,11 @@ TEST(ReportPrint, PdfHoldsTheReportsPagesAndText)
     QByteArray pdf;
     ASSERT_TRUE(ReportPrint::DocumentPdf(doc, layout, QStringLiteral("Filter1  REPORT"), pdf));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
+    // For looking at the pages.
+    if (const QString out = qEnvironmentVariable("TARVO_REPORT_SCREENSHOTS"); !out.isEmpty()) {
+        QFile look(out + QStringLiteral("/long-report.pdf"));
+        EXPECT_TRUE(look.open(QIODevice::WriteOnly) && look.write(pdf) == pdf.size());
+    }
 
     const QString pdfinfo = Tool("pdfinfo");
     const QString pdftotext = Tool("pdftotext");

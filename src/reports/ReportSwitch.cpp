@@ -10,6 +10,7 @@
 #include "platform/Helpers.h"
 #include "platform/PopupMenu.h"
 #include "platform/ProgramMessage.h"
+#include "reports/FilterReportWindow.h"
 #include "reports/ReportDoc.h"
 #include "resources/Menus.h"
 #include "resources/ResourceIds.h"
@@ -166,6 +167,9 @@ void SwitchFilterReport()
     CDocument* active = child ? child->GetActiveDocument() : nullptr;
     if (auto* filter = dynamic_cast<CTarvoDoc*>(active)) {
         auto* filterFrame = dynamic_cast<QMdiSubWindow*>(child);
+        // A window that cannot give a report's source would get an empty one.
+        if (!dynamic_cast<IFilterReportWindow*>(child))
+            return;
         if (!filter->m_pReportFrame) {
             CDocTemplate* tmpl = ReportTemplate();
             auto* report = dynamic_cast<CReportDoc*>(tmpl ? tmpl->OpenDocumentFile(QString(), true) : nullptr);

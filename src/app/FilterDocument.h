@@ -7,8 +7,8 @@ class IFilterDocument {
 public:
     virtual ~IFilterDocument() = default;
 
-    // The found lines changed (rebuild true) or were reordered (false): the
-    // document's report, when it has one, is marked out of date and, on a
-    // change, rebuilt at once.
+    // The found lines changed (rebuild true) or were reordered (false). The
+    // main window has already told the document's report, when it has one
+    // (marked out of date and, on a change, rebuilt at once).
     virtual void OnResultChanged(bool rebuild) = 0;
 };

@@ -14,6 +14,8 @@
 #include "platform/ResourceString.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "reports/ReportDoc.h"
+#include "reports/ReportSwitch.h"
 #include "resources/HelpTopics.h"
 #include "resources/Menus.h"
 #include "resources/ResourceIcons.h"
@@ -186,6 +188,10 @@ void CMainFrame::BuildMessageMap()
     OnCommand(ID_HELP, [this] { OnHelp(); });
     OnCommand(ID_DEFAULT_HELP, [this] { OnHelp(); });
 
+    // The filter document and the report view answer the switch first.
+    OnCommand(ID_SWITCH_FILTER_REPORT, [] { ReportSwitch::SwitchFilterReport(); });
+    OnUpdateCommandUI(ID_SWITCH_FILTER_REPORT, [this](CCmdUI& ui) { ui.Enable(ActiveChildFrame() != nullptr); });
+
     OnCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); });
     OnCommand(ID_WINDOW_ARRANGE, [this] {
@@ -310,7 +316,9 @@ qintptr CMainFrame::OnGroupsChanged()
 qintptr CMainFrame::OnResultChanged(bool rebuild)
 {
     CFrameWnd* frame = ActiveChildFrame();
-    if (auto* filter = dynamic_cast<IFilterDocument*>(frame ? frame->GetActiveDocument() : nullptr))
+    CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+    ReportSwitch::NotifyReportOfResult(doc, rebuild);
+    if (auto* filter = dynamic_cast<IFilterDocument*>(doc))
         filter->OnResultChanged(rebuild);
     return 0;
 }
@@ -384,6 +392,8 @@ void CMainFrame::SetWindowPlacement(const WindowPlacement& wp)
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* window)
 {
+    auto* frame = dynamic_cast<CFrameWnd*>(window);
+    ReportSwitch::ApplyReportMenuTexts(*this, frame && dynamic_cast<CReportDoc*>(frame->GetActiveDocument()));
     if (!window) {
         if (CTarvoApp* app = TarvoApp())
             app->SetPaneText(2, LoadResString(ID_INDICATOR_LINES));

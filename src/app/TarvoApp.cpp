@@ -189,8 +189,7 @@ int CTarvoApp::GetOpenFilterCount(int groupId) const
 IFilterDialogs* CTarvoApp::FilterDialogs()
 {
     if (!m_pFilterDialogs)
-        m_pFilterDialogs = std::make_unique<CFilterDialogRunner>(
-            *this, [this] { return MainFrame(); }, m_strStartDir + QStringLiteral("Reports/"));
+        m_pFilterDialogs = std::make_unique<CFilterDialogRunner>(*this, [this] { return MainFrame(); });
     return m_pFilterDialogs.get();
 }
 

@@ -7,19 +7,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalRun.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QToolBar>
-
-namespace {
-// The report commands by position in the template list.
-constexpr unsigned kReportCommands[] = {ID_REPORT_1, ID_REPORT_2, ID_REPORT_3, ID_REPORT_4, ID_REPORT_5,
-                                        ID_REPORT_6, ID_REPORT_7, ID_REPORT_8, ID_REPORT_9, ID_REPORT_10};
-} // namespace
-
-CFilterDialogRunner::CFilterDialogRunner(ILinesContext& context, std::function<CMainFrame*()> mainFrame,
-                                         QString reportsFolder)
-    : m_context(context), m_mainFrame(std::move(mainFrame)), m_strReportsFolder(std::move(reportsFolder))
+CFilterDialogRunner::CFilterDialogRunner(ILinesContext& context, std::function<CMainFrame*()> mainFrame)
+    : m_context(context), m_mainFrame(std::move(mainFrame))
 {
 }
 
@@ -71,40 +60,4 @@ void CFilterDialogRunner::CloseReportWindow(QWidget* reportFrame)
 {
     if (reportFrame)
         reportFrame->close();
-}
-
-void CFilterDialogRunner::SwitchToReport(CDocument&)
-{
-    // The report window's switch handler belongs to the report side; a
-    // filter gets a report window only from there.
-}
-
-void CFilterDialogRunner::PopUpReportMenu()
-{
-    CMainFrame* frame = m_mainFrame ? m_mainFrame() : nullptr;
-    QMenu* menu = frame ? frame->ReportMenu() : nullptr;
-    QToolBar* bar = frame ? frame->ToolBar() : nullptr;
-    QAction* action = frame ? frame->CommandAction(ID_SWITCH_FILTER_REPORT) : nullptr;
-    QWidget* button = bar && action ? bar->widgetForAction(action) : nullptr;
-    if (!menu || !button)
-        return;
-    menu->popup(button->mapToGlobal(button->rect().center()));
-}
-
-bool CFilterDialogRunner::ShowReportTemplates(const QStringList& names)
-{
-    CMainFrame* frame = m_mainFrame ? m_mainFrame() : nullptr;
-    QMenu* menu = frame ? frame->ReportMenu() : nullptr;
-    if (!menu)
-        return false;
-    for (int k = 0; k < static_cast<int>(std::size(kReportCommands)); ++k) {
-        QAction* action = frame->CommandAction(kReportCommands[k]);
-        if (!action)
-            continue;
-        if (k < names.size())
-            action->setText(QString(names[k]).replace(QLatin1Char('&'), QLatin1String("&&")));
-        action->setVisible(k < names.size());
-    }
-    menu->menuAction()->setEnabled(!names.isEmpty());
-    return true;
 }

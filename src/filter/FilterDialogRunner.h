@@ -10,27 +10,21 @@ class ILinesContext;
 
 // The filter documents' dialogs and filter-window services of the running
 // program: the three filter dialogs run modally over the main window, and
-// the main window finds filter windows and holds the Report submenu.
+// the main window finds filter windows.
 class CFilterDialogRunner : public IFilterDialogs {
 public:
-    // mainFrame gives the main window (null while there is none);
-    // reportsFolder is where the report templates are.
-    CFilterDialogRunner(ILinesContext& context, std::function<CMainFrame*()> mainFrame, QString reportsFolder);
+    // mainFrame gives the main window (null while there is none).
+    CFilterDialogRunner(ILinesContext& context, std::function<CMainFrame*()> mainFrame);
 
     bool RunFilterCreation(FilterCreationChoice& choice) override;
     bool RunOpenFilter(OpenFilterChoice& choice) override;
     bool RunFilterSaving(QString& name) override;
     bool ActivateFilterWindow(const QString& title, const CDocument* asking) override;
     void CloseReportWindow(QWidget* reportFrame) override;
-    void SwitchToReport(CDocument& filter) override;
-    void PopUpReportMenu() override;
-    QString ReportTemplatesFolder() const override { return m_strReportsFolder; }
-    bool ShowReportTemplates(const QStringList& names) override;
 
 private:
     QWidget* Owner() const;
 
     ILinesContext& m_context;
     std::function<CMainFrame*()> m_mainFrame;
-    QString m_strReportsFolder;
 };

@@ -48,13 +48,4 @@ public:
     // Asks the filter's report window to close; the report side clears the
     // document's report-window pointer once the window is gone.
     virtual void CloseReportWindow(QWidget* reportFrame) = 0;
-    // The filter has a report window: switch to it.
-    virtual void SwitchToReport(CDocument& filter) = 0;
-    // No report window yet: the Report submenu pops up at the switch button.
-    virtual void PopUpReportMenu() = 0;
-    // Where the report templates ("*.wri") are.
-    virtual QString ReportTemplatesFolder() const = 0;
-    // Writes the templates' names into the Report submenu (and greys it when
-    // there is none); false when the main window has no such submenu.
-    virtual bool ShowReportTemplates(const QStringList& names) = 0;
 };

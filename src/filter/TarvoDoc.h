@@ -206,16 +206,9 @@ public:
     void EnableLocalView();
     // The filter's name: its title up to the bracket, without trailing blanks.
     QString FilterNameFromTitle() const;
-    // The report templates' file titles into m_nReports and m_astrReports and
-    // into the Report submenu, once per document.
-    void BuildReportMenu();
-    // The file titles of the first kMaxReports "*.wri" files of the folder,
-    // in the order the file system gives them.
-    static QStringList ListReportTemplates(const QString& folder);
 
 private:
     void BuildCommandMap();
-    void OnSwitchToReport();
     IFilterDialogs* Dialogs() const;
     // The application's count of open filters of the group: taken once by
     // a new or opened filter, given back once by closing (or by destruction

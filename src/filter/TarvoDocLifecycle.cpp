@@ -27,11 +27,6 @@ void CTarvoDoc::BuildCommandMap()
             table->ShowColumnsDialog();
     });
     OnUpdateCommandUI(ID_FILTER_COLUMNS, [this](CCmdUI& ui) { ui.Enable(m_pResultModel->IsTableEnabled()); });
-    OnCommand(ID_SWITCH_FILTER_REPORT, [this] { OnSwitchToReport(); });
-    OnUpdateCommandUI(ID_SWITCH_FILTER_REPORT, [this](CCmdUI& ui) {
-        BuildReportMenu();
-        ui.Enable(m_nReports > 0);
-    });
 }
 
 void CTarvoDoc::SetPathName(const QString&) {}
@@ -212,44 +207,4 @@ void CTarvoDoc::EnableLocalView()
 {
     if (ILocalLimitsView* local = LocalLimits())
         local->EnableLocalLimits(m_bInclusive);
-}
-
-QStringList CTarvoDoc::ListReportTemplates(const QString& folder)
-{
-    QStringList names;
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.wri")}, QDir::Files, QDir::Unsorted);
-    for (const QFileInfo& file : files) {
-        if (names.size() >= kMaxReports)
-            break;
-        names.append(file.completeBaseName());
-    }
-    return names;
-}
-
-void CTarvoDoc::BuildReportMenu()
-{
-    if (m_bReportMenuBuilt)
-        return;
-    IFilterDialogs* dialogs = Dialogs();
-    if (!dialogs)
-        return;
-    const QStringList names = ListReportTemplates(dialogs->ReportTemplatesFolder());
-    // Without the submenu nothing is marked built: the next update tries again.
-    if (!dialogs->ShowReportTemplates(names))
-        return;
-    m_nReports = static_cast<int32_t>(names.size());
-    for (int k = 0; k < kMaxReports; ++k)
-        m_astrReports[k] = k < names.size() ? names[k] : QString();
-    m_bReportMenuBuilt = true;
-}
-
-void CTarvoDoc::OnSwitchToReport()
-{
-    IFilterDialogs* dialogs = Dialogs();
-    if (!dialogs)
-        return;
-    if (m_pReportFrame)
-        dialogs->SwitchToReport(*this);
-    else
-        dialogs->PopUpReportMenu();
 }

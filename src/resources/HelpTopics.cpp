@@ -25,6 +25,14 @@ const std::map<unsigned, const char*> kPopups = {
      "Copies the graph to the clipboard as a picture of the width and height you give."},
     {HID_BASE_COMMAND + ID_GRAPH_SAVE_IMAGE,
      "Saves the graph as a PNG image or an SVG drawing of the width and height you give."},
+    {HID_BASE_COMMAND + ID_REPORT_EXPORT_PDF,
+     "Saves the active report as a PDF file with the pages, margins and paper of printing."},
+    {HID_BASE_COMMAND + ID_RESULT_SAVE_CSV,
+     "Saves every line the filter found, not only the first hundred of a report, as a CSV file with the "
+     "columns the result table shows."},
+    {HID_BASE_COMMAND + ID_RESULT_COPY_LINES,
+     "Copies the selected lines of the result table to the clipboard, one line per row, the cells separated by "
+     "tabs."},
     {HID_BASE_COMMAND + ID_FILE_NEW, "Creates a new filter from one of your groups of elements."},
     {HID_BASE_COMMAND + ID_FILE_OPEN, "Opens one of your saved filters."},
     {HID_BASE_COMMAND + ID_FILE_SAVE, "Saves the active filter."},
@@ -43,6 +51,9 @@ const std::map<unsigned, const char*> kPopups = {
                        "selected element's local windows are shown on the right. Double-click for its properties."},
     {HID_LOCAL_VIEW, "The wavelength windows of the selected element: Ins adds one, Enter changes, Del deletes; "
                      "right-click for the commands."},
+    {HID_REPORT_VIEW,
+     "The report of a filter window, filled from its template. Select and copy text; click the right mouse "
+     "button to choose another template. The report cannot be edited."},
     // Controls.
     {HID_BASE_CONTROL + IDC_USER_NAME, "Your user name. The name you last logged on with is offered."},
     {HID_BASE_CONTROL + IDC_PASSWORD, "Your password. Letters are case-sensitive."},

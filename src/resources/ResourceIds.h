@@ -94,6 +94,10 @@ constexpr unsigned IDS_LINES_TABLE_MISSING = 61381;
 constexpr unsigned IDS_FILTERS_TABLE_MISSING = 61382;
 constexpr unsigned IDS_WAVE_UNIT_ANGSTROM = 61383;
 constexpr unsigned IDS_TABLE_HAS_NO_LINES = 61384;
+// A report, its PDF or the found lines that could not be written.
+constexpr unsigned IDS_REPORT_NOT_SAVED = 61370;
+constexpr unsigned IDS_PDF_NOT_EXPORTED = 61371;
+constexpr unsigned IDS_CSV_NOT_SAVED = 61372;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.
@@ -138,6 +142,11 @@ constexpr unsigned ID_GRAPH_COPY_SIZED = 32871;
 constexpr unsigned ID_GRAPH_SAVE_IMAGE = 32872;
 constexpr unsigned ID_GRAPH_FIRST_IMAGE = ID_GRAPH_COPY;
 constexpr unsigned ID_GRAPH_LAST_IMAGE = ID_GRAPH_SAVE_IMAGE;
+// The report as PDF, the whole result as CSV and the selected lines as
+// tab-separated text.
+constexpr unsigned ID_REPORT_EXPORT_PDF = 32880;
+constexpr unsigned ID_RESULT_SAVE_CSV = 32881;
+constexpr unsigned ID_RESULT_COPY_LINES = 32882;
 
 // The framework's.
 constexpr unsigned ID_FILE_NEW = 57600;
@@ -170,6 +179,8 @@ constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 
 // The main window: its menu, toolbar, icon and help topic.
 constexpr unsigned IDR_MAINFRAME = 128;
+// Report windows: their document template and icon.
+constexpr unsigned IDR_REPORTTYPE = 130;
 constexpr unsigned IDI_LOGON = 144;
 constexpr unsigned IDI_NEW_USER = 147;
 // The element menu of the periodic table (ID_GENERAL_PROPERTIES ...).
@@ -193,6 +204,7 @@ constexpr unsigned IDD_INFORMATION = 182;
 constexpr unsigned IDD_FILTER_CREATION = 171;
 constexpr unsigned IDD_FILTER_SAVING = 180;
 constexpr unsigned IDD_OPEN_FILTER = 181;
+constexpr unsigned IDD_COLUMNS = 187;
 // The pages of the element property sheet.
 constexpr unsigned IDD_PROP_ATOMIC = 193;
 constexpr unsigned IDD_PROP_HISTORY = 194;
@@ -264,6 +276,8 @@ constexpr int IDC_LINES_EXTENSION = 1105;
 constexpr int IDC_ELEMENT_LIST = 1029;
 constexpr int IDC_LIMIT_MIN = 1010;
 constexpr int IDC_LIMIT_MAX = 1011;
+// Columns dialog: the check list of the result table's columns.
+constexpr int IDC_COLUMNS_LIST = 1065;
 
 // Groups dialog. The periodic table is made with number 1 and gets
 // IDC_PERIODIC_TABLE once the tree is loaded.
@@ -367,3 +381,5 @@ constexpr unsigned HID_GRAPH_VIEW = HID_BASE_RESOURCE + 0x77;
 constexpr unsigned HID_LIMIT_VIEW = HID_BASE_RESOURCE + IDD_LIMIT_VIEW;
 constexpr unsigned HID_ELEMENT_VIEW = HID_BASE_RESOURCE + IDD_ELEMENT_VIEW;
 constexpr unsigned HID_LOCAL_VIEW = HID_BASE_RESOURCE + 0x78;
+// The report view.
+constexpr unsigned HID_REPORT_VIEW = HID_BASE_RESOURCE + 0x76;

@@ -87,6 +87,9 @@ const std::map<unsigned, const char*> kStrings = {
     {IDS_FILTER_DAMAGED, "The filter cannot be opened: its stored contents are damaged."},
     {IDS_TEMPLATE_UNREADABLE, "The report template %1 cannot be read: %2"},
     {IDS_TEMPLATE_NOT_RTF, "The report template %1 is not a rich-text file."},
+    {IDS_REPORT_NOT_SAVED, "The report could not be saved to %1: %2"},
+    {IDS_PDF_NOT_EXPORTED, "The report could not be exported to %1: %2"},
+    {IDS_CSV_NOT_SAVED, "The found lines could not be saved to %1: %2"},
     {IDS_ASK_TO_SAVE, "Save changes to %1?"},
     {IDS_GROUP_GONE, "The group ' %s ' is no longer in the filters database: another running copy of the program "
                      "has deleted it. Its changes are not saved; it leaves the tree with its subgroups."},

@@ -38,14 +38,6 @@ public:
         if (m_onCloseReport)
             m_onCloseReport();
     }
-    void SwitchToReport(CDocument&) override { m_log.append(QStringLiteral("SwitchToReport")); }
-    void PopUpReportMenu() override { m_log.append(QStringLiteral("PopUpReportMenu")); }
-    QString ReportTemplatesFolder() const override { return m_strReportsFolder; }
-    bool ShowReportTemplates(const QStringList& names) override
-    {
-        m_log.append(QStringLiteral("ShowReportTemplates(%1)").arg(names.join(QLatin1Char(','))));
-        return m_bHasReportMenu;
-    }
 
     std::deque<std::optional<FilterCreationChoice>> m_creations;
     std::deque<std::optional<OpenFilterChoice>> m_opens;
@@ -54,8 +46,6 @@ public:
     // Titles of filter windows that are open already.
     QStringList m_openTitles;
     std::function<void()> m_onCloseReport;
-    QString m_strReportsFolder;
-    bool m_bHasReportMenu = true;
     QStringList m_log;
 
 private:

@@ -393,8 +393,7 @@ protected:
         ASSERT_TRUE(m_frame.LoadFrame());
         m_app->m_pMainWnd = &m_frame;
         m_frame.show();
-        m_pRunner = std::make_unique<CFilterDialogRunner>(
-            *m_app, [this] { return &m_frame; }, QStringLiteral("/templates/"));
+        m_pRunner = std::make_unique<CFilterDialogRunner>(*m_app, [this] { return &m_frame; });
     }
     void TearDown() override
     {
@@ -443,35 +442,9 @@ TEST_F(FilterDialogRunnerTest, DialogsRunOverTheMainWindowAndGiveTheirResults)
     EXPECT_EQ(name, QStringLiteral("Filter1"));
 }
 
-TEST_F(FilterDialogRunnerTest, TemplatesGoIntoTheReportSubmenu)
+TEST_F(FilterDialogRunnerTest, WithoutAMainWindowNoFilterWindowIsActivated)
 {
-    EXPECT_EQ(m_pRunner->ReportTemplatesFolder(), QStringLiteral("/templates/"));
-    QMenu* reports = m_frame.ReportMenu();
-    ASSERT_NE(reports, nullptr);
-    ASSERT_TRUE(m_pRunner->ShowReportTemplates({QStringLiteral("Lines & Levels"), QStringLiteral("Short")}));
-    EXPECT_EQ(m_frame.CommandAction(ID_REPORT_1)->text(), QStringLiteral("Lines && Levels"));
-    EXPECT_EQ(m_frame.CommandAction(ID_REPORT_2)->text(), QStringLiteral("Short"));
-    EXPECT_TRUE(m_frame.CommandAction(ID_REPORT_2)->isVisible());
-    EXPECT_FALSE(m_frame.CommandAction(ID_REPORT_3)->isVisible());
-    EXPECT_FALSE(m_frame.CommandAction(ID_REPORT_10)->isVisible());
-    EXPECT_TRUE(reports->menuAction()->isEnabled());
-
-    ASSERT_TRUE(m_pRunner->ShowReportTemplates({}));
-    EXPECT_FALSE(m_frame.CommandAction(ID_REPORT_1)->isVisible());
-    EXPECT_FALSE(reports->menuAction()->isEnabled());
-
-    // The submenu pops up at the switch button of the toolbar.
-    m_pRunner->PopUpReportMenu();
-    EXPECT_TRUE(reports->isVisible());
-    QWidget* button = m_frame.ToolBar()->widgetForAction(m_frame.CommandAction(ID_SWITCH_FILTER_REPORT));
-    ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(reports->geometry().contains(button->mapToGlobal(button->rect().center())) ||
-                reports->pos() == button->mapToGlobal(button->rect().center()));
-    reports->hide();
-
-    CFilterDialogRunner noFrame(
-        *m_app, [] { return nullptr; }, QString());
-    EXPECT_FALSE(noFrame.ShowReportTemplates({QStringLiteral("Short")}));
+    CFilterDialogRunner noFrame(*m_app, [] { return nullptr; });
     EXPECT_FALSE(noFrame.ActivateFilterWindow(QStringLiteral("x"), nullptr));
 }
 

@@ -1,0 +1,157 @@
+#include "reports/ResultTextExport.h"
+
+#include "data/LinesContext.h"
+#include "filter/ResultColumns.h"
+#include "filter/ResultModel.h"
+#include "filter/TarvoDoc.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+
+namespace ResultTextExport {
+
+namespace {
+bool IsWaveColumn(const CResultModel& model, int column)
+{
+    const ResultColumns::ResultColumn* c =
+        ResultColumns::Column(model.ResultByWavelengths(), model.LayoutIndex(column));
+    return c && std::strcmp(c->key, "Wave") == 0;
+}
+
+bool WriteLine(QIODevice& device, const QStringList& fields)
+{
+    const QByteArray line = fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    return device.write(line) == line.size();
+}
+
+// The columns the model has, in the order given.
+std::vector<int> Existing(const CResultModel& model, const std::vector<int>& columns)
+{
+    std::vector<int> out;
+    for (int c : columns)
+        if (c >= 0 && c < model.columnCount())
+            out.push_back(c);
+    return out;
+}
+
+// Runs the context's busy state for as long as it lives.
+class Busy {
+public:
+    explicit Busy(ILinesContext& context) : m_context(context) { m_context.BeginBusy(); }
+    ~Busy() { m_context.EndBusy(); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    ILinesContext& m_context;
+};
+} // namespace
+
+std::vector<int> AllColumns(const CResultModel& model)
+{
+    std::vector<int> columns(static_cast<size_t>(model.columnCount()));
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i] = static_cast<int>(i);
+    return columns;
+}
+
+QString CellText(CResultModel& model, int row, int column)
+{
+    return model.CellText(row, column).simplified();
+}
+
+std::vector<QString> Captions(const CResultModel& model, const std::vector<int>& columns, bool nanometres)
+{
+    std::vector<QString> captions;
+    for (int c : Existing(model, columns)) {
+        QString caption = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+        if (IsWaveColumn(model, c))
+            caption += nanometres ? QStringLiteral(" (nm)") : QStringLiteral(" (\u00c5)");
+        captions.push_back(caption);
+    }
+    return captions;
+}
+
+QString CsvField(const QString& text)
+{
+    static const QString kSpecial = QStringLiteral(",\"\r\n");
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return kSpecial.contains(c); }))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool WriteCsv(CTarvoDoc& doc, const std::vector<int>& wanted, QIODevice& device)
+{
+    CResultModel& model = doc.ResultModel();
+    const std::vector<int> columns = Existing(model, wanted);
+    QStringList fields;
+    for (const QString& caption : Captions(model, columns, doc.m_bNanometres))
+        fields << CsvField(caption);
+    if (!WriteLine(device, fields))
+        return false;
+    const int rows = model.rowCount();
+    for (int r = 0; r < rows; ++r) {
+        fields.clear();
+        for (int c : columns)
+            fields << CsvField(CellText(model, r, c));
+        if (!WriteLine(device, fields))
+            return false;
+    }
+    return true;
+}
+
+QByteArray ResultCsv(CTarvoDoc& doc, const std::vector<int>& columns)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WriteCsv(doc, columns, buffer);
+    return bytes;
+}
+
+bool SaveCsv(CTarvoDoc& doc, const std::vector<int>& columns, const QString& path, QString* error)
+{
+    Busy busy(doc.Context());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!WriteCsv(doc, columns, file)) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString RowsText(CResultModel& model, std::vector<int> rows, const std::vector<int>& wanted)
+{
+    const std::vector<int> columns = Existing(model, wanted);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QString text;
+    const int count = model.rowCount();
+    for (int r : rows) {
+        if (r < 0 || r >= count)
+            continue;
+        QStringList cells;
+        for (int c : columns)
+            cells << CellText(model, r, c);
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+} // namespace ResultTextExport

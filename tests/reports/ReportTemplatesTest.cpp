@@ -1,0 +1,114 @@
+// The list of report templates: which files become the ten report commands,
+// where they are looked for and the paths and captions made from them.
+#include "reports/ReportTemplates.h"
+#include "resources/ResourceIds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Touch(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write("{\\rtf1 x}");
+}
+
+class ReportTemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Reports")));
+        folder = dir.filePath(QStringLiteral("Reports/"));
+    }
+    void Add(const QString& file) { Touch(folder + file); }
+
+    QTemporaryDir dir;
+    QString folder;
+};
+
+} // namespace
+
+TEST(ReportCommands, TenCommandsInTwoBlocks)
+{
+    const unsigned expected[] = {32832, 32833, 32834, 32835, 32836, 32853, 32854, 32855, 32856, 32857};
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(ReportTemplates::CommandOf(k), expected[k]) << k;
+        EXPECT_EQ(ReportTemplates::IndexOf(expected[k]), k);
+    }
+    EXPECT_EQ(ReportTemplates::CommandOf(-1), 0u);
+    EXPECT_EQ(ReportTemplates::CommandOf(10), 0u);
+    for (unsigned other : {32831u, 32837u, 32852u, 32858u, unsigned(ID_SWITCH_FILTER_REPORT)})
+        EXPECT_EQ(ReportTemplates::IndexOf(other), -1) << other;
+}
+
+TEST_F(ReportTemplatesTest, ElevenTemplatesGiveTheFirstTenByName)
+{
+    for (const char* name : {"k", "B", "a", "j", "c", "I", "d", "h", "e", "g", "f"})
+        Add(QString::fromLatin1(name) + QStringLiteral(".wri"));
+    // Neither other files nor folders count.
+    Add(QStringLiteral("notes.txt"));
+    Add(QStringLiteral("wri"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("old.wri")));
+
+    ReportTemplates::TemplateNames names;
+    names.fill(QStringLiteral("stale"));
+    ASSERT_EQ(ReportTemplates::List(folder, names), 10);
+    const ReportTemplates::TemplateNames expected = {"a", "B", "c", "d", "e", "f", "g", "h", "I", "j"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(ReportTemplatesTest, FewTemplatesLeaveTheOtherNamesEmpty)
+{
+    Add(QStringLiteral("Full report.wri"));
+    Add(QStringLiteral("Short.WRI"));
+    Add(QStringLiteral("lines.v2.wri"));
+    ReportTemplates::TemplateNames names;
+    names.fill(QStringLiteral("stale"));
+    ASSERT_EQ(ReportTemplates::List(folder, names), 3);
+    EXPECT_EQ(names[0], "Full report");
+    EXPECT_EQ(names[1], "lines.v2");
+    EXPECT_EQ(names[2], "Short");
+    for (size_t k = 3; k < names.size(); ++k)
+        EXPECT_TRUE(names[k].isEmpty()) << k;
+
+    EXPECT_EQ(ReportTemplates::PathOf(folder, "Full report"), folder + "Full report.wri");
+    EXPECT_EQ(ReportTemplates::PathOf(folder, "lines.v2"), folder + "lines.v2.wri");
+    // The file as it is written, when only another case of its extension exists.
+    EXPECT_EQ(ReportTemplates::PathOf(folder, "Short"), folder + "Short.WRI");
+    EXPECT_EQ(ReportTemplates::PathOf(folder, "Gone"), folder + "Gone.wri");
+}
+
+TEST_F(ReportTemplatesTest, NoFolderNoTemplates)
+{
+    ReportTemplates::TemplateNames names;
+    EXPECT_EQ(ReportTemplates::List(dir.filePath("nowhere/"), names), 0);
+    EXPECT_EQ(ReportTemplates::List(folder, names), 0);
+    EXPECT_FALSE(ReportTemplates::HasTemplates(folder));
+}
+
+TEST_F(ReportTemplatesTest, StartFolderFirstThenTheProgramsFolder)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath("Reports"));
+    Touch(program.filePath("Reports/Shipped.wri"));
+    const QString start = dir.path() + "/";
+
+    // An empty start-up folder: the templates next to the program.
+    EXPECT_EQ(ReportTemplates::FindFolder(start, program.path()), program.path() + "/Reports/");
+    Add("Own.wri");
+    EXPECT_EQ(ReportTemplates::FindFolder(start, program.path()), folder);
+    // Neither has templates: the start-up folder's, as named.
+    QTemporaryDir empty;
+    EXPECT_EQ(ReportTemplates::FindFolder(empty.path(), empty.path() + "/x"), empty.path() + "/Reports/");
+}
+
+TEST(ReportMenuCaption, AmpersandsShowAsWritten)
+{
+    EXPECT_EQ(ReportTemplates::MenuCaption("Cu & Fe"), "Cu && Fe");
+    EXPECT_EQ(ReportTemplates::MenuCaption("Plain"), "Plain");
+}

@@ -194,6 +194,23 @@ ResultColumns::CellStyle CResultModel::CellStyle(int row, int column)
     }
 }
 
+bool CResultModel::LineAt(int row, double& wave, double& intensity, QString& element)
+{
+    if (!MoveTo(row))
+        return false;
+    try {
+        const CDaoVariant w = Field("Wave");
+        const CDaoVariant y = Field(ResultByWavelengths() ? "Arc" : "Bright");
+        wave = w.isEmpty() ? 0.0 : w.toDouble();
+        intensity = y.isEmpty() ? 0.0 : y.toDouble();
+        element = Field("Element").toString().trimmed();
+    } catch (const CDaoException& e) {
+        ReportReadError(e.GetDescription());
+        return false;
+    }
+    return true;
+}
+
 int CResultModel::GetSortMark(int column) const
 {
     return column >= 0 && column < m_columns.size() ? m_columns[column].mark : kNotSorted;

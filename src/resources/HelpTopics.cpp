@@ -36,6 +36,9 @@ const std::map<unsigned, const char*> kPopups = {
      "button to see all lines again, double-click near a line to select it in the table, and step from "
      "line to line with the Left and Right arrow keys. Red bars are the lines of the element selected in "
      "the element list."},
+    {HID_RESULT_VIEW,
+     "The lines the filter found. Click a column header to sort by it, hold Ctrl and click several headers to "
+     "sort by them, drag a header to move its column. The selected line is marked in the graph."},
     // Controls.
     {HID_BASE_CONTROL + IDC_USER_NAME, "Your user name. The name you last logged on with is offered."},
     {HID_BASE_CONTROL + IDC_PASSWORD, "Your password. Letters are case-sensitive."},

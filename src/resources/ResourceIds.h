@@ -160,6 +160,12 @@ constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 constexpr unsigned IDR_MAINFRAME = 128;
 constexpr unsigned IDI_LOGON = 144;
 constexpr unsigned IDI_NEW_USER = 147;
+// Filter documents: the template, the filter window's icon and help topic.
+constexpr unsigned IDR_TARVOTYPE = 129;
+// The result table's row picture (a small table) and its header's sort
+// arrows (up, then down).
+constexpr unsigned IDB_RESULT_ROW = 179;
+constexpr unsigned IDB_SORT_ARROWS = 185;
 // The element menu of the periodic table (ID_GENERAL_PROPERTIES ...).
 constexpr unsigned IDR_ELEMENTMENU = 209;
 constexpr unsigned IDB_SPLASH = 236;
@@ -300,3 +306,4 @@ constexpr unsigned HID_BASE_CONTROL = 0x50000;  // + control
 constexpr unsigned HIDR_MAINFRAME = HID_BASE_RESOURCE + IDR_MAINFRAME;
 // The panes of the filter window.
 constexpr unsigned HID_GRAPH_VIEW = HID_BASE_RESOURCE + 0x77;
+constexpr unsigned HID_RESULT_VIEW = HID_BASE_RESOURCE + 0x79;

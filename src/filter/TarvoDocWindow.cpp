@@ -1,0 +1,15 @@
+// What the filter window and the main window ask of a filter document.
+#include "filter/TarvoDoc.h"
+
+void CTarvoDoc::SyncWithGroup()
+{
+    // The filter store makes the title and the elements follow the group.
+}
+
+void CTarvoDoc::OnResultChanged(bool rebuild)
+{
+    Q_UNUSED(rebuild);
+    // The report window rebuilds its table when it is next activated.
+    if (m_pReportFrame)
+        m_bReportOutdated = true;
+}

@@ -125,6 +125,11 @@ bool CResultModel::MoveTo(int row) const
     if (!rs || !rs->IsOpen() || row < 0 || row >= m_nRowCount)
         return false;
     try {
+        // The set's own position counts: the document moves the set too (the
+        // graph's points, locating a line), and a cell read in between, when
+        // the table paints, must not take a stale position for the set's.
+        const long current = rs->GetAbsolutePosition();
+        m_nCurrentRecord = current >= 0 ? static_cast<int>(current) : -1;
         if (m_nCurrentRecord < 0) {
             rs->SetAbsolutePosition(row);
             m_nCurrentRecord = row;

@@ -29,6 +29,8 @@ bool CResultModel::ResetTable(bool deleteColumns)
     if (deleteColumns)
         m_columns.clear();
     m_bReadErrorShown = false;
+    DropCells();
+    m_fieldOfName.clear();
     endResetModel();
     return true;
 }
@@ -52,6 +54,7 @@ void CResultModel::FillTable(bool createColumns)
     MapFields();
     m_nCurrentRecord = -1;
     m_bReadErrorShown = false;
+    DropCells();
     try {
         m_nRowCount = static_cast<int>(rs->GetRecordCount());
     } catch (const CDaoException& e) {
@@ -65,6 +68,7 @@ void CResultModel::MapFields()
 {
     const auto& fields = ResultColumns::Fields(ResultByWavelengths());
     m_anFieldIndex.fill(-1, static_cast<int>(fields.size()));
+    m_fieldOfName.clear();
     CDaoRecordset* rs = m_doc.m_pResultSet.get();
     if (!rs || !rs->IsOpen())
         return;
@@ -148,16 +152,23 @@ bool CResultModel::MoveTo(int row) const
 
 CDaoVariant CResultModel::Field(const char* name) const
 {
-    const auto& fields = ResultColumns::Fields(ResultByWavelengths());
-    for (size_t f = 0; f < fields.size(); ++f) {
-        if (std::strcmp(fields[f].name, name) != 0)
-            continue;
-        const int i = f < static_cast<size_t>(m_anFieldIndex.size()) ? m_anFieldIndex[static_cast<int>(f)] : -1;
-        if (i < 0)
-            return {};
-        return m_doc.m_pResultSet->GetFieldValue(i);
+    int f = -1;
+    for (const auto& [known, index] : m_fieldOfName)
+        if (known == name) {
+            f = index;
+            break;
+        }
+    if (f < 0) {
+        const auto& fields = ResultColumns::Fields(ResultByWavelengths());
+        for (size_t i = 0; i < fields.size() && f < 0; ++i)
+            if (std::strcmp(fields[i].name, name) == 0)
+                f = static_cast<int>(i);
+        m_fieldOfName.emplace_back(name, f);
     }
-    return {};
+    const int i = f >= 0 && f < m_anFieldIndex.size() ? m_anFieldIndex[f] : -1;
+    if (i < 0)
+        return {};
+    return m_doc.m_pResultSet->GetFieldValue(i);
 }
 
 void CResultModel::ReportReadError(const QString& description) const
@@ -168,35 +179,61 @@ void CResultModel::ReportReadError(const QString& description) const
     AfxMessageBox(description, MB_ICONWARNING);
 }
 
-QString CResultModel::CellText(int row, int column)
+const CResultModel::RowCells* CResultModel::Cells(int row)
 {
-    const ResultColumns::ResultColumn* c = ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column));
-    if (!c)
-        return QStringLiteral(" ");
+    if (m_cells.row == row && m_cells.nanometres == m_doc.m_bNanometres)
+        return &m_cells;
+    m_cells.row = -1;
     if (!MoveTo(row))
-        return QString();
+        return nullptr;
+    const bool byWavelengths = ResultByWavelengths();
     ResultColumns::FormatOptions options;
     options.nanometres = m_doc.m_bNanometres;
     options.formatSource = [this](QString& text) { m_doc.FormatSource(text); };
-    try {
-        return c->format([this](const char* name) { return Field(name); }, options);
-    } catch (const CDaoException& e) {
-        ReportReadError(e.GetDescription());
-        return QString();
+    const ResultColumns::FieldReader record = [this](const char* name) { return Field(name); };
+    const int columns = static_cast<int>(m_columns.size());
+    m_cells.texts.resize(columns);
+    m_cells.styles.resize(columns);
+    for (int column = 0; column < columns; ++column) {
+        QString& text = m_cells.texts[column];
+        ResultColumns::CellStyle& style = m_cells.styles[column];
+        style = {};
+        const ResultColumns::ResultColumn* c = ResultColumns::Column(byWavelengths, LayoutIndex(column));
+        if (!c) {
+            text = QStringLiteral(" ");
+            continue;
+        }
+        try {
+            text = c->format(record, options);
+        } catch (const CDaoException& e) {
+            text.clear();
+            ReportReadError(e.GetDescription());
+        }
+        try {
+            style = c->style(record);
+        } catch (const CDaoException& e) {
+            ReportReadError(e.GetDescription());
+        }
     }
+    m_cells.row = row;
+    m_cells.nanometres = m_doc.m_bNanometres;
+    return &m_cells;
+}
+
+QString CResultModel::CellText(int row, int column)
+{
+    if (!ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column)))
+        return QStringLiteral(" ");
+    const RowCells* cells = Cells(row);
+    return cells ? cells->texts.value(column) : QString();
 }
 
 ResultColumns::CellStyle CResultModel::CellStyle(int row, int column)
 {
-    const ResultColumns::ResultColumn* c = ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column));
-    if (!c || !MoveTo(row))
+    if (!ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column)))
         return {};
-    try {
-        return c->style([this](const char* name) { return Field(name); });
-    } catch (const CDaoException& e) {
-        ReportReadError(e.GetDescription());
-        return {};
-    }
+    const RowCells* cells = Cells(row);
+    return cells ? cells->styles.value(column) : ResultColumns::CellStyle{};
 }
 
 bool CResultModel::LineAt(int row, double& wave, double& intensity, QString& element)

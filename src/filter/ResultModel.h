@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVector>
+#include <utility>
+#include <vector>
 
 class CTarvoDoc;
 
@@ -83,6 +85,19 @@ private:
         int mark = kNotSorted;
     };
 
+    // The texts and styles of the cells of the row read last: the view asks
+    // for a cell's text and colours one after the other, cell by cell along
+    // a row, and they come from one read of the row.
+    struct RowCells {
+        int row = -1;
+        bool nanometres = false;
+        QVector<QString> texts;
+        QVector<ResultColumns::CellStyle> styles;
+    };
+    // The cells of a row; null when the row cannot be read.
+    const RowCells* Cells(int row);
+    void DropCells() { m_cells.row = -1; }
+
     // Makes row the result set's current record; false when it cannot.
     bool MoveTo(int row) const;
     CDaoVariant Field(const char* name) const;
@@ -99,4 +114,8 @@ private:
     mutable bool m_bReadErrorShown = false;
     // Result-set field index of each field of the result's column list.
     QVector<int> m_anFieldIndex;
+    // The column-list index of each field name the formats asked for, by the
+    // address of the name (the formats name their fields by literals).
+    mutable std::vector<std::pair<const char*, int>> m_fieldOfName;
+    RowCells m_cells;
 };

@@ -9,6 +9,7 @@
 #include "views/GraphView.h"
 #include "views/NewResultView.h"
 
+#include <QMdiArea>
 #include <QPainter>
 #include <QPointer>
 #include <QSplitter>
@@ -19,6 +20,7 @@ namespace {
 const QList<int> kRowHeights = {185, 158, 200};
 const QList<int> kColumnWidths = {125, 415, 0};
 const QSize kLimitViewSize(578, 78);
+const QSize kFirstWindowSize(760, 600);
 
 const QColor kActiveOutline(64, 0, 64);
 const QColor kActiveLight(250, 250, 250);
@@ -191,6 +193,14 @@ int CChildFrame::PaneOf(const CView* view) const
         if (m_apViews[static_cast<size_t>(i)] == view)
             return i;
     return -1;
+}
+
+QSize CChildFrame::sizeHint() const
+{
+    const QMdiArea* area = mdiArea();
+    if (!area)
+        return kFirstWindowSize;
+    return (area->viewport()->size() * 3 / 4).expandedTo(kFirstWindowSize);
 }
 
 // --- rows ---

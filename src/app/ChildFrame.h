@@ -70,6 +70,10 @@ public:
     // The window became the active one (true) or stopped being it.
     void OnMDIActivate(bool active);
 
+    // A new window takes three quarters of the MDI area, and at least room
+    // for its rows and columns at their first sizes.
+    QSize sizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

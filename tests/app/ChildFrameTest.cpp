@@ -285,6 +285,9 @@ TEST_F(FilterTemplateTest, MakesFilterDocumentsInFilterWindows)
     EXPECT_EQ(frame->GetActiveDocument(), doc);
     EXPECT_EQ(doc->GetViews().size(), 5u);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Iron"));
+    // A new window has room for its panes at their first sizes.
+    const QSize area = m_main->MdiArea()->viewport()->size();
+    EXPECT_EQ(frame->size(), (area * 3 / 4).expandedTo(QSize(760, 600)).boundedTo(area));
     // The filter window's activation gave the lines pane its empty text.
     EXPECT_EQ(m_main->Pane(2)->text(), kEmptyLines);
 

@@ -100,7 +100,11 @@ CChildFrame::CChildFrame(CDocument* doc, QWidget* parent) : CMDIChildWnd(doc, pa
             });
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame()
+{
+    // The window's base deactivates it as it goes.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+}
 
 CView* CChildFrame::MakeEmptyPane(QWidget* parent)
 {

@@ -78,7 +78,7 @@ void CNewResultView::OnInitialUpdate()
         ConnectSelection();
     }
     setEnabled(false);
-    CWndView::OnInitialUpdate();
+    OnUpdate(nullptr, 0, nullptr);
 }
 
 void CNewResultView::ConnectSelection()
@@ -95,6 +95,12 @@ void CNewResultView::ConnectSelection()
 void CNewResultView::OnActivateView(bool, CView*, CView*)
 {
     viewport()->update();
+}
+
+void CNewResultView::OnUpdate(CView*, qintptr, QObject*)
+{
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
 }
 
 // --- the table's state from the document ---

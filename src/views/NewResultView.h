@@ -26,8 +26,10 @@ public:
     // The document's result model becomes the table's; the table is empty
     // and disabled until a search finds lines.
     void OnInitialUpdate() override;
-    // The whole table is redrawn when the frame makes it active or not.
+    // The whole table is redrawn when the frame makes it active or not, and
+    // on every update of the document.
     void OnActivateView(bool activate, CView* activated, CView* deactivated) override;
+    void OnUpdate(CView* sender, qintptr hint, QObject* hintObject) override;
 
     // --- IResultTableView ---
     void RestoreColumnOrder() override;

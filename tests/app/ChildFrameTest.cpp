@@ -303,6 +303,31 @@ TEST_F(FilterTemplateTest, MakesFilterDocumentsInFilterWindows)
     EXPECT_EQ(m_main->Pane(2)->text(), kEmptyLines);
 }
 
+TEST_F(FilterTemplateTest, ResultMessagesMarkTheActiveFiltersReportOutOfDate)
+{
+    CTarvoDoc* withReport = NewFilter(QStringLiteral("Iron"));
+    ASSERT_TRUE(withReport);
+    CTarvoDoc* without = NewFilter(QStringLiteral("Copper"));
+    ASSERT_TRUE(without);
+    QWidget report;
+    withReport->m_pReportFrame = &report;
+    m_main->MdiArea()->setActiveSubWindow(m_main->MdiArea()->subWindowList().first());
+    // Activation marks the report too; the messages are looked at alone.
+    withReport->m_bReportOutdated = false;
+    without->m_bReportOutdated = false;
+    EXPECT_EQ(SendProgramMessage(m_main.get(), UM_RESULTREORDERED), 0);
+    EXPECT_TRUE(withReport->m_bReportOutdated);
+    withReport->m_bReportOutdated = false;
+    EXPECT_EQ(SendProgramMessage(m_main.get(), UM_RESULTCHANGED), 0);
+    EXPECT_TRUE(withReport->m_bReportOutdated);
+
+    m_main->MdiArea()->setActiveSubWindow(m_main->MdiArea()->subWindowList().last());
+    without->m_bReportOutdated = false;
+    SendProgramMessage(m_main.get(), UM_RESULTCHANGED);
+    EXPECT_FALSE(without->m_bReportOutdated) << "a filter without a report has nothing to rebuild";
+    withReport->m_pReportFrame = nullptr;
+}
+
 TEST_F(FilterTemplateTest, ActivateFilterWindowRestoresAMinimisedFilterWindow)
 {
     ASSERT_TRUE(NewFilter(QStringLiteral("Iron [Metals - Inclusive]")));

@@ -19,8 +19,9 @@
 namespace {
 constexpr int kPageRows = 40;
 constexpr int kPages = 1000;
-// The cell roles the table's delegate asks for each cell it draws.
-constexpr int kRoles[] = {Qt::DisplayRole, Qt::ForegroundRole, Qt::BackgroundRole};
+// The roles the table's delegate asks of a cell it draws, in one request.
+constexpr int kRoles[] = {Qt::FontRole,       Qt::TextAlignmentRole, Qt::ForegroundRole, Qt::CheckStateRole,
+                          Qt::DecorationRole, Qt::DisplayRole,       Qt::BackgroundRole};
 
 // The big lines database, a new filters database and a document that applied
 // an Exclusive filter of no ticked element over the whole of WaveLengths.
@@ -128,15 +129,14 @@ void BM_ResultPageRandom(benchmark::State& state)
     CResultModel& model = b.doc->ResultModel();
     const int columns = model.columnCount();
     qsizetype chars = 0;
+    std::vector<QModelRoleData> cell(std::begin(kRoles), std::end(kRoles));
     for (auto _ : state) {
         for (int first : b.pageStarts)
             for (int row = first; row < first + kPageRows; ++row)
                 for (int column = 0; column < columns; ++column) {
-                    const QModelIndex index = model.index(row, column);
-                    for (int role : kRoles) {
-                        const QVariant v = model.data(index, role);
-                        chars += role == Qt::DisplayRole ? v.toString().size() : 1;
-                    }
+                    model.multiData(model.index(row, column), cell);
+                    for (const QModelRoleData& d : cell)
+                        chars += d.role() == Qt::DisplayRole ? d.data().toString().size() : d.data().isValid();
                 }
     }
     benchmark::DoNotOptimize(chars);

@@ -328,19 +328,69 @@ QVariant CResultModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_nRowCount || index.column() >= m_columns.size())
         return {};
+    return CellData(index.row(), index.column(), role);
+}
+
+void CResultModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // The view asks for all roles of a cell at once: the cell's row is
+    // looked up once for its text and its colours.
+    const bool valid = index.isValid() && index.row() < m_nRowCount && index.column() < m_columns.size();
+    const int column = index.column();
+    const bool inLayout = valid && ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column)) != nullptr;
+    const RowCells* cells = nullptr;
+    bool looked = false;
+    const auto style = [&]() -> ResultColumns::CellStyle {
+        if (!looked) {
+            cells = inLayout ? const_cast<CResultModel*>(this)->Cells(index.row()) : nullptr;
+            looked = true;
+        }
+        return cells ? cells->styles.value(column) : ResultColumns::CellStyle{};
+    };
+    for (QModelRoleData& roleData : roleDataSpan) {
+        if (!valid) {
+            roleData.clearData();
+            continue;
+        }
+        switch (roleData.role()) {
+        case Qt::DisplayRole:
+            if (!inLayout) {
+                roleData.setData(QStringLiteral(" "));
+            } else {
+                style();
+                roleData.setData(cells ? cells->texts.value(column) : QString());
+            }
+            break;
+        case Qt::ForegroundRole:
+            roleData.setData(ResultColumns::ColourOf(m_bEnabled ? style().text : ResultColumns::CellColour::Black));
+            break;
+        case Qt::BackgroundRole:
+            if (!m_bEnabled)
+                roleData.setData(DisabledBackground());
+            else
+                roleData.setData(style().markedRow ? ResultColumns::MarkedRowBackground() : QColor(Qt::white));
+            break;
+        default:
+            roleData.clearData();
+            break;
+        }
+    }
+}
+
+QVariant CResultModel::CellData(int row, int column, int role) const
+{
     auto* self = const_cast<CResultModel*>(this);
     switch (role) {
     case Qt::DisplayRole:
-        return self->CellText(index.row(), index.column());
+        return self->CellText(row, column);
     case Qt::ForegroundRole:
         if (!m_bEnabled)
             return ResultColumns::ColourOf(ResultColumns::CellColour::Black);
-        return ResultColumns::ColourOf(self->CellStyle(index.row(), index.column()).text);
+        return ResultColumns::ColourOf(self->CellStyle(row, column).text);
     case Qt::BackgroundRole:
         if (!m_bEnabled)
             return DisabledBackground();
-        return self->CellStyle(index.row(), index.column()).markedRow ? ResultColumns::MarkedRowBackground()
-                                                                      : QColor(Qt::white);
+        return self->CellStyle(row, column).markedRow ? ResultColumns::MarkedRowBackground() : QColor(Qt::white);
     default:
         return {};
     }

@@ -72,6 +72,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 signals:
@@ -97,6 +98,9 @@ private:
     // The cells of a row; null when the row cannot be read.
     const RowCells* Cells(int row);
     void DropCells() { m_cells.row = -1; }
+
+    // A role of a cell inside the table.
+    QVariant CellData(int row, int column, int role) const;
 
     // Makes row the result set's current record; false when it cannot.
     bool MoveTo(int row) const;

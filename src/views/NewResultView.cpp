@@ -379,7 +379,11 @@ void CNewResultView::RestoreColumnWidths()
         int others = 0;
         for (int i = 0; i < n - 1; ++i)
             others += m_pHeader->sectionSize(i);
-        const int rest = viewport()->width() - others;
+        int available = viewport()->width();
+        // The rows about to need the vertical scroll bar take its width.
+        if (!verticalScrollBar()->isVisible() && verticalHeader()->length() > viewport()->height())
+            available -= verticalScrollBar()->sizeHint().width();
+        const int rest = available - others;
         if (rest > m_pHeader->sectionSize(n - 1))
             m_pHeader->resizeSection(n - 1, rest);
     }

@@ -1,16 +1,47 @@
 #include "app/DocTemplates.h"
 
+#include "app/ChildFrame.h"
+#include "app/TarvoApp.h"
+#include "filter/TarvoDoc.h"
 #include "platform/DocTemplate.h"
+#include "platform/ResourceString.h"
 #include "reports/ReportDoc.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportView.h"
 #include "resources/ResourceIds.h"
+#include "views/ElementView.h"
+#include "views/LimitView.h"
+#include "views/LocalView.h"
 
 #include <QMdiArea>
 
+namespace {
+// The views of the filter window's top row.
+FilterPaneFactory FilterPanes()
+{
+    FilterPaneFactory panes;
+    panes.makeElementView = [](QWidget* parent) -> CView* { return new CElementView(parent); };
+    panes.makeLimitView = [](QWidget* parent) -> CView* { return new CLimitView(parent); };
+    panes.makeLocalView = [](QWidget* parent) -> CView* { return new CLocalView(parent); };
+    return panes;
+}
+} // namespace
+
 std::unique_ptr<CDocTemplate> MakeFilterTemplate()
 {
-    return nullptr;
+    auto filters = std::make_unique<CDocTemplate>(
+        IDR_TARVOTYPE,
+        []() -> std::unique_ptr<CDocument> {
+            CTarvoApp* app = TarvoApp();
+            if (!app)
+                return nullptr;
+            return std::make_unique<CTarvoDoc>(*app);
+        },
+        [](CDocument* doc) -> CMDIChildWnd* { return CChildFrame::Create(doc, FilterPanes()); });
+    // New filters are titled "Tarvolin1", ...; the document turns the
+    // product name into "Filter".
+    filters->SetDocName(LoadResString(IDS_PRODUCT_NAME));
+    return filters;
 }
 
 std::unique_ptr<CDocTemplate> MakeReportTemplate()

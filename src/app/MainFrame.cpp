@@ -1,6 +1,6 @@
 #include "app/MainFrame.h"
 
-#include "app/FilterDocument.h"
+#include "filter/FilterDocument.h"
 #include "app/GroupsCommand.h"
 #include "app/TarvoApp.h"
 #include "filter/TarvoDoc.h"

@@ -188,6 +188,8 @@ int CTarvoApp::GetOpenFilterCount(int groupId) const
 
 IFilterDialogs* CTarvoApp::FilterDialogs()
 {
+    if (m_pFilterDialogsOverride)
+        return m_pFilterDialogsOverride;
     if (!m_pFilterDialogs)
         m_pFilterDialogs = std::make_unique<CFilterDialogRunner>(*this, [this] { return MainFrame(); });
     return m_pFilterDialogs.get();

@@ -111,6 +111,9 @@ public:
     int GetOpenFilterCount(int groupId) const override;
     // The filter dialogs over the main window.
     IFilterDialogs* FilterDialogs() override;
+    // The filter dialogs documents use; the real ones unless a test set
+    // others (null: the real ones again).
+    void SetFilterDialogs(IFilterDialogs* dialogs) { m_pFilterDialogsOverride = dialogs; }
 
     // --- databases (data/AppDatabases.cpp) ---
     QString ProgramFolder() const { return m_strProgramFolder; }
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<CAppDatabases> m_pDatabases;
     std::unique_ptr<CFilterDialogRunner> m_pFilterDialogs;
+    IFilterDialogs* m_pFilterDialogsOverride = nullptr;
     QString m_strProgramFolder;
     QString m_strProgramFile;
     QString m_astrPanes[3];

@@ -3,7 +3,9 @@
 #include "platform/Helpers.h"
 #include "platform/dao/DaoVariant.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace ResultColumns {
 
@@ -62,9 +64,30 @@ void JoinParts(QString& first, QString& second, const QString& sep)
         first = first.isEmpty() ? QStringLiteral("-") + sep : first + sep;
 }
 
-QString Padded(const char* format, const QString& text)
+// printf's "%.<decimals>f" of v, with the decimal point "." whatever the
+// locale; cells are made by the hundred thousand, so not through asprintf.
+QString Fixed(double v, int decimals)
 {
-    return QString::asprintf(format, text.toLatin1().constData());
+    // A negative zero is written without its sign, as asprintf writes it.
+    if (v == 0.0)
+        v = 0.0;
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return QString::asprintf("%.*f", decimals, v);
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+// printf's "%-<width>s": the text, then blanks up to the width.
+QString LeftJustified(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '));
+}
+
+// printf's " %<width>s" of the text's Latin-1 bytes.
+QString Padded(int width, const QString& text)
+{
+    return QLatin1Char(' ') + QString::fromLatin1(text.toLatin1()).rightJustified(width, QLatin1Char(' '));
 }
 
 // --- LayoutByWavelengths ---
@@ -91,7 +114,7 @@ QString WlIonisation(const FieldReader& r, const FormatOptions&)
     if (!b.isEmpty() && !IsSet(r("Ion_Rely2")))
         b += QLatin1Char('*');
     JoinParts(a, b, QStringLiteral(","));
-    return Padded(" %8s", a + QLatin1Char(' ') + b);
+    return Padded(8, a + QLatin1Char(' ') + b);
 }
 
 QString WlArc(const FieldReader& r, const FormatOptions&)
@@ -158,13 +181,13 @@ QString ElIonisation(const FieldReader& r, const FormatOptions&)
     const QString sep = QStringLiteral(",");
     JoinParts(b, c, sep);
     JoinParts(a, b, sep);
-    return Padded(" %8s", a + QLatin1Char(' ') + b + QLatin1Char(' ') + c);
+    return Padded(8, a + QLatin1Char(' ') + b + QLatin1Char(' ') + c);
 }
 
 QString Energy(const CDaoVariant& v)
 {
     const double e = v.toDouble();
-    return e == 0.0 ? QString() : QString::asprintf("%.2f", e);
+    return e == 0.0 ? QString() : Fixed(e, 2);
 }
 
 QString ElExcitation(const FieldReader& r, const FormatOptions&)
@@ -175,20 +198,20 @@ QString ElExcitation(const FieldReader& r, const FormatOptions&)
     const QString sep = QStringLiteral("; ");
     JoinParts(b, c, sep);
     JoinParts(a, b, sep);
-    return Padded(" %20s", a + QLatin1Char(' ') + b + QLatin1Char(' ') + c);
+    return Padded(20, a + QLatin1Char(' ') + b + QLatin1Char(' ') + c);
 }
 
 QString ElBright(const FieldReader& r, const FormatOptions&)
 {
     const double v = r("Bright").toDouble();
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) <= 2147483647.0)
-        return QString::asprintf("  %-12i", static_cast<int>(v));
-    return QString::asprintf("  %-12.1f", v);
+        return QStringLiteral("  ") + LeftJustified(QString::number(static_cast<int>(v)), 12);
+    return QStringLiteral("  ") + LeftJustified(Fixed(v, 1), 12);
 }
 
 QString ElE1(const FieldReader& r, const FormatOptions&)
 {
-    return Doubled(QString::asprintf(" %-6.2f", r("E1").toDouble()));
+    return Doubled(QLatin1Char(' ') + LeftJustified(Fixed(r("E1").toDouble(), 2), 6));
 }
 
 QString ElSource(const FieldReader& r, const FormatOptions& o)
@@ -324,14 +347,16 @@ QColor MarkedRowBackground()
 
 QString FormatWave(double wave, bool nanometres)
 {
-    return Doubled(nanometres ? QString::asprintf(" %-11.3f", wave) : QString::asprintf(" %-12.2f", wave));
+    // " %-11.3f" in nanometres, " %-12.2f" in Angstroms.
+    const QString number = nanometres ? LeftJustified(Fixed(wave, 3), 11) : LeftJustified(Fixed(wave, 2), 12);
+    return Doubled(QLatin1Char(' ') + number);
 }
 
 QString FormatInteger(const CDaoVariant& value)
 {
     if (value.isNull())
         return QStringLiteral(" - ");
-    return QString::asprintf(" %-i ", value.toInt());
+    return QLatin1Char(' ') + QString::number(value.toInt()) + QLatin1Char(' ');
 }
 
 } // namespace ResultColumns

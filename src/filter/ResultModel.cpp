@@ -29,6 +29,8 @@ bool CResultModel::ResetTable(bool deleteColumns)
     if (deleteColumns)
         m_columns.clear();
     m_bReadErrorShown = false;
+    DropCells();
+    m_fieldOfName.clear();
     endResetModel();
     return true;
 }
@@ -52,6 +54,7 @@ void CResultModel::FillTable(bool createColumns)
     MapFields();
     m_nCurrentRecord = -1;
     m_bReadErrorShown = false;
+    DropCells();
     try {
         m_nRowCount = static_cast<int>(rs->GetRecordCount());
     } catch (const CDaoException& e) {
@@ -65,6 +68,7 @@ void CResultModel::MapFields()
 {
     const auto& fields = ResultColumns::Fields(ResultByWavelengths());
     m_anFieldIndex.fill(-1, static_cast<int>(fields.size()));
+    m_fieldOfName.clear();
     CDaoRecordset* rs = m_doc.m_pResultSet.get();
     if (!rs || !rs->IsOpen())
         return;
@@ -125,6 +129,11 @@ bool CResultModel::MoveTo(int row) const
     if (!rs || !rs->IsOpen() || row < 0 || row >= m_nRowCount)
         return false;
     try {
+        // The set's own position counts: the document moves the set too (the
+        // graph's points, locating a line), and a cell read in between, when
+        // the table paints, must not take a stale position for the set's.
+        const long current = rs->GetAbsolutePosition();
+        m_nCurrentRecord = current >= 0 ? static_cast<int>(current) : -1;
         if (m_nCurrentRecord < 0) {
             rs->SetAbsolutePosition(row);
             m_nCurrentRecord = row;
@@ -143,16 +152,23 @@ bool CResultModel::MoveTo(int row) const
 
 CDaoVariant CResultModel::Field(const char* name) const
 {
-    const auto& fields = ResultColumns::Fields(ResultByWavelengths());
-    for (size_t f = 0; f < fields.size(); ++f) {
-        if (std::strcmp(fields[f].name, name) != 0)
-            continue;
-        const int i = f < static_cast<size_t>(m_anFieldIndex.size()) ? m_anFieldIndex[static_cast<int>(f)] : -1;
-        if (i < 0)
-            return {};
-        return m_doc.m_pResultSet->GetFieldValue(i);
+    int f = -1;
+    for (const auto& [known, index] : m_fieldOfName)
+        if (known == name) {
+            f = index;
+            break;
+        }
+    if (f < 0) {
+        const auto& fields = ResultColumns::Fields(ResultByWavelengths());
+        for (size_t i = 0; i < fields.size() && f < 0; ++i)
+            if (std::strcmp(fields[i].name, name) == 0)
+                f = static_cast<int>(i);
+        m_fieldOfName.emplace_back(name, f);
     }
-    return {};
+    const int i = f >= 0 && f < m_anFieldIndex.size() ? m_anFieldIndex[f] : -1;
+    if (i < 0)
+        return {};
+    return m_doc.m_pResultSet->GetFieldValue(i);
 }
 
 void CResultModel::ReportReadError(const QString& description) const
@@ -163,35 +179,78 @@ void CResultModel::ReportReadError(const QString& description) const
     AfxMessageBox(description, MB_ICONWARNING);
 }
 
-QString CResultModel::CellText(int row, int column)
+const CResultModel::RowCells* CResultModel::Cells(int row)
 {
-    const ResultColumns::ResultColumn* c = ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column));
-    if (!c)
-        return QStringLiteral(" ");
+    if (m_cells.row == row && m_cells.nanometres == m_doc.m_bNanometres)
+        return &m_cells;
+    m_cells.row = -1;
     if (!MoveTo(row))
-        return QString();
+        return nullptr;
+    const bool byWavelengths = ResultByWavelengths();
     ResultColumns::FormatOptions options;
     options.nanometres = m_doc.m_bNanometres;
     options.formatSource = [this](QString& text) { m_doc.FormatSource(text); };
-    try {
-        return c->format([this](const char* name) { return Field(name); }, options);
-    } catch (const CDaoException& e) {
-        ReportReadError(e.GetDescription());
-        return QString();
+    const ResultColumns::FieldReader record = [this](const char* name) { return Field(name); };
+    const int columns = static_cast<int>(m_columns.size());
+    m_cells.texts.resize(columns);
+    m_cells.styles.resize(columns);
+    for (int column = 0; column < columns; ++column) {
+        QString& text = m_cells.texts[column];
+        ResultColumns::CellStyle& style = m_cells.styles[column];
+        style = {};
+        const ResultColumns::ResultColumn* c = ResultColumns::Column(byWavelengths, LayoutIndex(column));
+        if (!c) {
+            text = QStringLiteral(" ");
+            continue;
+        }
+        try {
+            text = c->format(record, options);
+        } catch (const CDaoException& e) {
+            text.clear();
+            ReportReadError(e.GetDescription());
+        }
+        try {
+            style = c->style(record);
+        } catch (const CDaoException& e) {
+            ReportReadError(e.GetDescription());
+        }
     }
+    m_cells.row = row;
+    m_cells.nanometres = m_doc.m_bNanometres;
+    return &m_cells;
+}
+
+QString CResultModel::CellText(int row, int column)
+{
+    if (!ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column)))
+        return QStringLiteral(" ");
+    const RowCells* cells = Cells(row);
+    return cells ? cells->texts.value(column) : QString();
 }
 
 ResultColumns::CellStyle CResultModel::CellStyle(int row, int column)
 {
-    const ResultColumns::ResultColumn* c = ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column));
-    if (!c || !MoveTo(row))
+    if (!ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column)))
         return {};
+    const RowCells* cells = Cells(row);
+    return cells ? cells->styles.value(column) : ResultColumns::CellStyle{};
+}
+
+bool CResultModel::LineAt(int row, double& wave, double& intensity, QString& element)
+{
+    if (!MoveTo(row))
+        return false;
     try {
-        return c->style([this](const char* name) { return Field(name); });
+        const CDaoVariant w = Field("Wave");
+        const CDaoVariant y = Field(ResultByWavelengths() ? "Arc" : "Bright");
+        wave = w.isEmpty() ? 0.0 : w.toDouble();
+        intensity = y.isEmpty() ? 0.0 : y.toDouble();
+        element = Field("Element").toString().trimmed();
     } catch (const CDaoException& e) {
         ReportReadError(e.GetDescription());
-        return {};
+        return false;
     }
+    return true;
 }
 
 int CResultModel::GetSortMark(int column) const
@@ -269,19 +328,69 @@ QVariant CResultModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_nRowCount || index.column() >= m_columns.size())
         return {};
+    return CellData(index.row(), index.column(), role);
+}
+
+void CResultModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // The view asks for all roles of a cell at once: the cell's row is
+    // looked up once for its text and its colours.
+    const bool valid = index.isValid() && index.row() < m_nRowCount && index.column() < m_columns.size();
+    const int column = index.column();
+    const bool inLayout = valid && ResultColumns::Column(ResultByWavelengths(), LayoutIndex(column)) != nullptr;
+    const RowCells* cells = nullptr;
+    bool looked = false;
+    const auto style = [&]() -> ResultColumns::CellStyle {
+        if (!looked) {
+            cells = inLayout ? const_cast<CResultModel*>(this)->Cells(index.row()) : nullptr;
+            looked = true;
+        }
+        return cells ? cells->styles.value(column) : ResultColumns::CellStyle{};
+    };
+    for (QModelRoleData& roleData : roleDataSpan) {
+        if (!valid) {
+            roleData.clearData();
+            continue;
+        }
+        switch (roleData.role()) {
+        case Qt::DisplayRole:
+            if (!inLayout) {
+                roleData.setData(QStringLiteral(" "));
+            } else {
+                style();
+                roleData.setData(cells ? cells->texts.value(column) : QString());
+            }
+            break;
+        case Qt::ForegroundRole:
+            roleData.setData(ResultColumns::ColourOf(m_bEnabled ? style().text : ResultColumns::CellColour::Black));
+            break;
+        case Qt::BackgroundRole:
+            if (!m_bEnabled)
+                roleData.setData(DisabledBackground());
+            else
+                roleData.setData(style().markedRow ? ResultColumns::MarkedRowBackground() : QColor(Qt::white));
+            break;
+        default:
+            roleData.clearData();
+            break;
+        }
+    }
+}
+
+QVariant CResultModel::CellData(int row, int column, int role) const
+{
     auto* self = const_cast<CResultModel*>(this);
     switch (role) {
     case Qt::DisplayRole:
-        return self->CellText(index.row(), index.column());
+        return self->CellText(row, column);
     case Qt::ForegroundRole:
         if (!m_bEnabled)
             return ResultColumns::ColourOf(ResultColumns::CellColour::Black);
-        return ResultColumns::ColourOf(self->CellStyle(index.row(), index.column()).text);
+        return ResultColumns::ColourOf(self->CellStyle(row, column).text);
     case Qt::BackgroundRole:
         if (!m_bEnabled)
             return DisabledBackground();
-        return self->CellStyle(index.row(), index.column()).markedRow ? ResultColumns::MarkedRowBackground()
-                                                                      : QColor(Qt::white);
+        return self->CellStyle(row, column).markedRow ? ResultColumns::MarkedRowBackground() : QColor(Qt::white);
     default:
         return {};
     }

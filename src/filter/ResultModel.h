@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVector>
+#include <utility>
+#include <vector>
 
 class CTarvoDoc;
 
@@ -47,6 +49,10 @@ public:
     // Cell text and style at a row, read from the result set.
     QString CellText(int row, int column);
     ResultColumns::CellStyle CellStyle(int row, int column);
+    // The line of a row as the graph holds it: its wavelength, its intensity
+    // (Arc or Bright by the result's table; 0 when empty) and its element.
+    // False when the row cannot be read.
+    bool LineAt(int row, double& wave, double& intensity, QString& element);
 
     // --- sorting ---
     int GetSortMark(int column) const;
@@ -66,6 +72,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 signals:
@@ -78,6 +85,22 @@ private:
         QString caption;
         int mark = kNotSorted;
     };
+
+    // The texts and styles of the cells of the row read last: the view asks
+    // for a cell's text and colours one after the other, cell by cell along
+    // a row, and they come from one read of the row.
+    struct RowCells {
+        int row = -1;
+        bool nanometres = false;
+        QVector<QString> texts;
+        QVector<ResultColumns::CellStyle> styles;
+    };
+    // The cells of a row; null when the row cannot be read.
+    const RowCells* Cells(int row);
+    void DropCells() { m_cells.row = -1; }
+
+    // A role of a cell inside the table.
+    QVariant CellData(int row, int column, int role) const;
 
     // Makes row the result set's current record; false when it cannot.
     bool MoveTo(int row) const;
@@ -95,4 +118,8 @@ private:
     mutable bool m_bReadErrorShown = false;
     // Result-set field index of each field of the result's column list.
     QVector<int> m_anFieldIndex;
+    // The column-list index of each field name the formats asked for, by the
+    // address of the name (the formats name their fields by literals).
+    mutable std::vector<std::pair<const char*, int>> m_fieldOfName;
+    RowCells m_cells;
 };

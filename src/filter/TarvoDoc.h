@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filter/FilterDocument.h"
 #include "filter/ElementEntryArray.h"
 #include "filter/FilterCriteria.h"
 #include "filter/TarvoViews.h"
@@ -26,7 +27,7 @@ class QWidget;
 // A filter: its criteria, its elements with their own wavelength windows,
 // the result table's column layout and, after a search, the result set over
 // temporary tables of the filters database.
-class CTarvoDoc : public CDocument {
+class CTarvoDoc : public CDocument, public IFilterDocument {
     Q_OBJECT
 public:
     static constexpr int kColumns = 30;
@@ -124,6 +125,13 @@ public:
     // Closes the result set and drops the temporary tables; run when the
     // document closes.
     void ReleaseResult();
+
+    // --- what the filter window and the main window ask (TarvoDocWindow.cpp) ---
+    // The result model's cells and the result table's window follow the state.
+    void EnableResultTable(bool enable);
+    // The found lines changed or were reordered: a report of the filter no
+    // longer shows them as they are.
+    void OnResultChanged(bool rebuild) override;
 
     // --- members, in the order of the filter's data model ---
     bool m_bReportMenuBuilt = false;
@@ -236,7 +244,6 @@ private:
     bool IndexWaveColumn(const QString& table);
     // The search's column names, joined by ", ".
     QString ResultFieldNames() const;
-    void EnableResultTable(bool enable);
 
     // The rows of table Source as the criteria form lists them ("%s - %s"),
     // in the form's order, for a document shown without its form.

@@ -18,11 +18,15 @@ CMDIChildWnd::CMDIChildWnd(CDocument* doc, QWidget* parent) : QMdiSubWindow(pare
     }
     // A click or tab into a view makes it the frame's active view.
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
+        m_focusConnection =
+            connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
 }
 
 CMDIChildWnd::~CMDIChildWnd()
 {
+    // The views go with the window's base: the focus they give up must not
+    // reach this half-destroyed frame.
+    disconnect(m_focusConnection);
     if (CDocument* doc = GetActiveDocument())
         doc->UnregisterFrame(this);
     RequestCommandRefresh();

@@ -23,6 +23,7 @@ protected:
 
 private:
     void FollowFocus(QWidget* now);
+    QMetaObject::Connection m_focusConnection;
     bool m_bForceClose = false;
     bool m_bInClose = false;
 };

@@ -54,6 +54,9 @@ const std::map<unsigned, const char*> kPopups = {
     {HID_REPORT_VIEW,
      "The report of a filter window, filled from its template. Select and copy text; click the right mouse "
      "button to choose another template. The report cannot be edited."},
+    {HID_RESULT_VIEW,
+     "The lines the filter found. Click a column header to sort by it, hold Ctrl and click several headers to "
+     "sort by them, drag a header to move its column. The selected line is marked in the graph."},
     // Controls.
     {HID_BASE_CONTROL + IDC_USER_NAME, "Your user name. The name you last logged on with is offered."},
     {HID_BASE_CONTROL + IDC_PASSWORD, "Your password. Letters are case-sensitive."},

@@ -183,6 +183,12 @@ constexpr unsigned IDR_MAINFRAME = 128;
 constexpr unsigned IDR_REPORTTYPE = 130;
 constexpr unsigned IDI_LOGON = 144;
 constexpr unsigned IDI_NEW_USER = 147;
+// Filter documents: the template, the filter window's icon and help topic.
+constexpr unsigned IDR_TARVOTYPE = 129;
+// The result table's row picture (a small table) and its header's sort
+// arrows (up, then down).
+constexpr unsigned IDB_RESULT_ROW = 179;
+constexpr unsigned IDB_SORT_ARROWS = 185;
 // The element menu of the periodic table (ID_GENERAL_PROPERTIES ...).
 constexpr unsigned IDR_ELEMENTMENU = 209;
 // The context menu of the local wavelength windows.
@@ -383,3 +389,4 @@ constexpr unsigned HID_ELEMENT_VIEW = HID_BASE_RESOURCE + IDD_ELEMENT_VIEW;
 constexpr unsigned HID_LOCAL_VIEW = HID_BASE_RESOURCE + 0x78;
 // The report view.
 constexpr unsigned HID_REPORT_VIEW = HID_BASE_RESOURCE + 0x76;
+constexpr unsigned HID_RESULT_VIEW = HID_BASE_RESOURCE + 0x79;

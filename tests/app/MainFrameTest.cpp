@@ -3,7 +3,7 @@
 #include "app/MainFrame.h"
 #include "Fixture.h"
 #include "MessageBoxRecorder.h"
-#include "app/FilterDocument.h"
+#include "filter/FilterDocument.h"
 #include "app/TarvoApp.h"
 #include "data/LinesInfo.h"
 #include "filter/TarvoDoc.h"

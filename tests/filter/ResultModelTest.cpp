@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QMap>
+#include <limits>
 
 namespace {
 
@@ -74,7 +75,9 @@ const CellCase kCellCases[] = {
      {{{"Ionisation", CDaoVariant::Byte(16)}, {"Ion_Rely1", CDaoVariant::Byte(1)}}},
      false,
      "      16 "},
+    {"WaveWiderThanItsField", true, 1, {{{"Wave", CDaoVariant::Double(12345678901.5)}}}, false, "  12345678901.50"},
     {"ArcNull", true, 3, {}, false, " - "},
+    {"ArcNegative", true, 3, {{{"Arc", CDaoVariant::Long(-5)}}}, false, " -5 "},
     {"ArcWide", true, 3, {{{"Arc", CDaoVariant::Long(80000)}}}, false, " 80000 "},
     {"SnoskaLeadingBlanks", true, 6, {{{"Snoska", "  NIST L11631"}}}, false, "NIST L11631"},
     {"ThreeStages",
@@ -94,6 +97,7 @@ const CellCase kCellCases[] = {
     {"BrightWhole", false, 4, {{{"Bright", CDaoVariant::Double(150)}}}, false, "  150         "},
     {"BrightFraction", false, 4, {{{"Bright", CDaoVariant::Double(12.34)}}}, false, "  12.3        "},
     {"BrightNull", false, 4, {}, false, "  0           "},
+    {"BrightBeyondAnInteger", false, 4, {{{"Bright", CDaoVariant::Double(3e9)}}}, false, "  3000000000.0"},
     {"E1BlanksDoubled", false, 5, {{{"E1", CDaoVariant::Double(1.5)}}}, false, "  1.50    "},
     {"SourceFormatted", false, 6, {{{"Source", "Hg"}}}, false, "(Hg)  -  lamp"},
     {"SourceEmpty", false, 6, {}, false, ""},
@@ -101,6 +105,18 @@ const CellCase kCellCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ResultCellFormat, ::testing::ValuesIn(kCellCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The wavelength format is printf's, whatever the value: rounding, signs and
+// numbers of any length.
+TEST(ResultCellFormat, WavelengthsAsPrintfFormatsThem)
+{
+    const auto doubled = [](QString s) { return s.replace(QLatin1Char(' '), QLatin1String("  ")); };
+    for (double v : {0.005, 0.015, 2.675, 1.0005, 2288.0185, 1e-7, -0.0, -0.001, -0.0004, -3.14159, 1e21, 252381.1983,
+                     std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(ResultColumns::FormatWave(v, false), doubled(QString::asprintf(" %-12.2f", v))) << v;
+        EXPECT_EQ(ResultColumns::FormatWave(v, true), doubled(QString::asprintf(" %-11.3f", v))) << v;
+    }
+}
 
 TEST(ResultCellStyle, ColoursByLayout)
 {
@@ -192,6 +208,31 @@ TEST_F(ResultModelFixture, CellsReadFromTheResultSetInAnyOrder)
     EXPECT_EQ(Cell(1, 3).trimmed(), QStringLiteral("500"));
     EXPECT_FALSE(Model().data(Model().index(7, 0)).isValid());
     EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// The view asks for a cell's roles in one request; the answers are those of
+// data(), enabled and disabled, in the rows' order and across them.
+TEST_F(ResultModelFixture, ManyRolesAtOnceAnswerAsOneAtATime)
+{
+    Apply();
+    const std::vector<int> roles = {Qt::FontRole,       Qt::TextAlignmentRole, Qt::ForegroundRole, Qt::CheckStateRole,
+                                    Qt::DecorationRole, Qt::DisplayRole,       Qt::BackgroundRole, Qt::ToolTipRole};
+    for (bool enabled : {true, false}) {
+        Model().SetTableEnabled(enabled);
+        for (int r : {0, 6, 3, 4, 1}) {
+            for (int c = 0; c < Model().columnCount(); ++c) {
+                const QModelIndex index = Model().index(r, c);
+                std::vector<QModelRoleData> cell(roles.begin(), roles.end());
+                Model().multiData(index, cell);
+                for (const QModelRoleData& d : cell)
+                    EXPECT_EQ(d.data(), Model().data(index, d.role())) << r << "," << c << " role " << d.role();
+            }
+        }
+    }
+    std::vector<QModelRoleData> outside(roles.begin(), roles.end());
+    Model().multiData(QModelIndex(), outside);
+    for (const QModelRoleData& d : outside)
+        EXPECT_FALSE(d.data().isValid());
 }
 
 TEST_F(ResultModelFixture, DisabledTableIsGreyAndBlack)

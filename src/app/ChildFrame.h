@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/MdiChildWnd.h"
+
+#include <QList>
+#include <array>
+#include <functional>
+
+class CGraphView;
+class CNewResultView;
+class CView;
+class QPainter;
+class QSplitter;
+
+// The views of a filter window's top row, as the document template makes
+// them: each function makes its view with the view's window a child of
+// parent, or returns null when it cannot.
+struct FilterPaneFactory {
+    using MakeView = std::function<CView*(QWidget* parent)>;
+    MakeView makeElementView; // the element list (left)
+    MakeView makeLimitView;   // the criteria form (middle), 578 x 78 at first
+    MakeView makeLocalView;   // the local limits (right)
+};
+
+// The window of a filter document: two splitters holding five views, in the
+// order of the document's view list: the element list, the criteria form and
+// the local limits side by side on top, the result table in the middle and
+// the line graph at the bottom. The middle and bottom rows are kept equally
+// high, the active view is outlined, and a change of the filter's settings
+// greys the result table and the graph until the next search.
+class CChildFrame : public CMDIChildWnd {
+    Q_OBJECT
+public:
+    // Pane indices, the same as the document's view indices.
+    static constexpr int kPanes = 5;
+
+    // The window with its panes for doc; null, with nothing left behind,
+    // when a pane cannot be made.
+    static CChildFrame* Create(CDocument* doc, const FilterPaneFactory& panes, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    // A pane that shows nothing (for a view not given).
+    static CView* MakeEmptyPane(QWidget* parent);
+
+    QSplitter* OuterSplitter() const { return m_wndOuterSplitter; }
+    QSplitter* InnerSplitter() const { return m_wndInnerSplitter; }
+    // The view of a pane (0 to 4), null outside.
+    CView* PaneView(int pane) const;
+    CNewResultView* ResultView() const;
+    CGraphView* GraphView() const;
+    // The pane index of a view of this window, -1 for another.
+    int PaneOf(const CView* view) const;
+
+    // Row heights after the middle and bottom rows were made equally high:
+    // the middle row (a + b) / 2, the bottom row the rest.
+    static QList<int> EqualisedRows(const QList<int>& rows);
+    void EqualiseRows();
+
+    // The inner outline of the active view, drawn by a view that wants one
+    // inside its own window: a 3-D rectangle 1 pixel inside the window's
+    // rectangle. Every pane also has a 1-pixel margin in which the frame
+    // draws the outer outline of the active view.
+    void DrawPaneFrame(CView* view, QPainter& painter) const;
+
+    void SetActiveView(CView* view, bool notify = true) override;
+
+    // Program messages.
+    qintptr OnNextPane(const CView* sender, bool previous);
+    qintptr OnFilterChanged();
+    // The window became the active one (true) or stopped being it.
+    void OnMDIActivate(bool active);
+
+    // A new window takes three quarters of the MDI area, and at least room
+    // for its rows and columns at their first sizes.
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    explicit CChildFrame(CDocument* doc, QWidget* parent);
+    bool OnCreateClient(const FilterPaneFactory& panes);
+    // Makes the view of a pane inside its margin cell; false on failure.
+    bool AddPane(int pane, QSplitter* splitter, const FilterPaneFactory::MakeView& make);
+    void BuildMessageMap();
+    // The next or previous pane in the window's order, as a view without a
+    // pane command of its own gets it.
+    void ActivateNextPane(bool previous);
+    void UpdatePaneBorder(const CView* view);
+
+    QSplitter* m_wndOuterSplitter = nullptr;
+    QSplitter* m_wndInnerSplitter = nullptr;
+    std::array<CView*, kPanes> m_apViews{};
+    std::array<QWidget*, kPanes> m_apCells{};
+};

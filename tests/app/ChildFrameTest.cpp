@@ -1,0 +1,360 @@
+// The filter window: its panes and splitters, the equal middle and bottom
+// rows, the active pane's outline, the pane messages, a change of the
+// filter's settings, activation and the lines pane, closing, and the filter
+// template in the main window.
+#include "app/ChildFrame.h"
+#include "../filter/FakeFilterDialogs.h"
+#include "FilterWindowFixture.h"
+#include "ScopedSettings.h"
+#include "app/DocTemplates.h"
+#include "app/MainFrame.h"
+#include "app/TarvoApp.h"
+#include "platform/CommandRouter.h"
+#include "platform/DocManager.h"
+#include "platform/DocTemplate.h"
+#include "platform/ProgramMessage.h"
+#include "resources/ResourceIds.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QSplitter>
+
+namespace {
+
+const QString kEmptyLines = QStringLiteral("              Empty                ");
+
+TEST(ChildFrameRows, MiddleAndBottomRowsShareTheirHeight)
+{
+    struct Case {
+        QList<int> rows;
+        QList<int> equal;
+    };
+    for (const Case& c :
+         {Case{{185, 158, 257}, {185, 207, 208}}, Case{{185, 158, 200}, {185, 179, 179}},
+          Case{{185, 0, 1}, {185, 0, 1}}, Case{{0, 0, 0}, {0, 0, 0}}, Case{{185, 300, 0}, {185, 150, 150}}})
+        EXPECT_EQ(CChildFrame::EqualisedRows(c.rows), c.equal) << c.rows[1] << " " << c.rows[2];
+}
+
+class ChildFrameTest : public FilterWindowFixture {
+protected:
+    QWidget* Cell(int pane) const { return m_pFrame->PaneView(pane)->GetWidget()->parentWidget(); }
+    // The colour of a pane's 1-pixel margin, halfway down its left edge.
+    QColor MarginColour(int pane) const
+    {
+        QWidget* cell = Cell(pane);
+        const QImage image = m_pFrame->grab().toImage();
+        return image.pixelColor(cell->mapTo(m_pFrame.data(), QPoint(0, cell->height() / 2)));
+    }
+    void SendNextPane(int sender, int previous)
+    {
+        SendProgramMessage(m_pFrame, UM_NEXTPANE, reinterpret_cast<quintptr>(m_pFrame->PaneView(sender)), previous);
+    }
+    int ActivePane() const { return m_pFrame->PaneOf(m_pFrame->GetActiveView()); }
+};
+
+TEST_F(ChildFrameTest, FivePanesInTheDocumentsOrderAndTheirFirstSizes)
+{
+    OpenWindow();
+    for (int i = 0; i < CChildFrame::kPanes; ++i)
+        EXPECT_EQ(m_doc->GetView(i), m_pFrame->PaneView(i)) << i;
+    EXPECT_EQ(m_doc->GetViews().size(), 5u);
+    EXPECT_TRUE(dynamic_cast<CNewResultView*>(m_doc->GetView(kResultView)));
+    EXPECT_TRUE(dynamic_cast<CGraphView*>(m_doc->GetView(kGraphView)));
+    QSplitter* outer = m_pFrame->OuterSplitter();
+    QSplitter* inner = m_pFrame->InnerSplitter();
+    ASSERT_EQ(outer->count(), 3);
+    ASSERT_EQ(inner->count(), 3);
+    EXPECT_EQ(outer->orientation(), Qt::Vertical);
+    EXPECT_EQ(outer->widget(0), inner);
+    EXPECT_EQ(outer->widget(1), Cell(kResultView));
+    EXPECT_EQ(inner->widget(1), Cell(kLimitView));
+    EXPECT_EQ(outer->sizes()[0], 185);
+    EXPECT_EQ(inner->sizes()[0], 125);
+    EXPECT_EQ(inner->sizes()[1], 415);
+    // The local limits take the rest of the row, the graph shares its height
+    // with the table.
+    EXPECT_GT(inner->sizes()[2], 0);
+    EXPECT_LE(std::abs(outer->sizes()[1] - outer->sizes()[2]), 1);
+    EXPECT_EQ(m_pFrame->GetActiveView(), m_pFrame->PaneView(kElementView));
+    // Each view sits 1 pixel inside its pane.
+    EXPECT_EQ(m_pFrame->PaneView(kResultView)->GetWidget()->geometry(),
+              Cell(kResultView)->rect().adjusted(1, 1, -1, -1));
+}
+
+TEST_F(ChildFrameTest, ResizingMakesTheMiddleAndBottomRowsEquallyHigh)
+{
+    OpenWindow();
+    QSplitter* outer = m_pFrame->OuterSplitter();
+    const auto rowsSpace = [outer] { return outer->height() - 2 * outer->handleWidth(); };
+    // A window whose rows have 400 pixels, split 185, 158, 57.
+    m_pFrame->resize(900, m_pFrame->height() + 400 - rowsSpace());
+    ASSERT_EQ(rowsSpace(), 400);
+    outer->setSizes({185, 158, 57});
+    ASSERT_EQ(outer->sizes(), (QList<int>{185, 158, 57}));
+    // 200 pixels more go to the bottom row first (185, 158, 257 in 600).
+    m_pFrame->resize(900, m_pFrame->height() + 200);
+    ASSERT_EQ(rowsSpace(), 600);
+    EXPECT_EQ(outer->sizes(), (QList<int>{185, 207, 208}));
+}
+
+TEST_F(ChildFrameTest, TheActivePaneIsOutlinedInItsMargin)
+{
+    OpenWindow();
+    const QColor outline(64, 0, 64);
+    EXPECT_EQ(MarginColour(kElementView), outline);
+    EXPECT_NE(MarginColour(kResultView), outline);
+    m_pFrame->SetActiveView(m_pFrame->PaneView(kResultView));
+    EXPECT_EQ(MarginColour(kResultView), outline);
+    EXPECT_EQ(MarginColour(kElementView), m_pFrame->palette().color(QPalette::Button)) << "the old outline is gone";
+}
+
+TEST_F(ChildFrameTest, NextPaneMovesTheActivePaneAsItsTableSays)
+{
+    OpenWindow();
+    struct Case {
+        int sender;
+        int previous;
+        int active; // -1: unchanged
+    };
+    const Case cases[] = {
+        {kElementView, 1, kResultView},
+        {kGraphView, 1, kLocalView},
+        {kLocalView, 0, kResultView},
+        {kGraphView, 0, kElementView},
+        {kElementView, 0, -1},
+        {kLocalView, 1, -1},
+        {kLimitView, 0, -1},
+        {kResultView, 1, -1},
+    };
+    for (const Case& c : cases) {
+        m_pFrame->SetActiveView(m_pFrame->PaneView(kLimitView));
+        SendNextPane(c.sender, c.previous);
+        EXPECT_EQ(ActivePane(), c.active < 0 ? int(kLimitView) : c.active) << c.sender << " " << c.previous;
+    }
+    // A view that is not one of the window's changes nothing.
+    SendProgramMessage(m_pFrame, UM_NEXTPANE, 0, 1);
+    EXPECT_EQ(ActivePane(), int(kLimitView));
+}
+
+TEST_F(ChildFrameTest, PaneKeysOfTheGraphAndTheTableMoveAlongTheWindow)
+{
+    OpenWindow();
+    Apply();
+    m_pFrame->SetActiveView(&Graph());
+    QTest::keyClick(&Graph(), Qt::Key_F6);
+    EXPECT_EQ(ActivePane(), int(kElementView));
+    m_pFrame->SetActiveView(&Graph());
+    QTest::keyClick(&Graph(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(ActivePane(), int(kLocalView));
+    // The table has no pane message: the next and previous panes in the
+    // window's order.
+    m_pFrame->SetActiveView(&Table());
+    QTest::keyClick(&Table(), Qt::Key_F6);
+    EXPECT_EQ(ActivePane(), int(kGraphView));
+    m_pFrame->SetActiveView(&Table());
+    QTest::keyClick(&Table(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(ActivePane(), int(kLocalView));
+}
+
+TEST_F(ChildFrameTest, AChangedSettingGreysTheTableAndTheGraphUntilTheNextSearch)
+{
+    OpenWindow();
+    Apply();
+    ASSERT_TRUE(Table().isEnabled());
+    ASSERT_TRUE(Graph().isEnabled());
+    ASSERT_FALSE(m_doc->IsModified());
+    const int rows = Model().rowCount();
+    PostProgramMessage(m_pFrame, UM_FILTERCHANGED);
+    EXPECT_TRUE(Table().isEnabled()) << "posted: nothing yet";
+    QCoreApplication::sendPostedEvents(m_pFrame);
+    EXPECT_FALSE(Table().isEnabled());
+    EXPECT_FALSE(Model().IsTableEnabled());
+    EXPECT_FALSE(Graph().isEnabled());
+    EXPECT_FALSE(Graph().Plot().m_bActive);
+    EXPECT_EQ(Graph().Plot().Points().size(), size_t(rows)) << "the graph keeps its lines";
+    EXPECT_EQ(Model().rowCount(), rows) << "the table keeps its rows";
+    EXPECT_TRUE(m_doc->IsModified());
+    const QModelIndex cell = Model().index(0, 1);
+    EXPECT_EQ(Model().data(cell, Qt::BackgroundRole).value<QColor>(), QColor(227, 227, 227));
+    EXPECT_EQ(Graph().grab().toImage().pixelColor(5, 5), QColor(192, 192, 192));
+
+    Apply();
+    EXPECT_TRUE(Table().isEnabled());
+    EXPECT_TRUE(Graph().isEnabled());
+}
+
+TEST_F(ChildFrameTest, ActivationShowsTheWindowsFoundLines)
+{
+    OpenWindow();
+    Apply();
+    ASSERT_EQ(Model().rowCount(), 7);
+
+    // A second filter window, without a result.
+    auto other = std::make_unique<CTarvoDoc>(*m_app);
+    FilterPaneFactory empty;
+    QPointer<CChildFrame> otherFrame = CChildFrame::Create(other.get(), empty);
+    ASSERT_TRUE(otherFrame);
+    m_area.addSubWindow(otherFrame);
+    otherFrame->show();
+    m_area.setActiveSubWindow(otherFrame);
+    EXPECT_EQ(m_app->PaneText(2), kEmptyLines);
+    EXPECT_TRUE(other->m_bReportOutdated);
+
+    m_doc->m_bReportOutdated = false;
+    m_area.setActiveSubWindow(m_pFrame);
+    EXPECT_EQ(m_app->PaneText(2), QStringLiteral("7 lines found"));
+    EXPECT_TRUE(m_doc->m_bReportOutdated);
+
+    delete otherFrame.data();
+}
+
+TEST_F(ChildFrameTest, TheCloseCommandClosesTheWindowAfterTheSaveQuestion)
+{
+    OpenWindow();
+    m_doc->SetModifiedFlag(true);
+    m_boxes.Answer(IDCANCEL);
+    EXPECT_TRUE(m_pFrame->OnCmdMsg(ID_FILE_CLOSE, CmdCode::Command, nullptr));
+    EXPECT_EQ(m_boxes.Count(), 1u);
+    ASSERT_TRUE(m_pDoc) << "Cancel keeps the filter";
+    EXPECT_TRUE(m_pFrame->isVisible());
+
+    m_boxes.Answer(IDNO);
+    m_pFrame->OnCmdMsg(ID_FILE_CLOSE, CmdCode::Command, nullptr);
+    EXPECT_FALSE(m_pDoc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(m_pFrame);
+}
+
+// The filter template in the running program's main window.
+class FilterTemplateTest : public FilterWindowFixture {
+protected:
+    void SetUp() override
+    {
+        FilterWindowFixture::SetUp();
+        QSettings(QStringLiteral("Quorvex"), QStringLiteral("Tarvolin")).clear();
+        m_program = std::make_unique<CTarvoApp>(QStringLiteral("/nonexistent"));
+        m_program->m_pLinesDB = m_lines.get();
+        m_program->m_pFiltersDB = m_filters.get();
+        m_program->m_aElements = m_app->m_aElements;
+        m_program->m_limits = m_app->m_limits;
+        m_program->m_bInSystem = true;
+        m_main = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(m_main->LoadFrame(IDR_MAINFRAME));
+        m_program->m_pMainWnd = m_main.get();
+        m_main->resize(1000, 800);
+        m_main->show();
+        m_tmpl = CDocManager::Instance().AddDocTemplate(MakeFilterTemplate());
+        m_program->SetFilterDialogs(&m_dialogs);
+    }
+    void TearDown() override
+    {
+        CDocManager::Instance().CloseAllDocuments();
+        CDocManager::Instance().RemoveAllTemplates();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_program->m_pMainWnd = nullptr;
+        m_main.reset();
+        // The fixture closes its own databases.
+        m_program->m_pLinesDB = nullptr;
+        m_program->m_pFiltersDB = nullptr;
+        m_program.reset();
+        FilterWindowFixture::TearDown();
+    }
+    // A new filter of Fe, Ni and Cu, as if chosen in the creation dialog.
+    CTarvoDoc* NewFilter(const QString& title)
+    {
+        FilterCreationChoice metals;
+        metals.m_strGroupName = QStringLiteral("Metals");
+        metals.m_groupState.fill(Available);
+        for (int slot : {25, 27, 28})
+            metals.m_groupState[static_cast<size_t>(slot)] = Member;
+        m_dialogs.m_creations.push_back(metals);
+        auto* doc = dynamic_cast<CTarvoDoc*>(m_tmpl->OpenDocumentFile(QString()));
+        if (doc)
+            doc->SetTitle(title);
+        return doc;
+    }
+
+    ScopedSettings m_settings;
+    FakeFilterDialogs m_dialogs;
+    std::unique_ptr<CTarvoApp> m_program;
+    std::unique_ptr<CMainFrame> m_main;
+    CDocTemplate* m_tmpl = nullptr;
+};
+
+TEST_F(FilterTemplateTest, MakesFilterDocumentsInFilterWindows)
+{
+    ASSERT_NE(m_tmpl, nullptr);
+    EXPECT_EQ(m_tmpl->GetResourceId(), IDR_TARVOTYPE);
+    CTarvoDoc* doc = NewFilter(QStringLiteral("Iron"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(&doc->Context(), static_cast<ILinesContext*>(m_program.get()));
+    auto* frame = dynamic_cast<CChildFrame*>(m_main->MdiArea()->currentSubWindow());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+    EXPECT_EQ(doc->GetViews().size(), 5u);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Iron"));
+    // A new window has room for its panes at their first sizes.
+    const QSize area = m_main->MdiArea()->viewport()->size();
+    EXPECT_EQ(frame->size(), (area * 3 / 4).expandedTo(QSize(760, 600)).boundedTo(area));
+    // The filter window's activation gave the lines pane its empty text.
+    EXPECT_EQ(m_main->Pane(2)->text(), kEmptyLines);
+
+    // Copy has no place in the table; closing is the window's.
+    frame->SetActiveView(frame->ResultView());
+    EXPECT_FALSE(IsCommandEnabled(ID_EDIT_COPY));
+    EXPECT_TRUE(IsCommandEnabled(ID_FILE_CLOSE));
+    QPointer<CTarvoDoc> alive(doc);
+    // A new filter is modified: the save question is its lifecycle's test.
+    doc->SetModifiedFlag(false);
+    EXPECT_TRUE(ExecuteCommand(ID_FILE_CLOSE));
+    EXPECT_FALSE(alive);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_main->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(m_main->Pane(2)->text(), kEmptyLines);
+}
+
+TEST_F(FilterTemplateTest, ResultMessagesMarkTheActiveFiltersReportOutOfDate)
+{
+    CTarvoDoc* withReport = NewFilter(QStringLiteral("Iron"));
+    ASSERT_TRUE(withReport);
+    CTarvoDoc* without = NewFilter(QStringLiteral("Copper"));
+    ASSERT_TRUE(without);
+    QWidget report;
+    withReport->m_pReportFrame = &report;
+    m_main->MdiArea()->setActiveSubWindow(m_main->MdiArea()->subWindowList().first());
+    // Activation marks the report too; the messages are looked at alone.
+    withReport->m_bReportOutdated = false;
+    without->m_bReportOutdated = false;
+    EXPECT_EQ(SendProgramMessage(m_main.get(), UM_RESULTREORDERED), 0);
+    EXPECT_TRUE(withReport->m_bReportOutdated);
+    withReport->m_bReportOutdated = false;
+    EXPECT_EQ(SendProgramMessage(m_main.get(), UM_RESULTCHANGED), 0);
+    EXPECT_TRUE(withReport->m_bReportOutdated);
+
+    m_main->MdiArea()->setActiveSubWindow(m_main->MdiArea()->subWindowList().last());
+    without->m_bReportOutdated = false;
+    SendProgramMessage(m_main.get(), UM_RESULTCHANGED);
+    EXPECT_FALSE(without->m_bReportOutdated) << "a filter without a report has nothing to rebuild";
+    withReport->m_pReportFrame = nullptr;
+}
+
+TEST_F(FilterTemplateTest, ActivateFilterWindowRestoresAMinimisedFilterWindow)
+{
+    ASSERT_TRUE(NewFilter(QStringLiteral("Iron [Metals - Inclusive]")));
+    QMdiSubWindow* iron = m_main->MdiArea()->currentSubWindow();
+    ASSERT_TRUE(NewFilter(QStringLiteral("Copper [Metals - Inclusive]")));
+    QMdiSubWindow* copper = m_main->MdiArea()->currentSubWindow();
+    ASSERT_NE(iron, copper);
+    iron->showMinimized();
+    m_main->MdiArea()->setActiveSubWindow(copper);
+
+    EXPECT_TRUE(m_main->ActivateFilterWindow(QStringLiteral("Iron [Metals - Inclusive]")));
+    EXPECT_EQ(m_main->MdiArea()->currentSubWindow(), iron);
+    EXPECT_FALSE(iron->isMinimized());
+    EXPECT_FALSE(m_main->ActivateFilterWindow(QStringLiteral("Iron")));
+    EXPECT_EQ(m_main->MdiArea()->subWindowList().size(), 2);
+}
+
+} // namespace

@@ -1,8 +1,8 @@
 #include "app/MainFrame.h"
 
-#include "filter/FilterDocument.h"
 #include "app/GroupsCommand.h"
 #include "app/TarvoApp.h"
+#include "filter/FilterDocument.h"
 #include "filter/TarvoDoc.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocManager.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "filter/FilterDocument.h"
 #include "filter/ElementEntryArray.h"
 #include "filter/FilterCriteria.h"
+#include "filter/FilterDocument.h"
 #include "filter/TarvoViews.h"
 #include "groups/GroupItemData.h"
 #include "platform/Document.h"

@@ -4,6 +4,8 @@
 #include "platform/ProgramMessage.h"
 #include "platform/WndView.h"
 #include "platform/dao/Dao.h"
+#include "reports/FilterReportCommands.h"
+#include "reports/FilterWindowReportSource.h"
 #include "resources/ResourceIcons.h"
 #include "resources/ResourceIds.h"
 #include "views/GraphView.h"
@@ -83,7 +85,30 @@ CChildFrame* CChildFrame::Create(CDocument* doc, const FilterPaneFactory& panes,
     std::unique_ptr<CChildFrame> frame(new CChildFrame(doc, parent));
     if (!frame->OnCreateClient(panes))
         return nullptr;
+    if (auto* filter = dynamic_cast<CTarvoDoc*>(doc)) {
+        frame->m_pReportSource = std::make_unique<CFilterWindowReportSource>(*filter, *frame);
+        CChildFrame* window = frame.get();
+        frame->m_pReportSource->SetLocalWindowsText([window] {
+            auto* list = dynamic_cast<IElementListView*>(window->PaneView(kElementView));
+            return list ? list->LocalWindowsText() : QString();
+        });
+        frame->m_pReportCommands = std::make_unique<CFilterReportCommands>(*filter);
+    }
     return frame.release();
+}
+
+bool CChildFrame::OnCmdMsg(unsigned id, CmdCode code, CCmdUI* ui)
+{
+    if (CMDIChildWnd::OnCmdMsg(id, code, ui))
+        return true;
+    return m_pReportCommands && m_pReportCommands->OnCmdMsg(id, code, ui);
+}
+
+CFilterReportSource& CChildFrame::GetReportSource()
+{
+    // Filter windows are made for filter documents only (Create).
+    Q_ASSERT(m_pReportSource);
+    return *m_pReportSource;
 }
 
 CChildFrame::CChildFrame(CDocument* doc, QWidget* parent) : CMDIChildWnd(doc, parent)

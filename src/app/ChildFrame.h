@@ -1,11 +1,15 @@
 #pragma once
 
 #include "platform/MdiChildWnd.h"
+#include "reports/FilterReportWindow.h"
 
 #include <QList>
 #include <array>
 #include <functional>
+#include <memory>
 
+class CFilterReportCommands;
+class CFilterWindowReportSource;
 class CGraphView;
 class CNewResultView;
 class CView;
@@ -27,8 +31,9 @@ struct FilterPaneFactory {
 // the local limits side by side on top, the result table in the middle and
 // the line graph at the bottom. The middle and bottom rows are kept equally
 // high, the active view is outlined, and a change of the filter's settings
-// greys the result table and the graph until the next search.
-class CChildFrame : public CMDIChildWnd {
+// greys the result table and the graph until the next search. The window is
+// also what its filter's report is made from.
+class CChildFrame : public CMDIChildWnd, public IFilterReportWindow {
     Q_OBJECT
 public:
     // Pane indices, the same as the document's view indices.
@@ -63,6 +68,13 @@ public:
     void DrawPaneFrame(CView* view, QPainter& painter) const;
 
     void SetActiveView(CView* view, bool notify = true) override;
+    // The report commands of the filter (the switch and the ten templates)
+    // come after the window's usual route.
+    bool OnCmdMsg(unsigned id, CmdCode code, CCmdUI* ui) override;
+
+    // What the filter's report is made from: the document, the criteria
+    // form's controls, the element list's local windows, the result table.
+    CFilterReportSource& GetReportSource() override;
 
     // Program messages.
     qintptr OnNextPane(const CView* sender, bool previous);
@@ -94,4 +106,6 @@ private:
     QSplitter* m_wndInnerSplitter = nullptr;
     std::array<CView*, kPanes> m_apViews{};
     std::array<QWidget*, kPanes> m_apCells{};
+    std::unique_ptr<CFilterWindowReportSource> m_pReportSource;
+    std::unique_ptr<CFilterReportCommands> m_pReportCommands;
 };

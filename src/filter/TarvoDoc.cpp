@@ -25,17 +25,25 @@ CTarvoDoc::CTarvoDoc(ILinesContext& context)
     BuildCommandMap();
 }
 
-void CTarvoDoc::RouteGraphCommands()
+void CTarvoDoc::RouteViewCommands(unsigned first, unsigned last, int viewIndex)
 {
-    OnCommandRange(ID_GRAPH_FIRST_IMAGE, ID_GRAPH_LAST_IMAGE, [this](unsigned id) {
-        if (CView* graph = GetView(kGraphView))
-            graph->OnOwnCmdMsg(id, CmdCode::Command, nullptr);
+    OnCommandRange(first, last, [this, viewIndex](unsigned id) {
+        if (CView* view = GetView(viewIndex))
+            view->OnOwnCmdMsg(id, CmdCode::Command, nullptr);
     });
-    OnUpdateCommandUIRange(ID_GRAPH_FIRST_IMAGE, ID_GRAPH_LAST_IMAGE, [this](CCmdUI& ui) {
-        CView* graph = GetView(kGraphView);
-        if (!graph || !graph->OnOwnCmdMsg(ui.m_nID, CmdCode::UpdateUI, &ui))
+    OnUpdateCommandUIRange(first, last, [this, viewIndex](CCmdUI& ui) {
+        CView* view = GetView(viewIndex);
+        if (!view || !view->OnOwnCmdMsg(ui.m_nID, CmdCode::UpdateUI, &ui))
             ui.Enable(false);
     });
+}
+
+void CTarvoDoc::RouteGraphCommands()
+{
+    RouteViewCommands(ID_GRAPH_FIRST_IMAGE, ID_GRAPH_LAST_IMAGE, kGraphView);
+    // Saving the found lines works from every pane; copying the selected
+    // ones only from the table, where Ctrl+C means it.
+    RouteViewCommands(ID_RESULT_SAVE_CSV, ID_RESULT_SAVE_CSV, kResultView);
 }
 
 CTarvoDoc::~CTarvoDoc()

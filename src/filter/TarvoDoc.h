@@ -233,8 +233,11 @@ private:
     // Set up initial values and the element's properties.
     void BuildFormCommands();
     ILocalLimitsView* LocalLimits() const;
-    // The graph's picture commands work from every pane of the filter window.
+    // The graph's picture commands and the saving of the found lines work
+    // from every pane of the filter window.
     void RouteGraphCommands();
+    // Commands first..last go to the own map of the view viewIndex.
+    void RouteViewCommands(unsigned first, unsigned last, int viewIndex);
     // The views of the filter window by their interfaces (null when absent).
     IElementListView* ElementList() const;
     ICriteriaView* Criteria() const;

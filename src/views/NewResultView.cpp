@@ -1,5 +1,9 @@
 #include "views/NewResultView.h"
 
+#include "views/ColumnsDlg.h"
+#include "views/HeaderColumnList.h"
+#include "views/ResultExport.h"
+
 #include "filter/ResultModel.h"
 #include "filter/TarvoDoc.h"
 #include "platform/FrameWnd.h"
@@ -52,8 +56,30 @@ CNewResultView::~CNewResultView()
 void CNewResultView::BuildMessageMap()
 {
     OnCommand(ID_HELP, [] { ShowHelp(HID_RESULT_VIEW, HELP_CONTEXT); });
-    // The table offers nothing to copy.
+    // The table offers nothing to copy: Ctrl+C copies its selected lines.
     OnUpdateCommandUI(ID_EDIT_COPY, [](CCmdUI& ui) { ui.Enable(false); });
+    OnCommand(ID_RESULT_SAVE_CSV, [this] {
+        if (CTarvoDoc* doc = Document())
+            ResultExport::SaveCsvAs(*doc, *this, this);
+    });
+    OnUpdateCommandUI(ID_RESULT_SAVE_CSV,
+                      [this](CCmdUI& ui) { ui.Enable(isEnabled() && model() && model()->rowCount() > 0); });
+    OnCommand(ID_RESULT_COPY_LINES, [this] {
+        if (CTarvoDoc* doc = Document())
+            ResultExport::CopySelectedLines(*doc, *this);
+    });
+    OnUpdateCommandUI(ID_RESULT_COPY_LINES, [this](CCmdUI& ui) {
+        ui.Enable(isEnabled() && selectionModel() && selectionModel()->hasSelection());
+    });
+}
+
+void CNewResultView::ShowColumnsDialog()
+{
+    CTarvoDoc* doc = Document();
+    if (!doc)
+        return;
+    CHeaderColumnList columns(*this);
+    ::ShowColumnsDialog(columns, *doc, this);
 }
 
 CTarvoDoc* CNewResultView::Document() const

@@ -41,8 +41,8 @@ public:
     void ScrollRowToTop(int row) override;
     void SelectAndFocusRow(int row) override;
     void ActivateTable() override;
-    // The Columns command's dialog; the table has none yet.
-    void ShowColumnsDialog() {}
+    // The Columns dialog over this table (command 32816).
+    void ShowColumnsDialog() override;
 
     // A click on the header of column c (a model column).
     void OnColumnClick(int column);

@@ -78,7 +78,10 @@ TEST(FindAxisStep, TakesTheFirstStepThatReachesWithinTheTicks)
     ASSERT_TRUE(FindAxisStep(2003.05, 2004.05, 10, step, start));
     EXPECT_DOUBLE_EQ(step, 0.2);
     EXPECT_DOUBLE_EQ(start, 2003);
-    EXPECT_FALSE(FindAxisStep(0, 1e9, 10, step, start)) << "beyond ten steps of the largest step";
+    // The 32-bit intensities of the lines database find a step.
+    ASSERT_TRUE(FindAxisStep(0, 2147483647.0, 13, step, start));
+    EXPECT_EQ(step, 2e8);
+    EXPECT_FALSE(FindAxisStep(0, 1e11, 10, step, start)) << "beyond ten steps of the largest step";
     EXPECT_FALSE(FindAxisStep(0, kNaN, 10, step, start));
 }
 
@@ -198,9 +201,16 @@ TEST(LinePlotLayout, WithoutAWindowOrPointsNothingIsLaidOut)
 
 TEST(LinePlotLayout, ARangeNoStepFitsGivesTheEmptyState)
 {
-    CLinePlot plot = MakePlot({{0.0, 10, "Fe"}, {5e8, 20, "Cu"}});
+    CLinePlot plot = MakePlot({{0.0, 10, "Fe"}, {1e12, 20, "Cu"}});
     EXPECT_FALSE(plot.m_bLaidOut);
     EXPECT_EQ(CountColour(Draw(plot), kGrey), 580 * 300);
+}
+
+TEST(LinePlotLayout, IntensitiesOfThirtyTwoBitsAreLaidOut)
+{
+    CLinePlot plot = MakePlot({{3000.0, 2.0e9, "U"}, {3001.0, 10, "U"}});
+    ASSERT_TRUE(plot.m_bLaidOut);
+    EXPECT_GE(plot.axisYMax, 2.0e9);
 }
 
 TEST(LinePlotLayout, HugeValuesWithoutWholeStepsGiveTheEmptyStateWithoutDividingByZero)

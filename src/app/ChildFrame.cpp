@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSplitter>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -167,12 +168,21 @@ bool CChildFrame::OnCreateClient(const FilterPaneFactory& panes)
     for (CView* view : m_apViews)
         view->SetDocument(doc);
 
-    // The last row and the last column take what the others leave.
-    m_wndOuterSplitter->setSizes(kRowHeights);
+    // The last row and the last column take what the others leave. The
+    // criteria form gets at least the room its fields need at the window's
+    // font, so that it shows without scroll bars.
+    QList<int> rows = kRowHeights;
+    QList<int> columns = kColumnWidths;
+    const QSize form = m_apViews[kLimitView]->GetWidget()->sizeHint();
+    if (form.isValid()) {
+        rows[0] = std::max(rows[0], form.height() + 2);
+        columns[1] = std::max(columns[1], form.width() + 2);
+    }
+    m_wndOuterSplitter->setSizes(rows);
     m_wndOuterSplitter->setStretchFactor(0, 0);
     m_wndOuterSplitter->setStretchFactor(1, 0);
     m_wndOuterSplitter->setStretchFactor(2, 1);
-    m_wndInnerSplitter->setSizes(kColumnWidths);
+    m_wndInnerSplitter->setSizes(columns);
     m_wndInnerSplitter->setStretchFactor(0, 0);
     m_wndInnerSplitter->setStretchFactor(1, 0);
     m_wndInnerSplitter->setStretchFactor(2, 1);

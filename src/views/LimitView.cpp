@@ -1,5 +1,4 @@
 #include "views/LimitView.h"
-
 #include "app/DialogFields.h"
 #include "app/Helpers.h"
 #include "data/LinesContext.h"
@@ -29,6 +28,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace {
@@ -72,6 +72,12 @@ CLimitView::CLimitView(QWidget* parent) : QWidget(parent), CWndView(this)
 
 CLimitView::~CLimitView() = default;
 
+QSize CLimitView::sizeHint() const
+{
+    // The whole form without scroll bars, with the outline's margin.
+    return m_pPage ? m_pPage->sizeHint() + QSize(4, 4) : QWidget::sizeHint();
+}
+
 void CLimitView::BuildControls()
 {
     // The pane scrolls when it is smaller than the form; the 2-pixel margin
@@ -89,7 +95,8 @@ void CLimitView::BuildControls()
         auto* e = new QLineEdit(parent);
         e->setObjectName(QString::number(id));
         e->setMaxLength(id == IDC_SPARK_MIN ? 32767 : kEditLength);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000.00")) + 12);
+        // Room for the widest value a field holds: intensities of 32 bits.
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
         connect(e, &QLineEdit::textChanged, this, [this] { PostFilterChanged(); });
         return e;
     };
@@ -487,6 +494,17 @@ void CLimitView::UpdateData(bool save)
             // A shown value may be longer than what the user may type.
             e->setMaxLength(32767);
             DDX_Text(false, e, *floats[i]);
+            // Wavelength bounds keep every digit they have: in six significant
+            // digits a bound above 100000 would move and leave out the lines at
+            // the end of the table. The shortest text that reads back as the
+            // same value shows it.
+            if (kFloatEdits[i] == IDC_WAVE_MIN || kFloatEdits[i] == IDC_WAVE_MAX) {
+                char buffer[32];
+                const auto result = std::to_chars(buffer, buffer + sizeof buffer, *floats[i]);
+                const QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+                if (e->text() != text)
+                    e->setText(text);
+            }
             e->setMaxLength(std::max(kEditLength, static_cast<int>(e->text().size())));
         }
         for (size_t i = 0; i < std::size(kIntEdits); ++i) {

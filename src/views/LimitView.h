@@ -27,6 +27,8 @@ class CLimitView : public QWidget, public CWndView, public ICriteriaView {
     Q_OBJECT
 public:
     explicit CLimitView(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
     ~CLimitView() override;
 
     // --- what the document calls ---

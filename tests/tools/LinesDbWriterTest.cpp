@@ -256,6 +256,32 @@ TEST_F(LinesDbWriterTest, EachStoredLineStandsForTheNearestLineOfEachLaterSource
     EXPECT_DOUBLE_EQ(rows[2][0].toDouble(), 3000.008);
 }
 
+// The ASD export lists many lines without an intensity that the CSV list
+// gives: the line is stored once and keeps the later list's intensity.
+TEST_F(LinesDbWriterTest, ALaterSourceGivesTheIntensityAStoredLineLacks)
+{
+    CLinesDbWriter w(Target());
+    LineRecord levels = Line("Fe", 1, 3222.067);
+    levels.lowerEnergy = 0.0;
+    levels.upperEnergy = 6.246;
+    w.AddLine(levels);
+    w.AddLine(Line("Fe", 2, 3300.0, 50));
+    w.BeginSource();
+    LineRecord listed = Line("Fe", 1, 3222.0669, 46800);
+    listed.reference = QStringLiteral("ref. L11631");
+    EXPECT_FALSE(w.AddLine(listed)) << "the same line";
+    EXPECT_FALSE(w.AddLine(Line("Fe", 2, 3300.001, 70))) << "the same line, which keeps its own intensity";
+    auto db = Commit(w);
+    const auto waves = db->Rows(QStringLiteral("SELECT Wave, Arc, Spark, Snoska FROM WaveLengths ORDER BY Wave"));
+    ASSERT_EQ(waves.size(), 2u);
+    EXPECT_DOUBLE_EQ(waves[0][0].toDouble(), 3222.067);
+    EXPECT_EQ(waves[0][1].toInt(), 46800);
+    EXPECT_TRUE(waves[0][3].toString().endsWith(QStringLiteral("; intensity from ref. L11631")))
+        << waves[0][3].toString().toStdString();
+    EXPECT_EQ(waves[1][2].toInt(), 50);
+    EXPECT_EQ(db->Scalar(QStringLiteral("SELECT Bright FROM ElementLines")).toDouble(), 46800.0);
+}
+
 TEST_F(LinesDbWriterTest, ConvertedWavelengthsKeepTenThousandthsOfAnAngstrom)
 {
     CLinesDbWriter w(Target());

@@ -399,6 +399,20 @@ TEST_F(LimitViewTest, TheDocumentsCriteriaGoIntoTheFormAndBackUnchanged)
     EXPECT_FALSE(m_doc->m_aFilterElements.GetAt(1)->m_bChecked);
 }
 
+TEST_F(LimitViewTest, WavelengthBoundsShowEveryDigit)
+{
+    // The far infrared lines of the NIST lists reach 1052440 A: six
+    // significant digits would show 1.05244e+06 and lose the last lines.
+    OpenWindow(true);
+    FilterCriteria c = m_doc->GetCriteria();
+    c.m_fWaveMin = 123456.5f;
+    c.m_fWaveMax = 1052441.0f;
+    m_doc->SetCriteria(c);
+    m_doc->UpdateViewsFromDoc();
+    EXPECT_EQ(Text(IDC_WAVE_MIN), "123456.5");
+    EXPECT_EQ(Text(IDC_WAVE_MAX), "1052441");
+}
+
 TEST_F(LimitViewTest, AnOpenedFilterIsShownAtInitialUpdate)
 {
     OpenWindow(false);

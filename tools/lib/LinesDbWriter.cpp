@@ -234,11 +234,11 @@ void CLinesDbWriter::BeginSource()
     m_nEarlierMatches = 0;
 }
 
-bool CLinesDbWriter::MatchEarlierSource(const QString& key, int stage, double wave)
+CLinesDbWriter::KnownLine* CLinesDbWriter::MatchEarlierSource(const QString& key, int stage, double wave)
 {
     const auto found = m_earlier.find(key);
     if (found == m_earlier.end())
-        return false;
+        return nullptr;
     std::vector<KnownLine>& lines = *found;
     // A margin far below the data's precision keeps a line exactly at the
     // tolerance from depending on binary rounding.
@@ -252,10 +252,42 @@ bool CLinesDbWriter::MatchEarlierSource(const QString& key, int stage, double wa
         if (!nearest || std::abs(it->wave - wave) < std::abs(nearest->wave - wave))
             nearest = &*it;
     }
-    if (!nearest)
-        return false;
-    nearest->matchedBy = m_nSource;
-    return true;
+    if (nearest)
+        nearest->matchedBy = m_nSource;
+    return nearest;
+}
+
+void CLinesDbWriter::TakeIntensity(KnownLine& known, const LineRecord& line)
+{
+    using namespace Schema;
+    const QVariant intensity = StoredIntensity(line.intensity);
+    if (known.hasIntensity || intensity.isNull())
+        return;
+    const QString note =
+        QStringLiteral("; intensity from ") +
+        (line.reference.trimmed().isEmpty() ? QStringLiteral("a later list") : line.reference.trimmed());
+    if (known.waveRow > 0) {
+        // Arc spectra are dominated by atom lines, spark spectra by ion lines.
+        const int stage = known.stage > 0 ? known.stage : line.stage;
+        const QLatin1String column(stage >= 2 ? kSpark : kArc);
+        const QString sql = QStringLiteral("UPDATE [%1] SET [%2]=?, [%3]=substr([%3]||?,1,255) WHERE rowid=?")
+                                .arg(QLatin1String(kWaveLengths), column, QLatin1String(kSnoska));
+        sqlite3_stmt* st = Prepare(sql);
+        Bind(st, 1, intensity);
+        Bind(st, 2, note);
+        Bind(st, 3, QVariant(known.waveRow));
+        Step(st, QLatin1String(kWaveLengths));
+    }
+    if (known.elementRow > 0) {
+        const QString sql = QStringLiteral("UPDATE [%1] SET [%2]=?, [%3]=substr([%3]||?,1,255) WHERE rowid=?")
+                                .arg(QLatin1String(kElementLines), QLatin1String(kBright), QLatin1String(kSnoska));
+        sqlite3_stmt* st = Prepare(sql);
+        Bind(st, 1, QVariant(*line.intensity));
+        Bind(st, 2, note);
+        Bind(st, 3, QVariant(known.elementRow));
+        Step(st, QLatin1String(kElementLines));
+    }
+    known.hasIntensity = true;
 }
 
 bool CLinesDbWriter::AddLine(const LineRecord& line)
@@ -278,11 +310,13 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
     // then a plain duplicate and cannot take another line of that source.
     m_seen.insert(identity);
     const QString lineKey = line.element + QLatin1Char('|') + line.source;
-    if (MatchEarlierSource(lineKey, line.stage, stored.wave)) {
+    if (KnownLine* known = MatchEarlierSource(lineKey, line.stage, stored.wave)) {
+        TakeIntensity(*known, line);
         ++m_nEarlierMatches;
         return false;
     }
-    m_current[lineKey].push_back({stored.wave, line.stage, -1});
+    KnownLine known{stored.wave, line.stage, -1};
+    known.hasIntensity = !StoredIntensity(line.intensity).isNull();
     m_elementsWithLines.insert(line.element);
 
     const QString snoska = SnoskaText(line, stored);
@@ -307,6 +341,7 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
         Bind(st, 6, spark ? intensity : QVariant());
         Bind(st, 7, snoska);
         Step(st, QLatin1String(kWaveLengths));
+        known.waveRow = sqlite3_last_insert_rowid(m_db);
         ++m_nWaveLines;
     }
     const bool levels = line.lowerEnergy && line.upperEnergy;
@@ -326,8 +361,10 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
         Bind(st, 7, levels ? Optional(line.lowerEnergy) : QVariant());
         Bind(st, 8, snoska);
         Step(st, QLatin1String(kElementLines));
+        known.elementRow = sqlite3_last_insert_rowid(m_db);
         ++m_nElementLines;
     }
+    m_current[lineKey].push_back(known);
     return true;
 }
 

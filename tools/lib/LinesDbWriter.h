@@ -118,8 +118,16 @@ private:
         double wave;
         int stage;
         int matchedBy; // the last source one of whose lines was found to be this line
+        // Its rows (0: none) and whether it was stored with an intensity.
+        long long waveRow = 0;
+        long long elementRow = 0;
+        bool hasIntensity = false;
     };
-    bool MatchEarlierSource(const QString& key, int stage, double wave);
+    // The line of an earlier source that the line is; null when none.
+    KnownLine* MatchEarlierSource(const QString& key, int stage, double wave);
+    // A later source gives the intensity a stored line lacks: it is stored
+    // with the line, and Snoska says where it came from.
+    void TakeIntensity(KnownLine& known, const LineRecord& line);
 
     QSet<QString> m_seen;
     // Lines by element and light source: of the sources before the present

@@ -20,7 +20,6 @@ namespace {
 // Room beside a cell's text: the item's margins and the column gap.
 constexpr int kCellPadding = 16;
 // What a title bar shows beside the caption: the icon and the buttons.
-constexpr int kTitleBarExtras = 160;
 const char* const kByElements = "Table by Elements";
 const char* const kByWaves = "Table by Waves Lengths";
 
@@ -89,11 +88,6 @@ QLabel* CInformationDlg::Caption(int listId) const
     if (listId == IDC_TABLE_BY_WAVES)
         return m_pByWavesCaption;
     return nullptr;
-}
-
-int CInformationDlg::TitleWidth() const
-{
-    return QFontMetrics(font()).horizontalAdvance(windowTitle()) + kTitleBarExtras;
 }
 
 void CInformationDlg::FitColumns()

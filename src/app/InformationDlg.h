@@ -26,9 +26,6 @@ public:
     // same in both, and the lists and the dialog the room to show them
     // whole; the dialog is never narrower than its title needs.
     void FitColumns();
-    // The width the title bar needs for the caption with the window's icon
-    // and buttons.
-    int TitleWidth() const;
 
 protected:
     bool OnInitDialog() override;

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPushButton>
@@ -34,10 +35,28 @@ bool CDialog::OnInitDialog()
     return true;
 }
 
+int CDialog::TitleWidth() const
+{
+    // The title bar also holds the window's icon and its buttons.
+    constexpr int kTitleBarExtras = 160;
+    return QFontMetrics(font()).horizontalAdvance(windowTitle()) + kTitleBarExtras;
+}
+
 void CDialog::showEvent(QShowEvent* event)
 {
     const bool first = !m_bInitialized;
     EnsureInitialized();
+    // A narrow dialog is made as wide as its caption, so that the title bar
+    // does not cut it.
+    if (first && isWindow() && width() < TitleWidth()) {
+        if (layout() && layout()->sizeConstraint() == QLayout::SetFixedSize) {
+            layout()->setSizeConstraint(QLayout::SetMinimumSize);
+            setFixedSize(TitleWidth(), height());
+        } else {
+            setMinimumWidth(TitleWidth());
+            resize(TitleWidth(), height());
+        }
+    }
     // Without a visible owner (the log-on at start-up) the dialog goes to the
     // middle of the screen instead of its corner.
     if (first && isWindow() && (!parentWidget() || !parentWidget()->isVisible())) {

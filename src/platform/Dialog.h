@@ -21,6 +21,8 @@ public:
     void EnsureInitialized();
 
     QWidget* GetDlgItem(int id) const;
+    // The width the title bar needs to show the whole caption.
+    int TitleWidth() const;
     template <class T> T* Control(int id) const { return findChild<T*>(QString::number(id)); }
 
     virtual void OnOK();

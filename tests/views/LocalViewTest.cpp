@@ -85,6 +85,10 @@ public:
             if (!dlg || queue->empty())
                 return int(QDialog::Rejected);
             EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Limitations on Elements"));
+            // Shown, the dialog is wide enough for its whole caption.
+            dlg->show();
+            EXPECT_GE(dlg->width(), dlg->TitleWidth());
+            dlg->hide();
             DialogSeen s{dlg->MinEdit()->text(), dlg->MaxEdit()->text()};
             const DialogAnswer a = queue->front();
             queue->erase(queue->begin());

@@ -50,7 +50,7 @@ void CDialog::showEvent(QShowEvent* event)
     // does not cut it.
     if (first && isWindow() && width() < TitleWidth()) {
         if (layout() && layout()->sizeConstraint() == QLayout::SetFixedSize) {
-            layout()->setSizeConstraint(QLayout::SetMinimumSize);
+            layout()->setSizeConstraint(QLayout::SetNoConstraint);
             setFixedSize(TitleWidth(), height());
         } else {
             setMinimumWidth(TitleWidth());

@@ -85,10 +85,6 @@ public:
             if (!dlg || queue->empty())
                 return int(QDialog::Rejected);
             EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Limitations on Elements"));
-            // Shown, the dialog is wide enough for its whole caption.
-            dlg->show();
-            EXPECT_GE(dlg->width(), dlg->TitleWidth());
-            dlg->hide();
             DialogSeen s{dlg->MinEdit()->text(), dlg->MaxEdit()->text()};
             const DialogAnswer a = queue->front();
             queue->erase(queue->begin());
@@ -324,4 +320,12 @@ TEST_F(LocalViewTest, NextPaneKey)
     ASSERT_EQ(Frame().m_panes.size(), 1u);
     EXPECT_EQ(Frame().m_panes[0].view, reinterpret_cast<quintptr>(static_cast<CView*>(&Local())));
     EXPECT_EQ(Frame().m_panes[0].previous, 0);
+}
+
+TEST(LocalLimitsDialog, IsWideEnoughForItsCaption)
+{
+    CLocalLimitsDlg dlg(0, 100);
+    dlg.show();
+    EXPECT_GE(dlg.width(), dlg.TitleWidth());
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "it keeps its fixed size";
 }

@@ -61,6 +61,7 @@ bool CTarvoDoc::ApplyFilter()
 {
     ILinesContext& app = m_context;
     app.BeginBusy();
+    bool searched = false;
     try {
         m_bResultByWavelengths = m_bByWavelengths;
         ClearResultViews(m_bRebuildColumns);
@@ -71,14 +72,17 @@ bool CTarvoDoc::ApplyFilter()
         DropTempTables();
 
         QString statement;
-        if (RunSearch(statement)) {
+        searched = RunSearch(statement);
+        if (searched) {
             m_pResultSet->m_strSort = QStringLiteral("Element, Wave");
             m_pResultSet->Open(dbOpenDynaset, statement);
         }
         m_bRebuildColumns = !ShowResult(m_bRebuildColumns);
         FillGraph();
 
-        if (IResultTableView* table = ResultTable()) {
+        // A search that stopped has told why, and a rejected criterion has
+        // the focus: the table takes it only after a search.
+        if (IResultTableView* table = ResultTable(); table && searched) {
             table->ActivateTable();
             table->SelectAndFocusRow(0);
         }

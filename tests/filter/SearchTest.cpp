@@ -269,8 +269,10 @@ TEST_F(Search, RejectedCriteriaStopTheSearch)
     const QString first = m_doc->m_astrTempTables.value(0);
     m_views->form.m_bReject = true;
     m_views->form.m_criteria.m_nArcMin = 999;
+    m_views->log.calls.clear();
     EXPECT_TRUE(m_doc->ApplyFilter());
     EXPECT_EQ(m_boxes.Count(), 0u);
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.ActivateTable")), 0) << "the rejected field keeps the focus";
     EXPECT_TRUE(m_doc->m_astrTempTables.isEmpty());
     EXPECT_FALSE(TableExists(first));
     EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());

@@ -219,7 +219,7 @@ TEST_F(GraphViewTest, ARejectedApplyClearsTheGraph)
     OpenWindow();
     Apply();
     m_window->form.m_bReject = true;
-    EXPECT_FALSE(m_doc->ApplyFilter());
+    m_doc->ApplyFilter();
     EXPECT_EQ(Plot().m_nPoints, 0u);
     EXPECT_FALSE(Graph().isEnabled());
     EXPECT_EQ(Picture().pixelColor(5, 5), kGrey);

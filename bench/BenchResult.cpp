@@ -4,13 +4,11 @@
 // header click until row 0 can be shown against one plain sorted SELECT.
 #include "BenchSupport.h"
 #include "data/BasicLinesContext.h"
-#include "data/Schema.h"
 #include "filter/ResultModel.h"
 #include "filter/TarvoDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/dao/Dao.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
 #include <sqlite3.h>
@@ -26,43 +24,21 @@ constexpr int kRoles[] = {Qt::FontRole,       Qt::TextAlignmentRole, Qt::Foregro
 // The big lines database, a new filters database and a document that applied
 // an Exclusive filter of no ticked element over the whole of WaveLengths.
 struct ResultBench {
-    QString why;
-    QTemporaryDir dir;
-    std::unique_ptr<CBasicLinesContext> app;
-    std::unique_ptr<CDaoDatabase> lines;
-    std::unique_ptr<CDaoDatabase> filters;
+    BenchDatabases db;
+    QString& why = db.why;
     std::unique_ptr<CTarvoDoc> doc;
     QString table;
     // The temporary table's row ids in the result's order, as a plain reader
     // pages through it.
     std::vector<sqlite3_int64> rowids;
     std::vector<int> pageStarts;
-    int boxes = 0;
 
     ResultBench()
     {
-        SetMessageBoxResponder([this](const MessageBoxCall&) {
-            ++boxes;
-            return IDOK;
-        });
-        const QString path = BenchLinesDb(&why);
-        if (path.isEmpty())
+        if (!db.Ok())
             return;
+        CBasicLinesContext* app = db.app.get();
         try {
-            app = std::make_unique<CBasicLinesContext>();
-            app->m_strUser = QStringLiteral("Admin");
-            lines = std::make_unique<CDaoDatabase>(nullptr);
-            lines->Open(path, false, true, BenchLinesConnect());
-            filters = std::make_unique<CDaoDatabase>(nullptr);
-            filters->Create(dir.filePath(QStringLiteral("Setting.dat")));
-            for (const QString& sql : Schema::FiltersDatabaseStatements())
-                filters->Execute(sql);
-            app->m_pLinesDB = lines.get();
-            app->m_pFiltersDB = filters.get();
-            if (!app->Load()) {
-                why = QStringLiteral("the lines database has no elements or lines");
-                return;
-            }
             doc = std::make_unique<CTarvoDoc>(*app);
             doc->m_bInclusive = false;
             FilterCriteria c = FilterCriteria::WholeWaveLengths(app->m_limits);
@@ -79,7 +55,7 @@ struct ResultBench {
         }
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = QStringLiteral("SELECT rowid FROM [%1] ORDER BY Element, Wave").arg(table).toUtf8();
-        sqlite3_prepare_v2(filters->Handle(), sql.constData(), -1, &st, nullptr);
+        sqlite3_prepare_v2(db.filters->Handle(), sql.constData(), -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
             rowids.push_back(sqlite3_column_int64(st, 0));
         sqlite3_finalize(st);
@@ -142,7 +118,7 @@ void BM_ResultPageRandom(benchmark::State& state)
     benchmark::DoNotOptimize(chars);
     state.counters["rows"] = static_cast<double>(model.rowCount());
     state.counters["cells"] = static_cast<double>(kPages * kPageRows * columns);
-    state.counters["messages"] = b.boxes;
+    state.counters["messages"] = b.db.boxes;
 }
 BENCHMARK(BM_ResultPageRandom)->Unit(benchmark::kMillisecond);
 
@@ -155,7 +131,7 @@ void BM_ResultPagePlain(benchmark::State& state)
     }
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = QStringLiteral("SELECT * FROM [%1] WHERE rowid=?").arg(b.table).toUtf8();
-    sqlite3_prepare_v2(b.filters->Handle(), sql.constData(), -1, &st, nullptr);
+    sqlite3_prepare_v2(b.db.filters->Handle(), sql.constData(), -1, &st, nullptr);
     double sum = 0;
     for (auto _ : state) {
         for (int first : b.pageStarts)
@@ -199,7 +175,7 @@ void BM_ResultSortWaveDesc(benchmark::State& state)
     if (b.doc->m_pResultSet->m_strSort != QLatin1String("Wave DESC"))
         state.SkipWithError("the sort was not Wave DESC");
     state.counters["rows"] = static_cast<double>(model.rowCount());
-    state.counters["messages"] = b.boxes;
+    state.counters["messages"] = b.db.boxes;
 }
 BENCHMARK(BM_ResultSortWaveDesc)->Unit(benchmark::kMillisecond);
 
@@ -214,7 +190,7 @@ void BM_ResultSortPlain(benchmark::State& state)
     double sum = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(b.filters->Handle(), sql.constData(), -1, &st, nullptr);
+        sqlite3_prepare_v2(b.db.filters->Handle(), sql.constData(), -1, &st, nullptr);
         if (sqlite3_step(st) == SQLITE_ROW)
             sum += ReadRow(st);
         sqlite3_finalize(st);

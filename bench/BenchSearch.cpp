@@ -3,55 +3,18 @@
 // search on two sizes of found lines.
 #include "BenchSupport.h"
 #include "data/BasicLinesContext.h"
-#include "data/Schema.h"
 #include "filter/TarvoDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/dao/Dao.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
 // The application over the big lines database and a new filters database.
-struct SearchBench {
-    QString why;
-    QTemporaryDir dir;
-    std::unique_ptr<CBasicLinesContext> app;
-    std::unique_ptr<CDaoDatabase> lines;
-    std::unique_ptr<CDaoDatabase> filters;
-    int boxes = 0;
-
-    SearchBench()
-    {
-        SetMessageBoxResponder([this](const MessageBoxCall&) {
-            ++boxes;
-            return IDOK;
-        });
-        const QString path = BenchLinesDb(&why);
-        if (path.isEmpty())
-            return;
-        try {
-            app = std::make_unique<CBasicLinesContext>();
-            app->m_strUser = QStringLiteral("Admin");
-            lines = std::make_unique<CDaoDatabase>(nullptr);
-            lines->Open(path, false, true, BenchLinesConnect());
-            filters = std::make_unique<CDaoDatabase>(nullptr);
-            filters->Create(dir.filePath(QStringLiteral("Setting.dat")));
-            for (const QString& sql : Schema::FiltersDatabaseStatements())
-                filters->Execute(sql);
-            app->m_pLinesDB = lines.get();
-            app->m_pFiltersDB = filters.get();
-            if (!app->Load())
-                why = QStringLiteral("the lines database has no elements or lines");
-        } catch (const CDaoException& e) {
-            why = e.GetDescription();
-        }
-    }
-    bool Ok() const { return why.isEmpty() && app; }
-};
+using SearchBench = BenchDatabases;
 
 SearchBench& Bench()
 {

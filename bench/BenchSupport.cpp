@@ -1,5 +1,8 @@
 #include "BenchSupport.h"
 
+#include "data/Schema.h"
+#include "platform/MessageBox.h"
+
 #include "MkDb.h"
 #include "platform/Settings.h"
 
@@ -47,4 +50,31 @@ long long PeakRssBytes()
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+BenchDatabases::BenchDatabases()
+{
+    SetMessageBoxResponder([this](const MessageBoxCall&) {
+        ++boxes;
+        return IDOK;
+    });
+    const QString path = BenchLinesDb(&why);
+    if (path.isEmpty())
+        return;
+    try {
+        app = std::make_unique<CBasicLinesContext>();
+        app->m_strUser = QStringLiteral("Admin");
+        lines = std::make_unique<CDaoDatabase>(nullptr);
+        lines->Open(path, false, true, BenchLinesConnect());
+        filters = std::make_unique<CDaoDatabase>(nullptr);
+        filters->Create(dir.filePath(QStringLiteral("Setting.dat")));
+        for (const QString& sql : Schema::FiltersDatabaseStatements())
+            filters->Execute(sql);
+        app->m_pLinesDB = lines.get();
+        app->m_pFiltersDB = filters.get();
+        if (!app->Load())
+            why = QStringLiteral("the lines database has no elements or lines");
+    } catch (const CDaoException& e) {
+        why = e.GetDescription();
+    }
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
+#include <functional>
 
 namespace {
 QString ReferenceOf(const QString& fileName)
@@ -47,13 +48,16 @@ void CIrafLampImporter::ImportFile(const QString& path, const Lamp& lamp, const 
         ImportText(text, path, QLatin1String(lamp.source), sink, report);
 }
 
-void CIrafLampImporter::ImportText(const QString& text, const QString& fileName, const QString& source,
-                                   const LineSink& sink, ImportReport& report)
+namespace {
+// The rows of a list: blank lines and comments skipped, each other row
+// counted as read and split at blanks; a row that does not start with a
+// positive wavelength is reported as malformed. row gets the row's line
+// number, its tokens and the text without surrounding blanks.
+void ForEachListRow(
+    const QString& text, const QString& fileName, ImportReport& report,
+    const std::function<void(int number, const QStringList& tokens, const QString& trimmed, double wave)>& row)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    static const QRegularExpression multiplet(QStringLiteral("\\(\\d+\\)$"));
-    static const QRegularExpression oldArgon(QStringLiteral("^A([IVX]+)$"));
-    const QString reference = ReferenceOf(fileName);
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         const QString trimmed = lines[i].trimmed();
@@ -67,6 +71,18 @@ void CIrafLampImporter::ImportText(const QString& text, const QString& fileName,
             report.Malformed(fileName, i + 1, QStringLiteral("no wavelength"));
             continue;
         }
+        row(i + 1, tokens, trimmed, wave);
+    }
+}
+} // namespace
+
+void CIrafLampImporter::ImportText(const QString& text, const QString& fileName, const QString& source,
+                                   const LineSink& sink, ImportReport& report)
+{
+    static const QRegularExpression multiplet(QStringLiteral("\\(\\d+\\)$"));
+    static const QRegularExpression oldArgon(QStringLiteral("^A([IVX]+)$"));
+    const QString reference = ReferenceOf(fileName);
+    ForEachListRow(text, fileName, report, [&](int, const QStringList& tokens, const QString& trimmed, double wave) {
         QString label = tokens.size() > 1 ? tokens[1] : QString();
         label.remove(multiplet);
         label.replace(oldArgon, QStringLiteral("Ar\\1"));
@@ -74,45 +90,33 @@ void CIrafLampImporter::ImportText(const QString& text, const QString& fileName,
         if (!IonName::Parse(label, line.element, line.stage) ||
             trimmed.contains(QLatin1String("blend"), Qt::CaseInsensitive)) {
             ++report.leftOut;
-            continue;
+            return;
         }
         line.wave = wave;
         line.medium = AirVacuum::Medium::Air;
         line.source = source;
         line.reference = reference;
         report.Deliver(sink, line);
-    }
+    });
 }
 
 void CIrafLampImporter::ImportElementText(const QString& text, const QString& fileName, const QString& source,
                                           const QString& element, AirVacuum::Medium medium, const LineSink& sink,
                                           ImportReport& report)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QString reference = ReferenceOf(fileName);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString trimmed = lines[i].trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            continue;
-        ++report.read;
-        const QStringList tokens = trimmed.split(blanks);
-        bool ok = false;
-        const double wave = tokens[0].toDouble(&ok);
-        if (!ok || !std::isfinite(wave) || wave <= 0) {
-            report.Malformed(fileName, i + 1, QStringLiteral("no wavelength"));
-            continue;
-        }
+    ForEachListRow(text, fileName, report, [&](int number, const QStringList& tokens, const QString&, double wave) {
         LineRecord line;
         if (tokens.size() > 1) {
             if (tokens[1] == QLatin1String("B")) {
                 ++report.leftOut;
-                continue;
+                return;
             }
+            bool ok = false;
             const double intensity = tokens[1].toDouble(&ok);
             if (!ok || !std::isfinite(intensity) || intensity < 0 || tokens.size() > 2) {
-                report.Malformed(fileName, i + 1, QStringLiteral("not a wavelength and an intensity"));
-                continue;
+                report.Malformed(fileName, number, QStringLiteral("not a wavelength and an intensity"));
+                return;
             }
             if (intensity > 0)
                 line.intensity = intensity;
@@ -123,5 +127,5 @@ void CIrafLampImporter::ImportElementText(const QString& text, const QString& fi
         line.source = source;
         line.reference = reference;
         report.Deliver(sink, line);
-    }
+    });
 }

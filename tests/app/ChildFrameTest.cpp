@@ -3,8 +3,8 @@
 // filter's settings, activation and the lines pane, closing, and the filter
 // template in the main window.
 #include "app/ChildFrame.h"
-#include "../filter/FakeFilterDialogs.h"
 #include "FilterWindowFixture.h"
+#include "ProgramWindowFixture.h"
 #include "ScopedSettings.h"
 #include "app/DocTemplates.h"
 #include "app/MainFrame.h"
@@ -228,39 +228,8 @@ TEST_F(ChildFrameTest, TheCloseCommandClosesTheWindowAfterTheSaveQuestion)
 }
 
 // The filter template in the running program's main window.
-class FilterTemplateTest : public FilterWindowFixture {
+class FilterTemplateTest : public ProgramWindowFixture {
 protected:
-    void SetUp() override
-    {
-        FilterWindowFixture::SetUp();
-        QSettings(QStringLiteral("Quorvex"), QStringLiteral("Tarvolin")).clear();
-        m_program = std::make_unique<CTarvoApp>(QStringLiteral("/nonexistent"));
-        m_program->m_pLinesDB = m_lines.get();
-        m_program->m_pFiltersDB = m_filters.get();
-        m_program->m_aElements = m_app->m_aElements;
-        m_program->m_limits = m_app->m_limits;
-        m_program->m_bInSystem = true;
-        m_main = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(m_main->LoadFrame(IDR_MAINFRAME));
-        m_program->m_pMainWnd = m_main.get();
-        m_main->resize(1000, 800);
-        m_main->show();
-        m_tmpl = CDocManager::Instance().AddDocTemplate(MakeFilterTemplate());
-        m_program->SetFilterDialogs(&m_dialogs);
-    }
-    void TearDown() override
-    {
-        CDocManager::Instance().CloseAllDocuments();
-        CDocManager::Instance().RemoveAllTemplates();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_program->m_pMainWnd = nullptr;
-        m_main.reset();
-        // The fixture closes its own databases.
-        m_program->m_pLinesDB = nullptr;
-        m_program->m_pFiltersDB = nullptr;
-        m_program.reset();
-        FilterWindowFixture::TearDown();
-    }
     // A new filter of Fe, Ni and Cu, as if chosen in the creation dialog.
     CTarvoDoc* NewFilter(const QString& title)
     {
@@ -275,12 +244,6 @@ protected:
             doc->SetTitle(title);
         return doc;
     }
-
-    ScopedSettings m_settings;
-    FakeFilterDialogs m_dialogs;
-    std::unique_ptr<CTarvoApp> m_program;
-    std::unique_ptr<CMainFrame> m_main;
-    CDocTemplate* m_tmpl = nullptr;
 };
 
 TEST_F(FilterTemplateTest, MakesFilterDocumentsInFilterWindows)

@@ -1,22 +1,13 @@
 // A filter made, searched, saved, closed and opened again in the running
 // program's main window, with the real filter window and its five views.
-#include "../filter/FakeFilterDialogs.h"
-#include "FilterWindowFixture.h"
-#include "ScopedSettings.h"
+#include "ProgramWindowFixture.h"
 #include "app/ChildFrame.h"
-#include "app/DocTemplates.h"
-#include "app/MainFrame.h"
-#include "app/TarvoApp.h"
 #include "platform/CommandRouter.h"
-#include "platform/DocManager.h"
-#include "platform/DocTemplate.h"
-#include "resources/ResourceIds.h"
 #include "views/ElementView.h"
 #include "views/LimitView.h"
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSettings>
 
 namespace {
 
@@ -24,45 +15,11 @@ constexpr int kFe = 25;
 constexpr int kNi = 27;
 constexpr int kCu = 28;
 
-// The result set's rows of a document as "Element Wave", in its order.
-QStringList ResultRowsOf(CTarvoDoc& doc)
-{
-    QStringList rows;
-    CDaoRecordset& rs = *doc.m_pResultSet;
-    if (!rs.IsOpen() || (rs.IsBOF() && rs.IsEOF()))
-        return rows;
-    const long saved = rs.GetAbsolutePosition();
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-        rows << QStringLiteral("%1 %2")
-                    .arg(rs.GetFieldValue(0).toString())
-                    .arg(rs.GetFieldValue(1).toDouble(), 0, 'f', 2);
-    if (saved >= 0)
-        rs.SetAbsolutePosition(saved);
-    return rows;
-}
-
-class FilterRoundTrip : public FilterWindowFixture {
+class FilterRoundTrip : public ProgramWindowFixture {
 protected:
     void SetUp() override
     {
-        FilterWindowFixture::SetUp();
-        QSettings(QStringLiteral("Quorvex"), QStringLiteral("Tarvolin")).clear();
-        m_program = std::make_unique<CTarvoApp>(QStringLiteral("/nonexistent"));
-        m_program->m_pLinesDB = m_lines.get();
-        m_program->m_pFiltersDB = m_filters.get();
-        m_program->m_aElements = m_app->m_aElements;
-        m_program->m_limits = m_app->m_limits;
-        m_program->m_strUser = QStringLiteral("Admin");
-        m_program->m_bInSystem = true;
-        m_main = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(m_main->LoadFrame(IDR_MAINFRAME));
-        m_program->m_pMainWnd = m_main.get();
-        m_main->resize(1200, 900);
-        m_main->show();
-        CDocTemplate::SetMdiArea(m_main->MdiArea());
-        m_tmpl = CDocManager::Instance().AddDocTemplate(MakeFilterTemplate());
-        m_program->SetFilterDialogs(&m_dialogs);
-
+        ProgramWindowFixture::SetUp();
         // The group "Metals" of Fe, Ni and Cu, stored for the user.
         m_group.fill(Available);
         for (int slot : {kFe, kNi, kCu})
@@ -74,20 +31,6 @@ protected:
                                           "VALUES('Metals',0,'Admin','%1')")
                                .arg(state));
         m_nGroupId = static_cast<int>(m_filters->GetLastInsertId());
-    }
-
-    void TearDown() override
-    {
-        CDocManager::Instance().CloseAllDocuments();
-        CDocManager::Instance().RemoveAllTemplates();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CDocTemplate::SetMdiArea(nullptr);
-        m_program->m_pMainWnd = nullptr;
-        m_main.reset();
-        m_program->m_pLinesDB = nullptr;
-        m_program->m_pFiltersDB = nullptr;
-        m_program.reset();
-        FilterWindowFixture::TearDown();
     }
 
     CChildFrame* ActiveFilterWindow() const
@@ -113,11 +56,6 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
-    std::unique_ptr<CTarvoApp> m_program;
-    std::unique_ptr<CMainFrame> m_main;
-    ScopedSettings m_settings;
-    FakeFilterDialogs m_dialogs;
-    CDocTemplate* m_tmpl = nullptr;
     GroupState m_group{};
     int m_nGroupId = 0;
 };
@@ -150,7 +88,7 @@ TEST_F(FilterRoundTrip, CreateApplySaveCloseAndOpenRestoreEverything)
     ASSERT_TRUE(ExecuteCommand(ID_FILTER_APPLY));
     ASSERT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
     // Cu in its window, Fe in the form's; Ni is not ticked.
-    EXPECT_EQ(ResultRowsOf(*doc), (QStringList{"Cu 3247.54", "Fe 2599.40", "Fe 3000.00"}));
+    EXPECT_EQ(ResultRows(doc), (QStringList{"Cu 3247.54", "Fe 2599.40", "Fe 3000.00"}));
 
     // The user moves the wavelength column first and widens the element column.
     CResultHeaderView* header = ActiveFilterWindow()->ResultView()->Header();
@@ -194,7 +132,7 @@ TEST_F(FilterRoundTrip, CreateApplySaveCloseAndOpenRestoreEverything)
 
     // The first search shows the columns as they were saved.
     ASSERT_TRUE(ExecuteCommand(ID_FILTER_APPLY));
-    EXPECT_EQ(ResultRowsOf(*opened), (QStringList{"Cu 3247.54", "Fe 2599.40", "Fe 3000.00"}));
+    EXPECT_EQ(ResultRows(opened), (QStringList{"Cu 3247.54", "Fe 2599.40", "Fe 3000.00"}));
     CResultHeaderView* again = ActiveFilterWindow()->ResultView()->Header();
     EXPECT_EQ((QList<int>{again->logicalIndex(0), again->logicalIndex(1), again->logicalIndex(2)}), order);
     EXPECT_EQ(again->sectionSize(0), 140);

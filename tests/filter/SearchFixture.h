@@ -96,11 +96,12 @@ protected:
         m_views->Attach(*m_doc);
     }
 
-    // The result set's rows as "Element Wave", in its order.
-    QStringList ResultRows()
+    // The result set's rows of the fixture's document (or of doc) as
+    // "Element Wave", in its order.
+    QStringList ResultRows(CTarvoDoc* doc = nullptr)
     {
         QStringList rows;
-        CDaoRecordset& rs = *m_doc->m_pResultSet;
+        CDaoRecordset& rs = *(doc ? doc : m_doc.get())->m_pResultSet;
         if (!rs.IsOpen() || (rs.IsBOF() && rs.IsEOF()))
             return rows;
         const long saved = rs.GetAbsolutePosition();

@@ -1,7 +1,7 @@
 // A filter's row of table Filters, and the filter following its group.
 #include "filter/TarvoDoc.h"
 
-#include "data/LinesContext.h"
+#include "data/ContextBusy.h"
 #include "filter/FilterStore.h"
 #include "groups/GroupRules.h"
 #include "platform/MessageBox.h"
@@ -12,17 +12,6 @@
 #include <QSet>
 
 namespace {
-
-class WaitCursor {
-public:
-    explicit WaitCursor(ILinesContext& context) : m_context(context) { m_context.DoWaitCursor(1); }
-    ~WaitCursor() { m_context.DoWaitCursor(-1); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    ILinesContext& m_context;
-};
 
 // "Z=%i OR " for every member slot, without the last " OR ".
 QString MemberCondition(const ElementSlotTable& elements, const unsigned char* states)
@@ -49,7 +38,7 @@ bool CTarvoDoc::StoreFilter(QString& name)
     CFilterStore store(m_context);
     CFilterStore::WriteResult result;
     {
-        WaitCursor wait(m_context);
+        CContextWaitCursor wait(m_context);
         result = store.WriteFilter(name, m_nGroupID, contents, m_bNewFilter);
     }
     switch (result) {
@@ -72,7 +61,7 @@ bool CTarvoDoc::LoadFilter(const QString& name, int groupID)
     QByteArray contents;
     bool read;
     {
-        WaitCursor wait(m_context);
+        CContextWaitCursor wait(m_context);
         read = store.ReadFilter(name, groupID, contents);
     }
     if (!read) {
@@ -89,7 +78,7 @@ void CTarvoDoc::SyncWithGroup()
     QStringList symbols;
     QStringList names;
     try {
-        WaitCursor wait(m_context);
+        CContextWaitCursor wait(m_context);
         CDaoRecordset group(m_pFiltersDB);
         group.Open(dbOpenDynaset, QStringLiteral("SELECT Name, State FROM GroupElem WHERE ID=%1").arg(m_nGroupID));
         if (group.IsBOF() && group.IsEOF()) {
@@ -155,7 +144,7 @@ bool CTarvoDoc::LoadElementsFromGroup(const GroupState& states)
         return false;
     }
     try {
-        WaitCursor wait(m_context);
+        CContextWaitCursor wait(m_context);
         CDaoRecordset rs(m_pLinesDB);
         rs.m_strFilter = condition;
         rs.m_strSort = QStringLiteral("Symbol");

@@ -1,40 +1,12 @@
 #include "groups/GroupTreeModel.h"
 
-#include "data/LinesContext.h"
+#include "data/ContextBusy.h"
 #include "groups/GroupRules.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "resources/ResourceIds.h"
 
 #include <QSet>
-
-namespace {
-
-// The wait cursor of the context for the lifetime of the object.
-class WaitCursor {
-public:
-    explicit WaitCursor(ILinesContext& context) : m_context(context) { m_context.DoWaitCursor(1); }
-    ~WaitCursor() { m_context.DoWaitCursor(-1); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    ILinesContext& m_context;
-};
-
-// The context's busy and done indications for the lifetime of the object.
-class BusyIndication {
-public:
-    explicit BusyIndication(ILinesContext& context) : m_context(context) { m_context.BeginBusy(); }
-    ~BusyIndication() { m_context.EndBusy(); }
-    BusyIndication(const BusyIndication&) = delete;
-    BusyIndication& operator=(const BusyIndication&) = delete;
-
-private:
-    ILinesContext& m_context;
-};
-
-} // namespace
 
 CGroupTreeModel::CGroupTreeModel(ILinesContext& context, QObject* parent)
     : QAbstractItemModel(parent), m_context(context), m_store(context), m_pTop(std::make_unique<GroupNode>())
@@ -82,7 +54,7 @@ void CGroupTreeModel::Init(bool withRootState)
 
 bool CGroupTreeModel::LoadTree(bool withRootState)
 {
-    WaitCursor wait(m_context);
+    CContextWaitCursor wait(m_context);
     GroupNode* root = InsertItem(LoadResString(IDS_GROUPS_ROOT), nullptr);
     if (withRootState)
         SetRootStateFromLines(root);
@@ -266,7 +238,7 @@ CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item)
     if (item->text == item->storedText && state == item->storedState && parentId == item->storedParentId)
         return SaveResult::Kept;
 
-    BusyIndication busy(m_context);
+    CContextBusy busy(m_context);
     if (m_store.UpdateGroup(item->data->id, item->text, parentId, state)) {
         NoteStored(item, state);
         m_store.ForgetMadeEmpty(item->data->id);

@@ -1,6 +1,6 @@
 #include "reports/ResultTextExport.h"
 
-#include "data/LinesContext.h"
+#include "data/ContextBusy.h"
 #include "filter/ResultColumns.h"
 #include "filter/ResultModel.h"
 #include "filter/TarvoDoc.h"
@@ -36,17 +36,6 @@ std::vector<int> Existing(const CResultModel& model, const std::vector<int>& col
     return out;
 }
 
-// Runs the context's busy state for as long as it lives.
-class Busy {
-public:
-    explicit Busy(ILinesContext& context) : m_context(context) { m_context.BeginBusy(); }
-    ~Busy() { m_context.EndBusy(); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    ILinesContext& m_context;
-};
 } // namespace
 
 std::vector<int> AllColumns(const CResultModel& model)
@@ -115,7 +104,7 @@ QByteArray ResultCsv(CTarvoDoc& doc, const std::vector<int>& columns)
 
 bool SaveCsv(CTarvoDoc& doc, const std::vector<int>& columns, const QString& path, QString* error)
 {
-    Busy busy(doc.Context());
+    CContextBusy busy(doc.Context());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

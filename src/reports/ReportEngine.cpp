@@ -7,38 +7,18 @@
 #include "platform/ResourceString.h"
 #include "platform/RtfEscape.h"
 #include "platform/RtfReader.h"
+#include "platform/WaitCursor.h"
 #include "reports/ReportSource.h"
 #include "reports/RtfTableExport.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QStringList>
 #include <algorithm>
 
 namespace {
 
 constexpr int kMaxDateTimeText = 255;
-
-class WaitCursor {
-public:
-    WaitCursor() : m_bShown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_bShown)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor()
-    {
-        if (m_bShown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_bShown;
-};
 
 // The format without its time-zone part ("t"), as the platform's default
 // time format has none.
@@ -147,7 +127,7 @@ bool CReportEngine::EnsureColorTable()
 
 bool CReportEngine::BuildReport(QTextDocument* view)
 {
-    WaitCursor wait;
+    CWaitCursor wait;
     QByteArray t = m_strTemplateText;
     static const QByteArray kBegin = "<begin>";
     static const QByteArray kEnd = "<end>";

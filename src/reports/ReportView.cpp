@@ -8,6 +8,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ResourceString.h"
 #include "platform/RtfReader.h"
+#include "platform/WaitCursor.h"
 #include "reports/ReportDoc.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportSwitch.h"
@@ -29,13 +30,6 @@
 #include <QTextFrame>
 
 namespace {
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 const QString kPdfCaption = QStringLiteral("Export as PDF");
 const QString kPdfFilter = QStringLiteral("PDF files (*.pdf)");
@@ -256,7 +250,7 @@ QPageLayout CReportView::PrintPageLayout() const
 
 int CReportView::PrintTo(QPagedPaintDevice& device) const
 {
-    BusyCursor busy;
+    CWaitCursor busy;
     return ReportPrint::PrintDocument(*document(), device);
 }
 
@@ -319,7 +313,7 @@ bool CReportView::ExportPdf(const QString& path)
     const CReportDoc* doc = GetReportDoc();
     QByteArray pdf;
     {
-        BusyCursor busy;
+        CWaitCursor busy;
         ReportPrint::DocumentPdf(*document(), PrintPageLayout(), doc ? doc->GetTitle() : QString(), pdf);
     }
     QSaveFile file(path);

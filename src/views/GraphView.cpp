@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalRun.h"
 #include "platform/ProgramMessage.h"
+#include "platform/WaitCursor.h"
 #include "resources/ResourceIds.h"
 #include "views/GraphImageDlg.h"
 #include "views/PlotExport.h"
@@ -22,15 +23,6 @@
 #include <QStandardPaths>
 
 namespace {
-// A wait cursor for as long as the object lives: the starting-up cursor
-// (arrow and hourglass) or the hourglass alone.
-class BusyCursor {
-public:
-    explicit BusyCursor(Qt::CursorShape shape = Qt::BusyCursor) { QApplication::setOverrideCursor(shape); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 const QString kPngFilter = QStringLiteral("PNG image (*.png)");
 const QString kSvgFilter = QStringLiteral("SVG drawing (*.svg)");
@@ -242,7 +234,7 @@ void CGraphView::PickAt(QPoint point)
     if (nearest < 0 || !doc)
         return;
     const PlotPoint& p = m_plot.Points()[static_cast<size_t>(nearest)];
-    BusyCursor busy;
+    CWaitCursor busy(Qt::BusyCursor);
     doc->LocateLine(p.x, p.y);
 }
 
@@ -255,7 +247,7 @@ void CGraphView::StepLine(bool next)
     CTarvoDoc* doc = Document();
     if (!doc)
         return;
-    BusyCursor busy(Qt::WaitCursor);
+    CWaitCursor busy(Qt::WaitCursor);
     doc->LocateLine(x, y);
     window()->repaint();
 }
@@ -334,7 +326,7 @@ bool CGraphView::CopyGraph(QSize size)
     const CLinePlot plot = PlotAtSize(m_plot, size);
     if (!HasPicture(plot, size))
         return false;
-    BusyCursor busy;
+    CWaitCursor busy(Qt::BusyCursor);
     auto mime = std::make_unique<QMimeData>();
     mime->setImageData(PlotImage(plot));
     // Drawing programs take the graph as lines and text.
@@ -353,7 +345,7 @@ bool CGraphView::SaveGraph(const QString& path, QSize size)
     QString error;
     bool saved = false;
     {
-        BusyCursor busy;
+        CWaitCursor busy(Qt::BusyCursor);
         saved = SavePlotFile(plot, path, PictureTitle(), &error);
     }
     if (!saved)

@@ -1,7 +1,7 @@
 // A dynaset over every line of the lines database against the same lines read
 // by one plain sqlite3 query.
 #include "BenchSupport.h"
-#include "platform/dao/Dao.h"
+#include "Dao.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>

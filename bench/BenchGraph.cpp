@@ -3,8 +3,8 @@
 // plot, painting both into an image, and a plain painting with one stroke
 // per line as the reference.
 #include "BenchSupport.h"
-#include "views/LinePlot.h"
-#include "views/PlotAxis.h"
+#include "plot/LinePlot.h"
+#include "plot/PlotAxis.h"
 
 #include <QImage>
 #include <QPainter>

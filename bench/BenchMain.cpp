@@ -1,6 +1,6 @@
 // The benchmark program: a Qt application without windows (the graph's
 // painting needs fonts) around Google Benchmark.
-#include "platform/dao/DaoEngine.h"
+#include "DaoEngine.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -3,11 +3,11 @@
 // plain sqlite3 from the temporary table, and the sort "Wave DESC" from a
 // header click until row 0 can be shown against one plain sorted SELECT.
 #include "BenchSupport.h"
+#include "Dao.h"
 #include "data/BasicLinesContext.h"
 #include "filter/ResultModel.h"
 #include "filter/TarvoDoc.h"
 #include "platform/MessageBox.h"
-#include "platform/dao/Dao.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

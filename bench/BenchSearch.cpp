@@ -2,10 +2,10 @@
 // every line, the same lines by one plain query, and the overlapping-lines
 // search on two sizes of found lines.
 #include "BenchSupport.h"
+#include "Dao.h"
 #include "data/BasicLinesContext.h"
 #include "filter/TarvoDoc.h"
 #include "platform/MessageBox.h"
-#include "platform/dao/Dao.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Dao.h"
 #include "data/BasicLinesContext.h"
-#include "platform/dao/Dao.h"
 
 #include <QString>
 #include <QTemporaryDir>

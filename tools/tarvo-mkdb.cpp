@@ -1,8 +1,8 @@
 // tarvo-mkdb: builds the databases Tarvolin finds next to its program.
+#include "DaoException.h"
 #include "LinesDbWriter.h"
 #include "MkDb.h"
 #include "platform/Settings.h"
-#include "platform/dao/DaoException.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

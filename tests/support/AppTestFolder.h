@@ -3,11 +3,11 @@
 // A program folder with a lines database, a filters database and a
 // workgroup file, and an application object over it, for the tests of the
 // application shell and the log-on.
+#include "DaoEngine.h"
 #include "Fixture.h"
 #include "MessageBoxRecorder.h"
 #include "app/TarvoApp.h"
 #include "platform/ModalRun.h"
-#include "platform/dao/DaoEngine.h"
 #include "users/LogOnDlg.h"
 
 #include "ScopedSettings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dao/DaoException.h"
+#include "DaoException.h"
 
 #include <functional>
 

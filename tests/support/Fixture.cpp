@@ -1,10 +1,10 @@
 #include "Fixture.h"
 
+#include "DaoPassword.h"
 #include "StandardData.h"
+#include "Workgroup.h"
 #include "data/Schema.h"
 #include "platform/Settings.h"
-#include "platform/dao/DaoPassword.h"
-#include "platform/dao/Workgroup.h"
 
 #include <QDir>
 #include <QFile>

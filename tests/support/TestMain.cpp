@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "platform/dao/DaoEngine.h"
+#include "DaoEngine.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -1,10 +1,10 @@
 #include "LinesDbWriter.h"
+#include "Dao.h"
 #include "Fixture.h"
 #include "ImportTestSupport.h"
 #include "MkDb.h"
+#include "Workgroup.h"
 #include "platform/Settings.h"
-#include "platform/dao/Dao.h"
-#include "platform/dao/Workgroup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
+#include "DaoPassword.h"
 #include "Fixture.h"
 #include "ImportTestSupport.h"
 #include "LineCsvImporter.h"
 #include "MkDb.h"
 #include "NistAsdImporter.h"
 #include "platform/Settings.h"
-#include "platform/dao/DaoPassword.h"
 
 #include <QDir>
 #include <QTemporaryDir>

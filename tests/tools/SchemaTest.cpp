@@ -1,9 +1,9 @@
 #include "data/Schema.h"
+#include "DaoPassword.h"
+#include "DaoTableDef.h"
 #include "Fixture.h"
 #include "StandardData.h"
 #include "platform/Settings.h"
-#include "platform/dao/DaoPassword.h"
-#include "platform/dao/DaoTableDef.h"
 
 #include <gtest/gtest.h>
 #include <map>

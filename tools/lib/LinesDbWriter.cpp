@@ -1,9 +1,9 @@
 #include "LinesDbWriter.h"
 
+#include "DaoException.h"
+#include "DaoPassword.h"
 #include "StandardData.h"
 #include "data/Schema.h"
-#include "platform/dao/DaoException.h"
-#include "platform/dao/DaoPassword.h"
 
 #include <QCoreApplication>
 #include <QDir>

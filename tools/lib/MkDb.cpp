@@ -1,5 +1,6 @@
 #include "MkDb.h"
 
+#include "DaoException.h"
 #include "DebianSources.h"
 #include "ElementPropertiesImporter.h"
 #include "IrafLampImporter.h"
@@ -8,10 +9,9 @@
 #include "LinesDbWriter.h"
 #include "NeatLineListImporter.h"
 #include "NistAsdImporter.h"
+#include "SqlRewrite.h"
+#include "Workgroup.h"
 #include "data/Schema.h"
-#include "platform/dao/DaoException.h"
-#include "platform/dao/SqlRewrite.h"
-#include "platform/dao/Workgroup.h"
 
 #include <QCoreApplication>
 #include <QDir>

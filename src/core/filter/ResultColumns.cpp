@@ -1,0 +1,362 @@
+#include "filter/ResultColumns.h"
+
+#include "DaoVariant.h"
+#include "platform/Helpers.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace ResultColumns {
+
+namespace {
+
+constexpr const char* kWaveExpression = "(t1.Wave*%.3f) as Wave";
+
+const std::vector<ResultField> kWaveLengthsFields = {
+    {"Element", nullptr, ", "},  {"Wave", kWaveExpression, ", "},   {"Ionisation", nullptr, ", "},
+    {"Ion_Rely1", nullptr, ","}, {"Harrison", nullptr, ", "},       {"Arc", nullptr, ", "},
+    {"Spark", nullptr, ", "},    {"Kant", nullptr, ", "},           {"Ionisation2", nullptr, ","},
+    {"Ion_Rely2", nullptr, ","}, {"Self_Reversal_A", nullptr, ","}, {"Self_Reversal_S", nullptr, ", "},
+    {"Gas", nullptr, ","},       {"Snoska", nullptr, " "},
+};
+
+const std::vector<ResultField> kElementLinesFields = {
+    {"Element", nullptr, ", "},    {"Wave", kWaveExpression, ", "},
+    {"Excitation", nullptr, ", "}, {"Ionisation", nullptr, ", "},
+    {"Harrison", nullptr, ", "},   {"Source", nullptr, ", "},
+    {"Bright", nullptr, ", "},     {"Self_Reversal_Bright", nullptr, ", "},
+    {"Ionisation2", nullptr, ","}, {"Ionisation3", nullptr, ", "},
+    {"Excitation2", nullptr, ","}, {"Excitation3", nullptr, ","},
+    {"E1", nullptr, ","},          {"Snoska", nullptr, " "},
+};
+
+// A field is set when it is not NULL and not 0.
+bool IsSet(const CDaoVariant& v)
+{
+    return !v.isNull() && v.toDouble() != 0.0;
+}
+
+QString Doubled(QString text)
+{
+    return text.replace(QLatin1Char(' '), QLatin1String("  "));
+}
+
+QString LeadingBlanksRemoved(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    return text.mid(i);
+}
+
+// The stage as a numeral; empty for NULL.
+QString Stage(const CDaoVariant& v)
+{
+    return v.isNull() ? QString() : RomanNumeral(v.toInt());
+}
+
+// The parts of a multi-value cell: a part is followed by sep when a later
+// part is shown, an empty part then shows as "-" + sep.
+void JoinParts(QString& first, QString& second, const QString& sep)
+{
+    if (!second.isEmpty())
+        first = first.isEmpty() ? QStringLiteral("-") + sep : first + sep;
+}
+
+// printf's "%.<decimals>f" of v, with the decimal point "." whatever the
+// locale; cells are made by the hundred thousand, so not through asprintf.
+QString Fixed(double v, int decimals)
+{
+    // A negative zero is written without its sign, as asprintf writes it.
+    if (v == 0.0)
+        v = 0.0;
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return QString::asprintf("%.*f", decimals, v);
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+// printf's "%-<width>s": the text, then blanks up to the width.
+QString LeftJustified(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '));
+}
+
+// printf's " %<width>s" of the text's Latin-1 bytes.
+QString Padded(int width, const QString& text)
+{
+    return QLatin1Char(' ') + QString::fromLatin1(text.toLatin1()).rightJustified(width, QLatin1Char(' '));
+}
+
+// --- LayoutByWavelengths ---
+
+QString WlElement(const FieldReader& r, const FormatOptions&)
+{
+    QString text = r("Element").toString();
+    if (IsSet(r("Kant")))
+        text += QLatin1Char('*');
+    return text;
+}
+
+QString WlWave(const FieldReader& r, const FormatOptions& o)
+{
+    return FormatWave(r("Wave").toDouble(), o.nanometres);
+}
+
+QString WlIonisation(const FieldReader& r, const FormatOptions&)
+{
+    QString a = Stage(r("Ionisation"));
+    QString b = Stage(r("Ionisation2"));
+    if (!a.isEmpty() && !IsSet(r("Ion_Rely1")))
+        a += QLatin1Char('*');
+    if (!b.isEmpty() && !IsSet(r("Ion_Rely2")))
+        b += QLatin1Char('*');
+    JoinParts(a, b, QStringLiteral(","));
+    return Padded(8, a + QLatin1Char(' ') + b);
+}
+
+QString WlArc(const FieldReader& r, const FormatOptions&)
+{
+    return FormatInteger(r("Arc"));
+}
+QString WlSpark(const FieldReader& r, const FormatOptions&)
+{
+    return FormatInteger(r("Spark"));
+}
+QString WlGas(const FieldReader& r, const FormatOptions&)
+{
+    return FormatInteger(r("Gas"));
+}
+QString Snoska(const FieldReader& r, const FormatOptions&)
+{
+    return LeadingBlanksRemoved(r("Snoska").toString());
+}
+
+CellStyle WlRowStyle(const FieldReader& r)
+{
+    CellStyle s;
+    s.markedRow = IsSet(r("Kant"));
+    return s;
+}
+
+CellStyle WlWaveStyle(const FieldReader& r)
+{
+    CellStyle s = WlRowStyle(r);
+    const CDaoVariant harrison = r("Harrison");
+    if (!harrison.isNull() && harrison.toDouble() == 0.0)
+        s.text = CellColour::Blue;
+    return s;
+}
+
+CellStyle WlArcStyle(const FieldReader& r)
+{
+    CellStyle s = WlRowStyle(r);
+    if (IsSet(r("Self_Reversal_A")))
+        s.text = CellColour::Red;
+    return s;
+}
+
+CellStyle WlSparkStyle(const FieldReader& r)
+{
+    CellStyle s = WlRowStyle(r);
+    if (IsSet(r("Self_Reversal_S")))
+        s.text = CellColour::Red;
+    return s;
+}
+
+// --- LayoutByElements ---
+
+QString ElElement(const FieldReader& r, const FormatOptions&)
+{
+    return r("Element").toString();
+}
+
+QString ElIonisation(const FieldReader& r, const FormatOptions&)
+{
+    QString a = RomanNumeral(r("Ionisation").toInt());
+    QString b = RomanNumeral(r("Ionisation2").toInt());
+    QString c = RomanNumeral(r("Ionisation3").toInt());
+    const QString sep = QStringLiteral(",");
+    JoinParts(b, c, sep);
+    JoinParts(a, b, sep);
+    return Padded(8, a + QLatin1Char(' ') + b + QLatin1Char(' ') + c);
+}
+
+QString Energy(const CDaoVariant& v)
+{
+    const double e = v.toDouble();
+    return e == 0.0 ? QString() : Fixed(e, 2);
+}
+
+QString ElExcitation(const FieldReader& r, const FormatOptions&)
+{
+    QString a = Energy(r("Excitation"));
+    QString b = Energy(r("Excitation2"));
+    QString c = Energy(r("Excitation3"));
+    const QString sep = QStringLiteral("; ");
+    JoinParts(b, c, sep);
+    JoinParts(a, b, sep);
+    return Padded(20, a + QLatin1Char(' ') + b + QLatin1Char(' ') + c);
+}
+
+QString ElBright(const FieldReader& r, const FormatOptions&)
+{
+    const double v = r("Bright").toDouble();
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) <= 2147483647.0)
+        return QStringLiteral("  ") + LeftJustified(QString::number(static_cast<int>(v)), 12);
+    return QStringLiteral("  ") + LeftJustified(Fixed(v, 1), 12);
+}
+
+QString ElE1(const FieldReader& r, const FormatOptions&)
+{
+    return Doubled(QLatin1Char(' ') + LeftJustified(Fixed(r("E1").toDouble(), 2), 6));
+}
+
+QString ElSource(const FieldReader& r, const FormatOptions& o)
+{
+    QString text = r("Source").toString();
+    if (!text.isEmpty() && o.formatSource)
+        o.formatSource(text);
+    return text;
+}
+
+CellStyle Plain(const FieldReader&)
+{
+    return {};
+}
+
+CellStyle ElWaveStyle(const FieldReader& r)
+{
+    CellStyle s;
+    const QString harrison = r("Harrison").toString().trimmed();
+    if (harrison == QLatin1String("H"))
+        s.text = CellColour::Red;
+    else if (harrison == QLatin1String("M"))
+        s.text = CellColour::DarkGreen;
+    return s;
+}
+
+const std::vector<ResultColumn> kByWavelengths = {
+    {"Element",
+     {QStringLiteral("Element"), QStringLiteral("Kant")},
+     {QStringLiteral("Element")},
+     1200,
+     WlElement,
+     WlRowStyle},
+    {"Wave", {QStringLiteral("Wave"), QStringLiteral("Harrison")}, {QStringLiteral("Wave")}, 1800, WlWave, WlWaveStyle},
+    {"Ionisation",
+     {QStringLiteral("Ionisation"), QStringLiteral("Ion_Rely1"), QStringLiteral("Ionisation2"),
+      QStringLiteral("Ion_Rely2")},
+     {QStringLiteral("Ionisation"), QStringLiteral("Ionisation2")},
+     1700,
+     WlIonisation,
+     WlRowStyle},
+    {"Arc",
+     {QStringLiteral("Arc"), QStringLiteral("Self_Reversal_A")},
+     {QStringLiteral("Arc")},
+     1600,
+     WlArc,
+     WlArcStyle},
+    {"Spark",
+     {QStringLiteral("Spark"), QStringLiteral("Self_Reversal_S")},
+     {QStringLiteral("Spark")},
+     1600,
+     WlSpark,
+     WlSparkStyle},
+    {"Gas", {QStringLiteral("Gas")}, {QStringLiteral("Gas")}, 1600, WlGas, WlRowStyle},
+    {"Snoska", {QStringLiteral("Snoska")}, {QStringLiteral("Snoska")}, 0, Snoska, WlRowStyle},
+};
+
+const std::vector<ResultColumn> kByElements = {
+    {"Element", {QStringLiteral("Element")}, {QStringLiteral("Element")}, 900, ElElement, Plain},
+    {"Wave", {QStringLiteral("Wave"), QStringLiteral("Harrison")}, {QStringLiteral("Wave")}, 1300, WlWave, ElWaveStyle},
+    {"Ionisation",
+     {QStringLiteral("Ionisation"), QStringLiteral("Ionisation2"), QStringLiteral("Ionisation3")},
+     {QStringLiteral("Ionisation"), QStringLiteral("Ionisation2"), QStringLiteral("Ionisation3")},
+     1170,
+     ElIonisation,
+     Plain},
+    {"Excitation",
+     {QStringLiteral("Excitation"), QStringLiteral("Excitation2"), QStringLiteral("Excitation3")},
+     {QStringLiteral("Excitation"), QStringLiteral("Excitation2"), QStringLiteral("Excitation3")},
+     2600,
+     ElExcitation,
+     Plain},
+    {"Bright", {QStringLiteral("Bright")}, {QStringLiteral("Bright")}, 1000, ElBright, Plain},
+    {"E1", {QStringLiteral("E1")}, {QStringLiteral("E1")}, 0, ElE1, Plain},
+    {"Source", {QStringLiteral("Source")}, {QStringLiteral("Source")}, 2710, ElSource, Plain},
+    {"Snoska", {QStringLiteral("Snoska")}, {QStringLiteral("Snoska")}, 0, Snoska, Plain},
+};
+
+} // namespace
+
+const std::vector<ResultField>& Fields(bool byWavelengths)
+{
+    return byWavelengths ? kWaveLengthsFields : kElementLinesFields;
+}
+
+QString SelectList(bool byWavelengths, double unitFactor)
+{
+    QString sql = QStringLiteral("SELECT ");
+    for (const ResultField& f : Fields(byWavelengths)) {
+        sql += f.expression ? QString::asprintf(f.expression, unitFactor) : QString::fromLatin1(f.name);
+        sql += QLatin1String(f.separator);
+    }
+    sql += byWavelengths ? QLatin1String("FROM WaveLengths as t1") : QLatin1String("FROM ElementLines as t1");
+    return sql;
+}
+
+const std::vector<ResultColumn>& Layout(bool byWavelengths)
+{
+    return byWavelengths ? kByWavelengths : kByElements;
+}
+
+const ResultColumn* Column(bool byWavelengths, int index)
+{
+    const auto& layout = Layout(byWavelengths);
+    return index >= 0 && index < static_cast<int>(layout.size()) ? &layout[static_cast<size_t>(index)] : nullptr;
+}
+
+int ExportWidth(bool byWavelengths, int index)
+{
+    const ResultColumn* column = Column(byWavelengths, index);
+    return column ? column->exportWidth : 0;
+}
+
+QColor ColourOf(CellColour colour)
+{
+    switch (colour) {
+    case CellColour::Red:
+        return QColor(255, 0, 0);
+    case CellColour::DarkGreen:
+        return QColor(0, 110, 0);
+    case CellColour::Blue:
+        return QColor(0, 0, 255);
+    case CellColour::Black:
+        break;
+    }
+    return QColor(0, 0, 0);
+}
+
+QColor MarkedRowBackground()
+{
+    return QColor(230, 255, 230);
+}
+
+QString FormatWave(double wave, bool nanometres)
+{
+    // " %-11.3f" in nanometres, " %-12.2f" in Angstroms.
+    const QString number = nanometres ? LeftJustified(Fixed(wave, 3), 11) : LeftJustified(Fixed(wave, 2), 12);
+    return Doubled(QLatin1Char(' ') + number);
+}
+
+QString FormatInteger(const CDaoVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral(" - ");
+    return QLatin1Char(' ') + QString::number(value.toInt()) + QLatin1Char(' ');
+}
+
+} // namespace ResultColumns

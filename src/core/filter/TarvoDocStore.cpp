@@ -1,0 +1,161 @@
+// A filter's row of table Filters, and the filter following its group.
+#include "filter/TarvoDoc.h"
+
+#include "Dao.h"
+#include "data/ContextBusy.h"
+#include "filter/FilterStore.h"
+#include "groups/GroupRules.h"
+#include "platform/MessageBox.h"
+#include "platform/ResourceString.h"
+#include "resources/ResourceIds.h"
+
+#include <QSet>
+
+namespace {
+
+// "Z=%i OR " for every member slot, without the last " OR ".
+QString MemberCondition(const ElementSlotTable& elements, const unsigned char* states)
+{
+    QString condition;
+    for (int i = 0; i < kElementSlots; ++i)
+        if (states[i] == Member)
+            condition += QStringLiteral("Z=%1 OR ").arg(elements[i].z);
+    condition.chop(4);
+    return condition;
+}
+
+} // namespace
+
+bool CTarvoDoc::StoreFilter(QString& name)
+{
+    if (!UpdateFromViews())
+        return false;
+    if (!m_bNewFilter)
+        name = FilterNameFromTitle();
+
+    QByteArray contents;
+    SerializeToBytes(contents, true);
+    CFilterStore store(m_context);
+    CFilterStore::WriteResult result;
+    {
+        CContextWaitCursor wait(m_context);
+        result = store.WriteFilter(name, m_nGroupID, contents, m_bNewFilter);
+    }
+    switch (result) {
+    case CFilterStore::WriteResult::Written:
+        break;
+    case CFilterStore::WriteResult::NameTaken:
+        AfxMessageBox(IDS_FILTER_NAME_EXISTS, MB_ICONEXCLAMATION);
+        return false;
+    case CFilterStore::WriteResult::Failed:
+        AfxMessageBox(store.LastError(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_bNewFilter = false;
+    return true;
+}
+
+bool CTarvoDoc::LoadFilter(const QString& name, int groupID)
+{
+    CFilterStore store(m_context);
+    QByteArray contents;
+    bool read;
+    {
+        CContextWaitCursor wait(m_context);
+        read = store.ReadFilter(name, groupID, contents);
+    }
+    if (!read) {
+        AfxMessageBox(store.LastError(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return SerializeToBytes(contents, false) >= 0;
+}
+
+void CTarvoDoc::SyncWithGroup()
+{
+    QString groupName;
+    GroupState states{};
+    QStringList symbols;
+    QStringList names;
+    try {
+        CContextWaitCursor wait(m_context);
+        CDaoRecordset group(m_pFiltersDB);
+        group.Open(dbOpenDynaset, QStringLiteral("SELECT Name, State FROM GroupElem WHERE ID=%1").arg(m_nGroupID));
+        if (group.IsBOF() && group.IsEOF()) {
+            m_nCurElement = -1;
+            return;
+        }
+        groupName = group.GetFieldValue(QStringLiteral("Name")).toString();
+        GroupRules::TextToState(group.GetFieldValue(QStringLiteral("State")).toString(), states.data());
+        group.Close();
+
+        if (groupName != m_strGroupName) {
+            // Only the bracket names the group: a filter name that happens to
+            // hold the group's name stays as it is.
+            QString name = FilterNameFromTitle();
+            SetFilterTitle(name, groupName);
+        }
+
+        const QString condition = MemberCondition(m_context.Elements(), states.data());
+        if (condition.isEmpty()) {
+            // A group never stays stored without members; should one be
+            // met, the filter keeps its elements rather than losing them all.
+            m_nCurElement = 0;
+            return;
+        }
+        CDaoRecordset rs(m_pLinesDB);
+        rs.Open(dbOpenDynaset, QStringLiteral("SELECT Symbol, Name FROM Elements WHERE %1").arg(condition));
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            symbols.append(rs.GetFieldValue(QStringLiteral("Symbol")).toString());
+            names.append(rs.GetFieldValue(QStringLiteral("Name")).toString());
+        }
+    } catch (const CDaoException& e) {
+        AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
+        m_nCurElement = 0;
+        return;
+    }
+
+    const QSet<QString> members(symbols.cbegin(), symbols.cend());
+    for (int i = m_aFilterElements.GetSize() - 1; i >= 0; --i)
+        if (!members.contains(m_aFilterElements.GetAt(i)->m_strSymbol))
+            m_aFilterElements.RemoveAt(i);
+    // The atomic number of an added element is that of its slot in the
+    // element table, found by symbol.
+    const ElementSlotTable& table = m_context.Elements();
+    for (int j = 0; j < symbols.size(); ++j) {
+        if (FindElement(symbols[j]) >= 0)
+            continue;
+        int z = 0;
+        for (const ElementInfo& e : table)
+            if (e.symbol == symbols[j]) {
+                z = e.z;
+                break;
+            }
+        AddElement(symbols[j], names[j], z);
+    }
+    m_nCurElement = 0;
+}
+
+bool CTarvoDoc::LoadElementsFromGroup(const GroupState& states)
+{
+    const QString condition = MemberCondition(m_context.Elements(), states.data());
+    if (condition.isEmpty()) {
+        AfxMessageBox(IDS_GROUP_EMPTY_NO_FILTER, MB_ICONEXCLAMATION);
+        return false;
+    }
+    try {
+        CContextWaitCursor wait(m_context);
+        CDaoRecordset rs(m_pLinesDB);
+        rs.m_strFilter = condition;
+        rs.m_strSort = QStringLiteral("Symbol");
+        rs.Open(dbOpenDynaset, QStringLiteral("SELECT Symbol, Name, Z FROM Elements"));
+        for (; !rs.IsEOF(); rs.MoveNext())
+            AddElement(rs.GetFieldValue(QStringLiteral("Symbol")).toString(),
+                       rs.GetFieldValue(QStringLiteral("Name")).toString(),
+                       rs.GetFieldValue(QStringLiteral("Z")).toInt());
+    } catch (const CDaoException& e) {
+        AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,561 @@
+#include "plot/LinePlot.h"
+
+#include "plot/PlotAxis.h"
+
+#include <QFontMetrics>
+#include <QLine>
+#include <QPainter>
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+// Margins of the plot area inside the client rectangle.
+constexpr int kMarginLeft = 50;
+constexpr int kMarginRight = 30;
+constexpr int kMarginTop = 10;
+constexpr int kMarginBottom = 25;
+constexpr int kMinClient = 40;
+// Marker values within this distance count as the line's own.
+constexpr double kSameValue = 1e-10;
+
+const char* LabelFormat(double step)
+{
+    if (step >= 1)
+        return "%4.0f";
+    if (step >= 0.1)
+        return "%4.1f";
+    return "%4.2f";
+}
+
+// The widest character the labels and names can use. The font's own widest
+// glyph may be a rare symbol many times wider than a digit, which would push
+// the intensity labels out of the window.
+int WidestCharacter(const QFontMetrics& fm)
+{
+    int widest = 0;
+    for (char16_t c = 0x20; c < 0x7f; ++c)
+        widest = std::max(widest, fm.horizontalAdvance(QChar(c)));
+    return widest;
+}
+
+// A label centred on x with its top edge at y.
+int DrawCentred(QPainter& painter, const QFontMetrics& fm, int x, int y, const QString& text)
+{
+    const int w = fm.horizontalAdvance(text);
+    painter.drawText(QRect(x - w / 2 - 1, y, w + 2, fm.height()), Qt::AlignHCenter | Qt::AlignTop, text);
+    return w;
+}
+} // namespace
+
+CLinePlot::CLinePlot()
+    : m_penLines(QColor(0, 0, 255), 1, Qt::SolidLine, Qt::FlatCap),
+      m_penElement(QColor(255, 0, 0), 2, Qt::SolidLine, Qt::FlatCap),
+      m_penGrid(QColor(150, 150, 150), 1, Qt::SolidLine, Qt::FlatCap),
+      m_penMarker(QColor(255, 0, 0), 1, Qt::DotLine, Qt::FlatCap), m_font(QStringLiteral("MS Sans Serif"))
+{
+    // 8 points on the screens the layout's margins were made for.
+    m_font.setStyleHint(QFont::SansSerif);
+    m_font.setPixelSize(11);
+}
+
+CLinePlot::~CLinePlot() = default;
+
+void CLinePlot::Attach(const QRect& client)
+{
+    m_rectClient = client;
+    m_bAttached = true;
+}
+
+void CLinePlot::Detach()
+{
+    m_bAttached = false;
+    m_bLaidOut = false;
+}
+
+bool CLinePlot::IsDrawable(double x, double y)
+{
+    return std::isfinite(x) && std::isfinite(y) && x >= 0 && y >= 0;
+}
+
+void CLinePlot::ClearPoints()
+{
+    m_pPoints = {};
+    m_pSorted = {};
+    m_pColumns = {};
+    m_pElementColumns = {};
+    m_nPoints = 0;
+    m_bShowElement = false;
+    m_bLaidOut = false;
+}
+
+void CLinePlot::SetPointCount(unsigned n)
+{
+    ClearPoints();
+    m_pPoints.assign(n, PlotPoint{});
+    m_nPoints = n;
+}
+
+std::array<char16_t, 4> CLinePlot::SymbolField(const QString& symbol)
+{
+    std::array<char16_t, 4> field{};
+    const qsizetype n = std::min<qsizetype>(symbol.size(), 3);
+    for (qsizetype i = 0; i < n; ++i)
+        field[static_cast<size_t>(i)] = symbol.at(i).unicode();
+    return field;
+}
+
+bool CLinePlot::SetPoint(unsigned i, double x, double y, const QString& symbol)
+{
+    if (i >= m_nPoints)
+        return false;
+    PlotPoint& p = m_pPoints[i];
+    p.x = x;
+    p.y = y;
+    p.symbol = SymbolField(symbol);
+    p.selected = 0;
+    return true;
+}
+
+void CLinePlot::ComputeRanges()
+{
+    if (m_nPoints == 0)
+        return;
+    m_pSorted.clear();
+    m_pSorted.reserve(m_pPoints.size());
+    for (const PlotPoint& p : m_pPoints)
+        if (IsDrawable(p.x, p.y))
+            m_pSorted.push_back({p.x, p.y});
+    std::sort(m_pSorted.begin(), m_pSorted.end(),
+              [](const PlotPair& a, const PlotPair& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (m_pSorted.empty()) {
+        m_bLaidOut = false;
+        return;
+    }
+    dataXMin = m_pSorted.front().x;
+    dataXMax = m_pSorted.back().x;
+    const auto [low, high] = std::minmax_element(m_pSorted.begin(), m_pSorted.end(),
+                                                 [](const PlotPair& a, const PlotPair& b) { return a.y < b.y; });
+    dataYMin = low->y;
+    dataYMax = high->y;
+    zoomXMin = dataXMin;
+    zoomXMax = dataXMax;
+    zoomYMin = dataYMin;
+    zoomYMax = dataYMax;
+    Layout();
+}
+
+void CLinePlot::Layout()
+{
+    m_bLaidOut = false;
+    if (m_nPoints == 0 || m_pSorted.empty() || !m_bAttached)
+        return;
+    if (m_rectClient.width() < kMinClient || m_rectClient.height() < kMinClient)
+        return;
+    const int l = m_rectClient.x() + kMarginLeft;
+    int r = m_rectClient.x() + m_rectClient.width() - kMarginRight;
+    const int t = m_rectClient.y() + kMarginTop;
+    int b = m_rectClient.y() + m_rectClient.height() - kMarginBottom;
+    // Below 80 by 35 pixels the margins leave no plot area; nothing is drawn
+    // rather than a reversed plot.
+    if (r <= l || b <= t)
+        return;
+
+    // Horizontal axis: one step per 50 pixels at least.
+    const int maxTicksX = static_cast<int>(std::floor((r - l) * 0.02));
+    double sx = 0, xMin = 0;
+    if (!FindAxisStep(zoomXMin, zoomXMax, maxTicksX, sx, xMin))
+        return;
+    double xMax = std::ceil(zoomXMax / sx) * sx;
+    if (xMax == 0)
+        xMax = 0.01;
+    if (xMax == xMin)
+        xMax += sx;
+    // Values too large for the steps to tell apart give no whole step; the
+    // count is bounded so that the labels never loop without end.
+    const int ticksX = HalfUpInt((xMax - xMin) / sx);
+    if (ticksX < 1 || ticksX > maxTicksX + 2)
+        return;
+    const int pixelsX = (r - l) / ticksX;
+    if (pixelsX < 1)
+        return;
+    r = l + pixelsX * ticksX;
+
+    // Vertical axis: one step per 20 pixels at least.
+    const int maxTicksY = HalfUpInt((b - t) * 0.05);
+    double sy = 0, yMin = 0;
+    if (!FindAxisStep(zoomYMin, zoomYMax, maxTicksY, sy, yMin))
+        return;
+    double yMax = std::ceil(zoomYMax / sy) * sy;
+    if (yMax == 0)
+        yMax = 0.01;
+    if (yMax == yMin) {
+        if (yMin <= 0)
+            yMax += sy;
+        else
+            yMin -= sy;
+    }
+    const int ticksY = HalfUpInt((yMax - yMin) / sy);
+    if (ticksY < 1 || ticksY > maxTicksY + 2)
+        return;
+    const int pixelsY = (b - t) / ticksY;
+    if (pixelsY < 1)
+        return;
+    b = t + pixelsY * ticksY;
+
+    left = l;
+    right = r;
+    top = t;
+    bottom = b;
+    axisXMin = xMin;
+    axisXMax = xMax;
+    axisYMin = yMin;
+    axisYMax = yMax;
+    stepX = sx;
+    stepY = sy;
+    nTicksX = ticksX;
+    nTicksY = ticksY;
+    nTickPixelsX = pixelsX;
+    nTickPixelsY = pixelsY;
+
+    FillColumns();
+    if (m_bShowElement)
+        FillElementColumns();
+    m_bLaidOut = true;
+}
+
+void CLinePlot::AddToColumn(std::vector<PlotColumn>& columns, double x, double y, double sx, double sy) const
+{
+    if (x < axisXMin || x > axisXMax || y < axisYMin)
+        return;
+    const double shown = std::min(y, axisYMax);
+    const int c = std::clamp(HalfUpInt((x - axisXMin) * sx), 0, right - left);
+    const int columnTop = bottom - HalfUpInt((shown - axisYMin) * sy);
+    PlotColumn& column = columns[static_cast<size_t>(c)];
+    if (!column.present || columnTop < column.top) {
+        column.top = columnTop;
+        column.present = 1;
+    }
+}
+
+void CLinePlot::FillColumns()
+{
+    m_pColumns.assign(static_cast<size_t>(right - left) + 1, PlotColumn{0, 0});
+    const double sx = (right - left) / (axisXMax - axisXMin);
+    const double sy = (bottom - top) / (axisYMax - axisYMin);
+    // Only the part of the sorted pairs inside the axis range.
+    auto it = std::lower_bound(m_pSorted.begin(), m_pSorted.end(), axisXMin,
+                               [](const PlotPair& p, double x) { return p.x < x; });
+    for (; it != m_pSorted.end() && it->x <= axisXMax; ++it)
+        AddToColumn(m_pColumns, it->x, it->y, sx, sy);
+}
+
+void CLinePlot::FillElementColumns()
+{
+    m_pElementColumns.assign(static_cast<size_t>(right - left) + 1, PlotColumn{0, 0});
+    const double sx = (right - left) / (axisXMax - axisXMin);
+    const double sy = (bottom - top) / (axisYMax - axisYMin);
+    for (const PlotPoint& p : m_pPoints)
+        if (p.selected && IsDrawable(p.x, p.y))
+            AddToColumn(m_pElementColumns, p.x, p.y, sx, sy);
+}
+
+void CLinePlot::BuildElementColumns()
+{
+    if (!m_bLaidOut) {
+        m_pElementColumns.clear();
+        return;
+    }
+    FillElementColumns();
+}
+
+void CLinePlot::MarkElement(const QString& symbol)
+{
+    m_bShowMarker = false;
+    m_bShowElement = false;
+    if (m_nPoints == 0)
+        return;
+    const std::array<char16_t, 4> field = SymbolField(symbol);
+    for (PlotPoint& p : m_pPoints)
+        p.selected = p.symbol == field ? 1 : 0;
+    BuildElementColumns();
+    m_bShowElement = true;
+}
+
+void CLinePlot::SetMarker(double x, double y)
+{
+    m_bShowElement = false;
+    m_bShowMarker = false;
+    if (m_nPoints == 0)
+        return;
+    markerX = x;
+    markerY = y;
+    m_bShowMarker = true;
+}
+
+void CLinePlot::GetMarker(double& x, double& y) const
+{
+    x = markerX;
+    y = markerY;
+}
+
+bool CLinePlot::ZoomToRect(int x1, int y1, int x2, int y2)
+{
+    if (!m_bLaidOut || m_nPoints == 0)
+        return false;
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    x1 = std::clamp(x1, left, right);
+    x2 = std::clamp(x2, left, right);
+    y1 = std::clamp(y1, top, bottom);
+    y2 = std::clamp(y2, top, bottom);
+    if (x2 - x1 <= 4 || y2 - y1 <= 4)
+        return false;
+    const double px = (axisXMax - axisXMin) / (right - left);
+    const double py = (axisYMax - axisYMin) / (bottom - top);
+    const double before[4] = {zoomXMin, zoomXMax, zoomYMin, zoomYMax};
+    zoomXMin = (x1 - left) * px + axisXMin;
+    zoomXMax = (x2 - left) * px + axisXMin;
+    zoomYMax = (bottom - y1) * py + axisYMin;
+    zoomYMin = (bottom - y2) * py + axisYMin;
+    Layout();
+    if (m_bLaidOut)
+        return true;
+    // A window no axis fits would leave a grey graph that takes no input, not
+    // even the right button that zooms out: keep the window shown before.
+    zoomXMin = before[0];
+    zoomXMax = before[1];
+    zoomYMin = before[2];
+    zoomYMax = before[3];
+    Layout();
+    return false;
+}
+
+void CLinePlot::ZoomOut()
+{
+    if (!m_bLaidOut || m_nPoints == 0)
+        return;
+    zoomXMin = dataXMin;
+    zoomXMax = dataXMax;
+    zoomYMin = dataYMin;
+    zoomYMax = dataYMax;
+    Layout();
+}
+
+bool CLinePlot::PixelToValue(int x, int y, double& wave, double& intensity) const
+{
+    if (!m_bLaidOut || x < left || x > right || y < top || y > bottom)
+        return false;
+    wave = (x - left) * (axisXMax - axisXMin) / (right - left) + axisXMin;
+    intensity = (bottom - y) * (axisYMax - axisYMin) / (bottom - top) + axisYMin;
+    return true;
+}
+
+int CLinePlot::NearestLine(double x, double y) const
+{
+    int best = -1;
+    double bestX = 0, bestY = 0;
+    for (size_t i = 0; i < m_pPoints.size(); ++i) {
+        const PlotPoint& p = m_pPoints[i];
+        if (!IsDrawable(p.x, p.y))
+            continue;
+        const double dx = std::fabs(x - p.x);
+        const double dy = std::fabs(y - p.y);
+        if (best < 0 || dx < bestX || (dx == bestX && dy < bestY)) {
+            best = static_cast<int>(i);
+            bestX = dx;
+            bestY = dy;
+        }
+    }
+    return best;
+}
+
+namespace {
+bool SameLine(const PlotPair& p, double x, double y)
+{
+    return std::fabs(p.x - x) <= kSameValue && std::fabs(p.y - y) <= kSameValue;
+}
+} // namespace
+
+bool CLinePlot::NextLine(double& x, double& y) const
+{
+    if (m_pSorted.empty())
+        return false;
+    for (size_t i = m_pSorted.size(); i-- > 0;) {
+        if (!SameLine(m_pSorted[i], x, y))
+            continue;
+        if (i + 1 == m_pSorted.size())
+            return false;
+        x = m_pSorted[i + 1].x;
+        y = m_pSorted[i + 1].y;
+        return true;
+    }
+    x = m_pSorted.front().x;
+    y = m_pSorted.front().y;
+    return true;
+}
+
+bool CLinePlot::PreviousLine(double& x, double& y) const
+{
+    if (m_pSorted.empty())
+        return false;
+    for (size_t i = 0; i < m_pSorted.size(); ++i) {
+        if (!SameLine(m_pSorted[i], x, y))
+            continue;
+        if (i == 0)
+            return false;
+        x = m_pSorted[i - 1].x;
+        y = m_pSorted[i - 1].y;
+        return true;
+    }
+    x = m_pSorted.back().x;
+    y = m_pSorted.back().y;
+    return true;
+}
+
+std::vector<AxisLabel> CLinePlot::HorizontalLabels() const
+{
+    std::vector<AxisLabel> labels;
+    if (!m_bLaidOut)
+        return labels;
+    const double sx = (right - left) / (axisXMax - axisXMin);
+    const char* format = LabelFormat(stepX);
+    // The formats pad to 4 characters; the labels are centred without the padding.
+    double v = axisXMin;
+    for (int i = 0; i <= nTicksX; ++i, v += stepX)
+        labels.push_back({left + HalfUpInt((v - axisXMin) * sx), QString::asprintf(format, v).trimmed()});
+    return labels;
+}
+
+std::vector<AxisLabel> CLinePlot::VerticalLabels() const
+{
+    std::vector<AxisLabel> labels;
+    if (!m_bLaidOut)
+        return labels;
+    const double sy = (bottom - top) / (axisYMax - axisYMin);
+    const char* format = LabelFormat(stepY);
+    double v = axisYMin;
+    for (int i = 0; i <= nTicksY; ++i, v += stepY)
+        labels.push_back({bottom - HalfUpInt((v - axisYMin) * sy), QString::asprintf(format, v).trimmed()});
+    return labels;
+}
+
+void CLinePlot::SetAxisNames(const QString& waveUnit, const QString& intensityName)
+{
+    m_strWaveUnit = waveUnit;
+    m_strIntensityName = intensityName;
+}
+
+QColor CLinePlot::BackgroundColor() const
+{
+    return m_bLaidOut && m_bActive ? QColor(255, 255, 255) : QColor(192, 192, 192);
+}
+
+void CLinePlot::Paint(QPainter& painter) const
+{
+    painter.fillRect(m_rectClient, BackgroundColor());
+    if (m_nPoints > 0)
+        DrawPlot(painter);
+}
+
+void CLinePlot::DrawBars(QPainter& painter, const std::vector<PlotColumn>& columns, const QPen& pen) const
+{
+    // One stroke per pixel column, all in one call.
+    QVector<QLine> strokes;
+    strokes.reserve(static_cast<qsizetype>(columns.size()));
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (!columns[c].present)
+            continue;
+        const int x = left + static_cast<int>(c);
+        // A line at the foot of the axis shows as a tick below it.
+        if (columns[c].top == bottom)
+            strokes.append(QLine(x, bottom, x, bottom + 2));
+        else
+            strokes.append(QLine(x, bottom, x, columns[c].top));
+    }
+    if (strokes.isEmpty())
+        return;
+    painter.setPen(pen);
+    painter.drawLines(strokes);
+}
+
+void CLinePlot::DrawPlot(QPainter& painter) const
+{
+    if (!m_bLaidOut)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(m_penGrid);
+    painter.setFont(m_font);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetrics fm(m_font, painter.device());
+    const int h = fm.height();
+    const int w = WidestCharacter(fm);
+    const double sx = (right - left) / (axisXMax - axisXMin);
+    const double sy = (bottom - top) / (axisYMax - axisYMin);
+
+    int firstLabelWidth = 0;
+    for (const AxisLabel& label : HorizontalLabels()) {
+        painter.setPen(m_penGrid);
+        painter.drawLine(label.pos, top, label.pos, bottom);
+        painter.setPen(Qt::black);
+        const int labelWidth = DrawCentred(painter, fm, label.pos, bottom + h / 2 + 3, label.text);
+        if (label.pos == left)
+            firstLabelWidth = labelWidth;
+    }
+    for (const AxisLabel& label : VerticalLabels()) {
+        painter.setPen(m_penGrid);
+        painter.drawLine(left, label.pos, right, label.pos);
+        painter.setPen(Qt::black);
+        DrawCentred(painter, fm, left - 2 * w, label.pos - h / 2, label.text);
+    }
+    DrawAxisNames(painter, fm, firstLabelWidth);
+
+    DrawBars(painter, m_pColumns, m_penLines);
+    if (m_bShowElement)
+        DrawBars(painter, m_pElementColumns, m_penElement);
+
+    if (m_bShowMarker) {
+        const bool inX = axisXMin <= markerX && markerX <= axisXMax;
+        const bool inY = axisYMin <= markerY && markerY <= axisYMax;
+        if (inX) {
+            painter.setPen(m_penMarker);
+            const int px = left + HalfUpInt((markerX - axisXMin) * sx);
+            painter.drawLine(px, bottom, px, top);
+            if (inY) {
+                const int py = bottom - HalfUpInt((markerY - axisYMin) * sy);
+                painter.drawLine(left, py, right, py);
+            }
+        }
+    }
+    painter.restore();
+}
+
+void CLinePlot::DrawAxisNames(QPainter& painter, const QFontMetrics& fm, int firstLabelWidth) const
+{
+    const int h = fm.height();
+    if (!m_strWaveUnit.isEmpty()) {
+        // The unit leads the row of wavelength labels, left of the first one.
+        const int width = fm.horizontalAdvance(m_strWaveUnit);
+        const int end = left - (firstLabelWidth + 1) / 2 - 4;
+        if (end - width >= m_rectClient.x())
+            painter.drawText(QRect(end - width, bottom + h / 2 + 3, width, h), Qt::AlignRight | Qt::AlignTop,
+                             m_strWaveUnit);
+    }
+    if (!m_strIntensityName.isEmpty()) {
+        // The intensity column reads upwards in the right margin, beside the
+        // middle of the plot, where no label stands.
+        const int width = fm.horizontalAdvance(m_strIntensityName);
+        const int room = m_rectClient.x() + m_rectClient.width() - right;
+        if (width <= bottom - top && room >= h + 4) {
+            painter.save();
+            painter.translate(right + room / 2, (top + bottom) / 2);
+            painter.rotate(-90);
+            painter.drawText(QRect(-width / 2 - 1, -h / 2, width + 2, h), Qt::AlignCenter, m_strIntensityName);
+            painter.restore();
+        }
+    }
+}

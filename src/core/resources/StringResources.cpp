@@ -1,0 +1,107 @@
+#include "resources/StringResources.h"
+
+#include "resources/ResourceIds.h"
+
+#include <map>
+
+namespace {
+// The program's string table, by resource number. Texts are UTF-8.
+const std::map<unsigned, const char*> kStrings = {
+    {ID_REPORT_1, "Chose the current report for demonstration\nReport"},
+    {IDS_PRODUCT_NAME, "Tarvolin"},
+    {IDS_APP_TITLE, "Tarvolin"},
+    {IDS_IDLE_MESSAGE, "Ready"},
+    {IDS_ARE_YOU_SURE, "Are you sure?"},
+    {IDS_GROUP_ELEMENTS_INACCESSIBLE,
+     "One or more elements in the associated group will be inaccessible. Do you want to continue?"},
+    {IDS_REENTER_PASSWORD, "Please re-enter your password"},
+    {IDS_GROUPS_ROOT, "Groups"},
+    {IDS_ALL_SOURCES, "<All sources>"},
+    {IDS_PROCESSING, "Processing..."},
+    {IDS_INQUIRY_EXECUTION, "Inquiry execution"},
+    {ID_INDICATOR_USER, " "},
+    {ID_INDICATOR_LINES, "              Empty                "},
+    {IDS_LINES_FOUND, "%d lines found"},
+    {IDS_INCLUSIVE, "Inclusive"},
+    {IDS_EXCLUSIVE, "Exclusive"},
+    {IDS_NO_ELEMENT_CHOSEN, "There is no chosen elements. Choose the first element in the group."},
+    {IDS_COLUMN_ELEMENT, "Element"},
+    {IDS_COLUMN_LINES_LENGTH, "Lines length"},
+    {IDS_COLUMN_LINES, "Lines"},
+    {IDS_ENTER_DATABASE, "Please enter the database"},
+    {IDS_ENTER_SYSTEM_ERROR, "Error on entering the system!\nLines database or filters file are not found or damaged. "
+                             "Please choose lines database."},
+    {IDS_OUTSIDE_SYSTEM, "Outside the system"},
+    {IDS_GROUP_EMPTY_NO_FILTER, "Group of elements is empty. Cannot create a filter!"},
+    {IDS_NEED_ADMIN_RIGHTS, "To create a user account you must have administrator rights"},
+    {IDS_PARENT_GROUP_EMPTY, "Cannot create a new group. Parent group is empty."},
+    {IDS_DELETE_EMPTY_GROUP,
+     "The group is empty and will be deleted with all its subgroups!\n Are you sure you want to delete it?"},
+    {IDS_GROUP_NAME_EXISTS, "The group with such a name already exists. Please choose another name."},
+    {IDS_DONE, "Done"},
+    {IDS_MIN_EXCEEDS_MAX, "Minimum value exceeds the maximum value"},
+    {IDS_SOURCE_NOT_SET, "<Source was not set>"},
+    {IDS_NAME_EMPTY, "Name cannot be empty!"},
+    {IDS_ELEMENTS_LOADING, "Elements loading"},
+    {IDS_FIELD_BORDERS_LOADING, "Fields borders loading"},
+    {IDS_FILTER_NAME_EXISTS, "The filter with such a name already exists. Please, choose another name."},
+    {IDS_FILTER_NAME_FORBIDDEN, "Filter name cannot contain symbols %s"},
+    {IDS_REPORT, "REPORT"},
+    {IDS_EXIT_SYSTEM, "Exit the &system"},
+    {IDS_MIN, "Min"},
+    {IDS_MAX, "Max"},
+    {IDS_OK, "OK"},
+    {IDS_ELEMENT_PROPERTIES, "Properties of the Element"},
+    {IDS_INVALID_IONISATION_LIMIT, "Invalid data on ionization limit value is set!"},
+    {IDS_TABLE_WAVELENGTHS, "Table \"Lines Length\""},
+    {IDS_TABLE_ELEMENT_LINES, "Table \"Lines of Elements\""},
+    {IDS_LOG_ON_SYSTEM, "Log on to the &system..."},
+    {IDS_LANTHANIDES, "* Lanthanides"},
+    {IDS_ACTINIDES, "** Actinides"},
+    {IDS_FILTER, "Filter"},
+    {IDS_GROUP_NAME_FORBIDDEN, "Group name cannot contain symbols %s"},
+    {IDS_INVALID_LOGON, "The user name or password are invalid!"},
+    {IDS_USER_EXISTS, "Sorry, the user with such a name already exists!"},
+    {IDS_GROUP_HAS_FILTERS, "The group contains saved filters. Delete the group?"},
+    {IDS_GROUP_FILTERS_OPEN, "You cannot delete this group because its filters or subgroups are opened. To delete the "
+                             "group close the filters first!"},
+    {IDS_RESET_FILTER_FIELDS, "To set the initial settings for the filter fields?"},
+    {IDS_TABLE_OUTDATED,
+     "The table does not correspond to the filter settings. Please click Apply Filter to update it."},
+    {IDS_NEW_GROUP, "New group"},
+    {IDS_SAVE_REPORT, "Do you want to save the report [%1]?"},
+    {IDS_ENTER_NUMBER, "Please enter a number."},
+    {IDS_ENTER_INTEGER, "Please enter a whole number."},
+    {IDS_NUMBER_RANGE, "Please enter a number between %1 and %2"},
+    {IDS_INTEGER_RANGE, "Please enter a whole number between %1 and %2."},
+    {IDS_USER_NAME_FORBIDDEN, "User's name cannot contain symbols  %s"},
+    {IDS_PASSWORD_FORBIDDEN, "User's password cannot contain symbols  %s"},
+    {IDS_DELETE_FILTER, "Are you sure you want to delete the filter \"%s\" ?"},
+    {IDS_GROUP_DEPTH_LIMIT, "The limit amount of enclosed subgroups is achieved."},
+    {IDS_NO_ELEMENT_INFO, "There is no information in Tarvolin database on the element \"%s\"."},
+    {IDS_SAVE_GROUPS, "Do you want to save changes in the groups of elements?"},
+    {IDS_NO_LINES_FOUND, "There are no lines found matching your filter settings!"},
+    {IDS_LIBRARIES_MISSING, "The following system libraries are not found or out of date:"},
+    {IDS_LIBRARIES_DOWNLOAD, "You have to download all the missing libraries for a correct performance. You can "
+                             "download libraries installers from the CD-Rom disc with program installers of Tarvolin."},
+    {IDS_FILTER_DAMAGED, "The filter cannot be opened: its stored contents are damaged."},
+    {IDS_TEMPLATE_UNREADABLE, "The report template %1 cannot be read: %2"},
+    {IDS_TEMPLATE_NOT_RTF, "The report template %1 is not a rich-text file."},
+    {IDS_REPORT_NOT_SAVED, "The report could not be saved to %1: %2"},
+    {IDS_PDF_NOT_EXPORTED, "The report could not be exported to %1: %2"},
+    {IDS_CSV_NOT_SAVED, "The found lines could not be saved to %1: %2"},
+    {IDS_ASK_TO_SAVE, "Save changes to %1?"},
+    {IDS_GROUP_GONE, "The group ' %s ' is no longer in the filters database: another running copy of the program "
+                     "has deleted it. Its changes are not saved; it leaves the tree with its subgroups."},
+    {IDS_LINES_TABLE_MISSING, "The lines database '%1' has no table '%2'."},
+    {IDS_FILTERS_TABLE_MISSING, "The filters database '%1' has no table '%2'."},
+    {IDS_WAVE_UNIT_ANGSTROM, "\u00c5"},
+    {IDS_TABLE_HAS_NO_LINES, "%1: the table holds no lines."},
+};
+} // namespace
+
+const char* FindResourceString(unsigned id)
+{
+    auto it = kStrings.find(id);
+    return it == kStrings.end() ? nullptr : it->second;
+}

@@ -1,0 +1,432 @@
+#include "DaoDatabase.h"
+
+#include "DaoEngine.h"
+#include "DaoException.h"
+#include "DaoPassword.h"
+#include "DaoRecordset.h"
+#include "DaoWorkspace.h"
+#include "FileLock.h"
+#include "SqlRewrite.h"
+#include "SqliteUtil.h"
+#include "Workgroup.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using daosql::Statement;
+
+namespace {
+const char* const kContainers[] = {"Databases", "Relationships", "Tables"};
+// Lines of the engine's findings a damaged file's message gives at most.
+constexpr int kMaxIntegrityFindings = 5;
+
+// Tables of the layer itself, never shown as table definitions.
+bool IsInternalTable(const QString& name)
+{
+    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+           name.compare(QLatin1String("DaoSysInfo"), Qt::CaseInsensitive) == 0 ||
+           name.startsWith(QLatin1String("__dao_"), Qt::CaseInsensitive);
+}
+
+quint32 BigEndian32(const unsigned char* p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+}
+
+// Checks the file header before SQLite sees the file, so that a foreign or
+// truncated file is reported as such instead of failing later in a query.
+void CheckHeader(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        CDaoException::Throw(DaoError::CannotOpenFile, path);
+    const qint64 size = f.size();
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        CDaoException::Throw(DaoError::UnrecognizedFormat, path);
+    const auto* h = reinterpret_cast<const unsigned char*>(header.constData());
+    qint64 pageSize = (h[16] << 8) | h[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0)
+        CDaoException::Throw(DaoError::CorruptDatabase, path);
+    const quint32 changeCounter = BigEndian32(h + 24);
+    const quint32 pages = BigEndian32(h + 28);
+    const quint32 validFor = BigEndian32(h + 92);
+    if (pages != 0 && validFor == changeCounter && size < qint64(pages) * pageSize)
+        CDaoException::Throw(DaoError::CorruptDatabase, path);
+}
+
+bool IsReadOnlyOnDisk(const QString& path)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0)
+        return true;
+    // The write bits stand for the file's read-only attribute, also for root.
+    return (st.st_mode & 0222) == 0 || ::access(name.constData(), W_OK) != 0;
+}
+} // namespace
+
+CDaoDatabase::CDaoDatabase(CDaoWorkspace* workspace) : m_pWorkspace(workspace ? workspace : CDaoWorkspace::Default()) {}
+
+CDaoDatabase::~CDaoDatabase()
+{
+    Close();
+}
+
+sqlite3* CDaoDatabase::Handle() const
+{
+    if (!m_db)
+        CDaoException::Throw(DaoError::ObjectClosed);
+    return m_db;
+}
+
+void CDaoDatabase::Open(const QString& path, bool exclusive, bool readOnly, const QString& connect)
+{
+    OpenFile(path, exclusive, readOnly, false);
+    try {
+        bool hasPwd = false;
+        const QString pwd = DaoPassword::FromConnect(connect, &hasPwd);
+        if (!DaoPassword::Check(m_db, pwd, hasPwd))
+            CDaoException::Throw(DaoError::BadPassword, path);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void CDaoDatabase::Create(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        CDaoException::Throw(DaoError::DatabaseExists, path);
+    OpenFile(path, false, false, true);
+}
+
+void CDaoDatabase::OpenFile(const QString& path, bool exclusive, bool readOnly, bool create)
+{
+    Close();
+    if (!m_pWorkspace->IsOpen())
+        CDaoException::Throw(DaoError::ObjectClosed);
+    if (!create) {
+        if (!QFileInfo(path).isFile())
+            CDaoException::Throw(DaoError::FileNotFound, path);
+        if (!readOnly && IsReadOnlyOnDisk(path))
+            CDaoException::Throw(DaoError::CannotOpenFile, path);
+    }
+
+    auto lock = std::make_unique<dao::FileLock>();
+    if (create) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            CDaoException::Throw(DaoError::CannotOpenFile, path);
+    }
+    if (!lock->Acquire(path, exclusive ? dao::FileLock::Exclusive : dao::FileLock::Shared,
+                       CDaoEngine::Instance().BusyTimeoutMs()))
+        CDaoException::Throw(DaoError::FileInUse, path);
+    if (!create)
+        CheckHeader(path);
+
+    // URI names are taken for attached databases only (AttachReadOnly); a
+    // plain path keeps its meaning.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        CDaoException::Throw(DaoError::CannotOpenFile, path);
+    }
+    sqlite3_busy_timeout(db, CDaoEngine::Instance().BusyTimeoutMs());
+    sqlite3_extended_result_codes(db, 1);
+    try {
+        if (exclusive)
+            daosql::Exec(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), path);
+        daosql::Exec(db, QStringLiteral("PRAGMA cache_size=-16384"), path);
+        // Temporary tables and sorts stay in memory: no file traffic for them.
+        daosql::Exec(db, QStringLiteral("PRAGMA temp_store=MEMORY"), path);
+        if (create)
+            daosql::Exec(db, QStringLiteral("CREATE TABLE DaoSysInfo (Key TEXT PRIMARY KEY, Value TEXT)"), path);
+        // Reading the schema proves the file is a database and not damaged.
+        Statement st(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), path);
+        st.Step();
+        if (!readOnly && sqlite3_db_readonly(db, "main") == 1)
+            CDaoException::Throw(DaoError::CannotOpenFile, path);
+    } catch (const CDaoException& e) {
+        sqlite3_close(db);
+        if (create)
+            QFile::remove(path);
+        // Errors of the first read mean the file is not a usable database.
+        if (e.GetErrorCode() == DaoError::Generic || e.GetErrorCode() == DaoError::SyntaxError)
+            CDaoException::Throw(DaoError::CorruptDatabase, path);
+        throw;
+    }
+    m_db = db;
+    m_pLock = std::move(lock);
+    m_bReadOnly = readOnly;
+    m_strPath = path;
+    m_strCanonicalPath = QFileInfo(path).canonicalFilePath();
+    m_pWorkspace->RegisterDatabase(this);
+}
+
+void CDaoDatabase::Close()
+{
+    const std::vector<CDaoRecordset*> open = m_recordsets;
+    for (CDaoRecordset* rs : open)
+        rs->Close();
+    m_recordsets.clear();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_pLock.reset();
+    if (m_pWorkspace)
+        m_pWorkspace->UnregisterDatabase(this);
+}
+
+void CDaoDatabase::RegisterRecordset(CDaoRecordset* rs)
+{
+    if (std::find(m_recordsets.begin(), m_recordsets.end(), rs) == m_recordsets.end())
+        m_recordsets.push_back(rs);
+}
+
+void CDaoDatabase::UnregisterRecordset(CDaoRecordset* rs)
+{
+    m_recordsets.erase(std::remove(m_recordsets.begin(), m_recordsets.end(), rs), m_recordsets.end());
+}
+
+namespace {
+struct TableRow {
+    QString name;
+    bool temporary;
+};
+
+std::vector<TableRow> ListTables(sqlite3* db, const QString& path)
+{
+    std::vector<TableRow> rows;
+    Statement st(db,
+                 QStringLiteral("SELECT name, 1 FROM sqlite_temp_master WHERE type='table' UNION ALL "
+                                "SELECT name, 0 FROM sqlite_master WHERE type='table'"),
+                 path);
+    while (st.Step()) {
+        const QString name = st.Text(0);
+        if (!IsInternalTable(name))
+            rows.push_back({name, st.Int64(1) != 0});
+    }
+    return rows;
+}
+
+void FillInfo(sqlite3* db, const TableRow& row, CDaoTableDefInfo& info, int level, bool readOnly, const QString& path)
+{
+    info.m_strName = row.name;
+    info.m_lAttributes = row.temporary ? dbTemporaryTable : 0;
+    info.m_bUpdatable = !readOnly || row.temporary;
+    info.m_lRecordCount = 0;
+    if (level >= AFX_DAO_SECONDARY_INFO) {
+        Statement st(
+            db,
+            QStringLiteral("SELECT count(*) FROM %1.%2")
+                .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"), daosql::QuoteName(row.name)),
+            path);
+        st.Step();
+        info.m_lRecordCount = static_cast<long>(st.Int64(0));
+    }
+}
+} // namespace
+
+void CDaoDatabase::GetTableDefInfo(const QString& name, CDaoTableDefInfo& info, int infoLevel)
+{
+    for (const TableRow& row : ListTables(Handle(), m_strPath)) {
+        if (row.name.compare(name, Qt::CaseInsensitive) == 0) {
+            FillInfo(m_db, row, info, infoLevel, m_bReadOnly, m_strPath);
+            return;
+        }
+    }
+    CDaoException::Throw(DaoError::ItemNotFound);
+}
+
+short CDaoDatabase::GetTableDefCount()
+{
+    return static_cast<short>(ListTables(Handle(), m_strPath).size());
+}
+
+void CDaoDatabase::GetTableDefInfo(int index, CDaoTableDefInfo& info, int infoLevel)
+{
+    const std::vector<TableRow> rows = ListTables(Handle(), m_strPath);
+    if (index < 0 || index >= static_cast<int>(rows.size()))
+        CDaoException::Throw(DaoError::ItemNotFound);
+    FillInfo(m_db, rows[index], info, infoLevel, m_bReadOnly, m_strPath);
+}
+
+void CDaoDatabase::DeleteTableDef(const QString& name)
+{
+    for (const TableRow& row : ListTables(Handle(), m_strPath)) {
+        if (row.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (m_bReadOnly && !row.temporary)
+            CDaoException::Throw(DaoError::ReadOnly, m_strPath);
+        daosql::Exec(
+            m_db,
+            QStringLiteral("DROP TABLE %1.%2")
+                .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"), daosql::QuoteName(row.name)),
+            row.name);
+        return;
+    }
+    CDaoException::Throw(DaoError::ItemNotFound);
+}
+
+void CDaoDatabase::Execute(const QString& sql, int /*options*/)
+{
+    sqlite3* db = Handle();
+    Statement st(db, RewriteJetSql(sql), m_strPath);
+    if (m_bReadOnly && !sqlite3_stmt_readonly(st.get())) {
+        // Writing the temporary store is allowed on a read-only database.
+        const QString head = sql.trimmed().left(40).toUpper();
+        if (!head.contains(QLatin1String("TEMP")))
+            CDaoException::Throw(DaoError::ReadOnly, m_strPath);
+    }
+    while (st.Step()) {
+    }
+    m_lRecordsAffected = sqlite3_changes(db);
+    m_llLastInsertId = sqlite3_last_insert_rowid(db);
+}
+
+void CDaoDatabase::CheckIntegrity()
+{
+    sqlite3* db = Handle();
+    QStringList findings;
+    try {
+        Statement st(db, QStringLiteral("PRAGMA quick_check"), m_strPath);
+        while (st.Step()) {
+            const QString line = st.Text(0);
+            if (line != QLatin1String("ok") && findings.size() < kMaxIntegrityFindings)
+                findings << line;
+        }
+    } catch (const CDaoException& e) {
+        // Damage bad enough stops the check itself.
+        findings << e.GetDescription();
+    }
+    if (findings.isEmpty())
+        return;
+    throw CDaoException(DaoError::CorruptDatabase, CDaoException::StandardText(DaoError::CorruptDatabase, m_strPath) +
+                                                       QLatin1Char('\n') + findings.join(QLatin1Char('\n')));
+}
+
+QStringList CDaoDatabase::TableNamesInFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        CDaoException::Throw(DaoError::FileNotFound, path);
+    CheckHeader(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        CDaoException::Throw(DaoError::CannotOpenFile, path);
+    }
+    sqlite3_busy_timeout(db, CDaoEngine::Instance().BusyTimeoutMs());
+    QStringList names;
+    try {
+        for (const TableRow& row : ListTables(db, path))
+            if (!row.temporary)
+                names << row.name;
+    } catch (const CDaoException& e) {
+        sqlite3_close(db);
+        if (e.GetErrorCode() == DaoError::Generic || e.GetErrorCode() == DaoError::SyntaxError)
+            CDaoException::Throw(DaoError::CorruptDatabase, path);
+        throw;
+    }
+    sqlite3_close(db);
+    return names;
+}
+
+void CDaoDatabase::AttachReadOnly(const CDaoDatabase& other, const QString& schema)
+{
+    sqlite3* db = Handle();
+    // The other database was opened and checked by its own object; this
+    // connection reads it under the schema name and never writes it.
+    const QString uri =
+        QUrl::fromLocalFile(QFileInfo(other.GetName()).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+        QStringLiteral("?mode=ro");
+    Statement st(db, QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(schema), m_strPath);
+    st.BindText(1, uri);
+    st.Step();
+}
+
+void CDaoDatabase::Detach(const QString& schema)
+{
+    Statement st(Handle(), QStringLiteral("DETACH DATABASE [%1]").arg(schema), m_strPath);
+    st.Step();
+}
+
+void CDaoDatabase::NewPassword(const QString& oldPassword, const QString& newPassword)
+{
+    sqlite3* db = Handle();
+    if (m_bReadOnly)
+        CDaoException::Throw(DaoError::ReadOnly, m_strPath);
+    if (!DaoPassword::Check(db, oldPassword, true))
+        CDaoException::Throw(DaoError::BadPassword, m_strPath);
+    DaoPassword::Set(db, newPassword);
+}
+
+short CDaoDatabase::GetContainerCount()
+{
+    Handle();
+    return static_cast<short>(std::size(kContainers));
+}
+
+CDaoContainer CDaoDatabase::GetContainer(short index)
+{
+    Handle();
+    if (index < 0 || index >= static_cast<short>(std::size(kContainers)))
+        CDaoException::Throw(DaoError::ItemNotFound);
+    return CDaoContainer(this, QString::fromLatin1(kContainers[index]));
+}
+
+void CDaoDatabase::CheckCreatePermission()
+{
+    if (m_pWorkspace->IsDefault())
+        return;
+    const long perms = m_pWorkspace->Workgroup()->GetPermissions(m_strCanonicalPath, QStringLiteral("Tables"),
+                                                                 m_pWorkspace->GetUserName());
+    if ((perms & dbSecCreate) == 0)
+        CDaoException::Throw(DaoError::NoPermission, QStringLiteral("Tables"));
+}
+
+long CDaoContainer::GetPermissions() const
+{
+    CDaoWorkspace* ws = m_pDatabase->Workspace();
+    if (ws->IsDefault())
+        return dbSecFullAccess;
+    return ws->Workgroup()->GetPermissions(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName());
+}
+
+void CDaoContainer::SetPermissions(long permissions)
+{
+    CDaoWorkspace* ws = m_pDatabase->Workspace();
+    if (ws->IsDefault())
+        return;
+    CDaoWorkgroup* wg = ws->Workgroup();
+    wg->SetPermissions(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName(), permissions,
+                       wg->GetInherit(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName()));
+}
+
+bool CDaoContainer::GetInherit() const
+{
+    CDaoWorkspace* ws = m_pDatabase->Workspace();
+    if (ws->IsDefault())
+        return false;
+    return ws->Workgroup()->GetInherit(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName());
+}
+
+void CDaoContainer::SetInherit(bool inherit)
+{
+    CDaoWorkspace* ws = m_pDatabase->Workspace();
+    if (ws->IsDefault())
+        return;
+    CDaoWorkgroup* wg = ws->Workgroup();
+    wg->SetPermissions(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName(),
+                       wg->GetOwnPermissions(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName()), inherit);
+}

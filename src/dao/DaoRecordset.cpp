@@ -1,0 +1,802 @@
+#include "DaoRecordset.h"
+
+#include "DaoDatabase.h"
+#include "DaoException.h"
+#include "SqlRewrite.h"
+#include "SqliteUtil.h"
+
+#include <QRegularExpression>
+#include <unordered_set>
+#include <vector>
+
+using daosql::Statement;
+
+namespace {
+struct Field {
+    QString name;
+    short type = 0; // 0 until known from a value
+    long size = 0;
+    QString sourceField;
+    QString sourceTable;
+    bool editable = false;
+};
+
+// The parts of a SELECT over one table that a keyed dynaset can serve.
+struct SimpleSelect {
+    QString list;
+    QString table; // as written, brackets included
+    QString alias;
+    QString where;
+    QString order;
+    QString limit;
+};
+
+// Removes string literals and quoted names so that keyword tests do not look into them.
+QString Unquoted(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|\\[[^\\]]*\\]"));
+    QString s = sql;
+    s.replace(re, QStringLiteral("_"));
+    return s;
+}
+
+bool ParseSimpleSelect(const QString& sql, SimpleSelect& out)
+{
+    static const QRegularExpression re(
+        QStringLiteral(
+            "^\\s*SELECT\\s+(?<list>.*?)\\s+FROM\\s+(?<table>\\[[^\\]]+\\]|\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_$]*)"
+            "(?:\\s+(?:AS\\s+)?(?<alias>(?!WHERE\\b|ORDER\\b|LIMIT\\b|GROUP\\b)[A-Za-z_][A-Za-z0-9_]*))?"
+            "(?:\\s+WHERE\\s+(?<where>.*?))?(?:\\s+ORDER\\s+BY\\s+(?<order>.*?))?"
+            "(?:\\s+LIMIT\\s+(?<limit>\\d+))?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    if (!m.hasMatch())
+        return false;
+    out.list = m.captured(QStringLiteral("list"));
+    out.table = m.captured(QStringLiteral("table"));
+    out.alias = m.captured(QStringLiteral("alias"));
+    out.where = m.captured(QStringLiteral("where"));
+    out.order = m.captured(QStringLiteral("order"));
+    out.limit = m.captured(QStringLiteral("limit"));
+    static const QRegularExpression notSimple(
+        QStringLiteral("^\\s*(DISTINCT|ALL)\\b|\\b(count|min|max|sum|avg|total|group_concat)\\s*\\(|\\bSELECT\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (Unquoted(out.list).contains(notSimple))
+        return false;
+    static const QRegularExpression grouping(QStringLiteral("\\b(GROUP\\s+BY|HAVING|UNION|INTERSECT|EXCEPT)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (Unquoted(out.where).contains(grouping) || Unquoted(out.order).contains(grouping))
+        return false;
+    return true;
+}
+
+QString BareName(const QString& written)
+{
+    if (written.size() >= 2 && ((written.front() == QLatin1Char('[') && written.back() == QLatin1Char(']')) ||
+                                (written.front() == QLatin1Char('"') && written.back() == QLatin1Char('"'))))
+        return written.mid(1, written.size() - 2);
+    return written;
+}
+} // namespace
+
+struct CDaoRecordset::Impl {
+    CDaoDatabase* database = nullptr;
+    sqlite3* db = nullptr;
+    QString sql;
+    bool direct = false;        // keyed over a table of the database
+    QString baseTable;          // the table's name (direct) or the temporary copy's
+    bool baseTemporary = false; // the table lives in the temporary store
+    QString from;               // FROM text of the keyed queries
+    QString keyExpr;            // "alias.rowid"
+    std::vector<Field> fields;
+    std::vector<long long> keys;
+    long pos = -1;
+    bool bof = true;
+    bool eof = true;
+
+    Statement insert;              // the last AddNew's statement, reused for the next row
+    std::vector<bool> insertDirty; // the fields that statement sets
+    Statement fetch;               // one row by key
+    Statement stream;              // all rows in order, with the key first
+    long streamPos = -1;
+    bool streamDone = false;
+    // A statement left stepping keeps the file's read lock; that is harmless
+    // only on the temporary store and on a database opened read-only.
+    bool canStream = false;
+    bool sorted = false;
+
+    std::vector<CDaoVariant> row;
+    long rowPos = -1;
+    std::vector<std::vector<CDaoVariant>> cache;         // all rows of a small unsorted set
+    const std::vector<CDaoVariant>* cachedRow = nullptr; // the current row there
+    const Statement* lazy = nullptr;                     // the statement standing on the current row
+    int lazyOffset = 0;
+    std::vector<char> have; // which columns of row were read from it
+
+    int editMode = 0; // 1 Edit, 2 AddNew
+    std::vector<CDaoVariant> editValues;
+    std::vector<bool> dirty;
+
+    ~Impl() { DropCopy(); }
+
+    void DropCopy()
+    {
+        insert = Statement();
+        fetch = Statement();
+        stream = Statement();
+        if (!direct && !baseTable.isEmpty() && db && database && database->IsOpen())
+            sqlite3_exec(
+                db,
+                QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(daosql::QuoteName(baseTable)).toUtf8().constData(),
+                nullptr, nullptr, nullptr);
+        baseTable.clear();
+    }
+
+    long Count() const { return static_cast<long>(keys.size()); }
+
+    void SetPosition(long p)
+    {
+        if (editMode)
+            editMode = 0;
+        const long n = Count();
+        if (n == 0) {
+            pos = -1;
+            bof = eof = true;
+        } else if (p < 0) {
+            pos = -1;
+            bof = true;
+            eof = false;
+        } else if (p >= n) {
+            pos = n;
+            eof = true;
+            bof = false;
+        } else {
+            pos = p;
+            bof = eof = false;
+        }
+    }
+
+    // Reads one column of the statement as field i; a field without a
+    // declared type takes it from the first value it meets.
+    CDaoVariant ReadValue(const Statement& st, int col, size_t i)
+    {
+        Field& f = fields[i];
+        if (f.type == 0 && !st.IsNull(col)) {
+            switch (sqlite3_column_type(st.get(), col)) {
+            case SQLITE_INTEGER:
+                f.type = dbLong;
+                f.size = 4;
+                break;
+            case SQLITE_FLOAT:
+                f.type = dbDouble;
+                f.size = 8;
+                break;
+            case SQLITE_BLOB:
+                f.type = dbLongBinary;
+                break;
+            default:
+                f.type = dbText;
+                f.size = 255;
+                break;
+            }
+        }
+        return st.Value(col, f.type);
+    }
+
+    void ReadRowFrom(const Statement& st, int firstCol)
+    {
+        row.resize(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+            row[i] = ReadValue(st, firstCol + static_cast<int>(i), i);
+        lazy = nullptr;
+    }
+
+    // Makes the current row available: from the statement that stands on it
+    // (its columns are converted only when asked for), or read whole.
+    void EnsureRow()
+    {
+        if (pos < 0 || pos >= Count())
+            CDaoException::Throw(DaoError::NoCurrentRecord);
+        if (rowPos == pos)
+            return;
+        lazy = nullptr;
+        cachedRow = nullptr;
+        if (pos < static_cast<long>(cache.size())) {
+            cachedRow = &cache[pos];
+            rowPos = pos;
+            return;
+        }
+        const long long key = keys[pos];
+        // Sequential reading steps one statement over all rows instead of
+        // looking each row up by its key.
+        if (canStream && !streamDone && (streamPos == pos - 1 || pos == 0)) {
+            if (pos == 0 || streamPos < 0) {
+                stream.Reset();
+                streamPos = -1;
+            }
+            if (stream.Step()) {
+                ++streamPos;
+                if (stream.Int64(0) == key) {
+                    StandOn(stream, 1);
+                    return;
+                }
+            } else {
+                streamDone = true;
+            }
+        }
+        fetch.Reset();
+        fetch.BindInt64(1, key);
+        if (!fetch.Step())
+            throw CDaoException(3167, QStringLiteral("Record is deleted."));
+        if (canStream) {
+            // No lock others need is held while the statement stands on the row.
+            StandOn(fetch, 0);
+            return;
+        }
+        ReadRowFrom(fetch, 0);
+        fetch.Reset();
+        rowPos = pos;
+    }
+
+    void StandOn(const Statement& st, int firstCol)
+    {
+        lazy = &st;
+        lazyOffset = firstCol;
+        row.assign(fields.size(), CDaoVariant());
+        have.assign(fields.size(), 0);
+        rowPos = pos;
+    }
+
+    const CDaoVariant& Value(size_t i)
+    {
+        EnsureRow();
+        if (cachedRow)
+            return (*cachedRow)[i];
+        if (lazy && !have[i]) {
+            row[i] = ReadValue(*lazy, lazyOffset + static_cast<int>(i), i);
+            have[i] = 1;
+        }
+        return row[i];
+    }
+
+    std::vector<CDaoVariant> AllValues()
+    {
+        std::vector<CDaoVariant> values(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+            values[i] = Value(i);
+        return values;
+    }
+
+    // The keys of the rows. An unsorted set is first read in one pass that
+    // keeps the rows too, as long as it is small, so that reading it needs
+    // no second pass; a sorted or larger one takes its keys from a query that
+    // computes nothing else (sorting whole rows would cost more).
+    void LoadKeys(const QString& keysSql, const QString& object)
+    {
+        constexpr size_t kMaxCachedRows = 32768;
+        streamPos = -1;
+        rowPos = -1;
+        if (!sorted) {
+            stream.Reset();
+            bool complete = true;
+            while (stream.Step()) {
+                if (cache.size() == kMaxCachedRows) {
+                    complete = false;
+                    break;
+                }
+                keys.push_back(stream.Int64(0));
+                ReadRowFrom(stream, 1);
+                cache.push_back(std::move(row));
+            }
+            stream.Reset();
+            if (complete)
+                return;
+            cache.clear();
+            cache.shrink_to_fit();
+            keys.clear();
+        }
+        Statement st(db, keysSql, object);
+        while (st.Step())
+            keys.push_back(st.Int64(0));
+    }
+
+    int FieldIndex(const QString& name) const
+    {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        CDaoException::Throw(DaoError::ItemNotFound);
+    }
+
+    QString QualifiedBase() const
+    {
+        return (baseTemporary ? QStringLiteral("temp.") : QStringLiteral("main.")) + daosql::QuoteName(baseTable);
+    }
+};
+
+CDaoRecordset::CDaoRecordset(CDaoDatabase* db) : m_pDatabase(db) {}
+
+CDaoRecordset::~CDaoRecordset()
+{
+    Close();
+}
+
+bool CDaoRecordset::IsOpen() const
+{
+    return m_pImpl != nullptr;
+}
+
+QString CDaoRecordset::GetSQL() const
+{
+    return m_pImpl ? m_pImpl->sql : QString();
+}
+
+bool CDaoRecordset::CanUpdate() const
+{
+    return m_pImpl && m_pImpl->direct && (m_pDatabase->CanUpdate() || m_pImpl->baseTemporary);
+}
+
+void CDaoRecordset::Close()
+{
+    if (!m_pImpl)
+        return;
+    m_pImpl.reset();
+    if (m_pDatabase)
+        m_pDatabase->UnregisterRecordset(this);
+}
+
+void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
+{
+    Close();
+    if (!m_pDatabase || !m_pDatabase->IsOpen())
+        CDaoException::Throw(DaoError::ObjectClosed);
+    auto impl = std::make_unique<Impl>();
+    impl->database = m_pDatabase;
+    impl->db = m_pDatabase->Handle();
+    impl->sql = sql;
+    sqlite3* db = impl->db;
+    const QString object = m_pDatabase->GetName();
+    const QString text = RewriteJetSql(sql);
+    const QString filter = RewriteJetSql(m_strFilter).trimmed();
+    const QString sort = RewriteJetSql(m_strSort).trimmed();
+
+    QString keysSql;
+    SimpleSelect s;
+    bool direct = ParseSimpleSelect(text, s);
+    bool temporary = false;
+    if (direct) {
+        // Only a real table can be served by its keys; a view is copied.
+        Statement st(
+            db,
+            QStringLiteral("SELECT name, 1 FROM sqlite_temp_master WHERE type='table' AND name=?1 COLLATE NOCASE "
+                           "UNION ALL SELECT name, 0 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
+            object);
+        st.BindText(1, BareName(s.table));
+        if (st.Step()) {
+            impl->baseTable = st.Text(0);
+            temporary = st.Int64(1) != 0;
+        } else {
+            direct = false;
+        }
+    }
+
+    if (direct) {
+        impl->direct = true;
+        impl->baseTemporary = temporary;
+        impl->from = s.table + (s.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + s.alias);
+        impl->keyExpr = (s.alias.isEmpty() ? s.table : s.alias) + QStringLiteral(".rowid");
+        QString where = s.where;
+        if (!filter.isEmpty())
+            where = where.isEmpty() ? filter : QStringLiteral("(%1) AND (%2)").arg(where, filter);
+        const QString order = sort.isEmpty() ? s.order : sort;
+        // A sorted set is read by its keys: a second sorted pass over whole
+        // rows would cost more than looking each row up.
+        impl->sorted = !order.isEmpty();
+        QString tail;
+        if (!where.isEmpty())
+            tail += QStringLiteral(" WHERE ") + where;
+        if (!order.isEmpty())
+            tail += QStringLiteral(" ORDER BY ") + order;
+        if (!s.limit.isEmpty())
+            tail += QStringLiteral(" LIMIT ") + s.limit;
+
+        impl->fetch = Statement(
+            db, QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(s.list, impl->from, impl->keyExpr), object);
+        impl->stream = Statement(
+            db, QStringLiteral("SELECT %1, %2 FROM %3%4").arg(impl->keyExpr, s.list, impl->from, tail), object);
+        keysSql = QStringLiteral("SELECT %1 FROM %2%3").arg(impl->keyExpr, impl->from, tail);
+    } else {
+        // Any other SELECT is copied once into the temporary store and served from there.
+        impl->baseTable = QStringLiteral("__dao_rs_%1").arg(m_pDatabase->NextTempId());
+        impl->baseTemporary = true;
+        Statement probe(db, text, object); // the fields as the statement itself describes them
+        QString source = text;
+        if (!filter.isEmpty() || !sort.isEmpty()) {
+            source = QStringLiteral("SELECT * FROM (%1) AS __dao_q").arg(text);
+            if (!filter.isEmpty())
+                source += QStringLiteral(" WHERE ") + filter;
+            if (!sort.isEmpty())
+                source += QStringLiteral(" ORDER BY ") + sort;
+        }
+        daosql::Exec(db, QStringLiteral("CREATE TEMP TABLE %1 AS %2").arg(daosql::QuoteName(impl->baseTable), source),
+                     object);
+        impl->from = impl->QualifiedBase();
+        impl->keyExpr = QStringLiteral("rowid");
+        impl->fetch = Statement(db, QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(impl->from), object);
+        impl->stream = Statement(db, QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(impl->from), object);
+        keysSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(impl->from);
+        // Field descriptions come from the original statement.
+        impl->fields.resize(sqlite3_column_count(probe.get()));
+        for (int i = 0; i < static_cast<int>(impl->fields.size()); ++i) {
+            Field& f = impl->fields[i];
+            f.name = QString::fromUtf8(sqlite3_column_name(probe.get(), i));
+            if (const char* decl = sqlite3_column_decltype(probe.get(), i))
+                DaoTypeFromDeclared(QString::fromUtf8(decl), f.type, f.size);
+            if (const char* origin = sqlite3_column_origin_name(probe.get(), i))
+                f.sourceField = QString::fromUtf8(origin);
+            if (const char* table = sqlite3_column_table_name(probe.get(), i))
+                f.sourceTable = QString::fromUtf8(table);
+        }
+    }
+
+    if (impl->direct) {
+        sqlite3_stmt* st = impl->fetch.get();
+        impl->fields.resize(sqlite3_column_count(st));
+        for (int i = 0; i < static_cast<int>(impl->fields.size()); ++i) {
+            Field& f = impl->fields[i];
+            f.name = QString::fromUtf8(sqlite3_column_name(st, i));
+            if (const char* decl = sqlite3_column_decltype(st, i))
+                DaoTypeFromDeclared(QString::fromUtf8(decl), f.type, f.size);
+            const char* origin = sqlite3_column_origin_name(st, i);
+            const char* table = sqlite3_column_table_name(st, i);
+            if (origin)
+                f.sourceField = QString::fromUtf8(origin);
+            if (table)
+                f.sourceTable = QString::fromUtf8(table);
+            f.editable = origin && table && impl->baseTable.compare(QString::fromUtf8(table), Qt::CaseInsensitive) == 0;
+        }
+    }
+
+    impl->canStream = (impl->baseTemporary || !m_pDatabase->CanUpdate()) && !impl->sorted;
+    impl->LoadKeys(keysSql, object);
+
+    // A field whose type no declaration gives takes it from the first row
+    // that has a value; with no rows it counts as a double.
+    impl->SetPosition(0);
+    for (Field& f : impl->fields)
+        if (f.type == 0) {
+            f.type = dbDouble;
+            f.size = 8;
+        }
+
+    m_pImpl = std::move(impl);
+    m_pDatabase->RegisterRecordset(this);
+}
+
+void CDaoRecordset::Requery()
+{
+    if (!m_pImpl)
+        CDaoException::Throw(DaoError::ObjectClosed);
+    const QString sql = m_pImpl->sql;
+    Open(dbOpenDynaset, sql);
+}
+
+namespace {
+CDaoRecordset::Impl& Need(const std::unique_ptr<CDaoRecordset::Impl>& p)
+{
+    if (!p)
+        CDaoException::Throw(DaoError::ObjectClosed);
+    return *p;
+}
+} // namespace
+
+bool CDaoRecordset::IsBOF() const
+{
+    return Need(m_pImpl).bof;
+}
+bool CDaoRecordset::IsEOF() const
+{
+    return Need(m_pImpl).eof;
+}
+
+void CDaoRecordset::MoveFirst()
+{
+    Impl& d = Need(m_pImpl);
+    if (d.Count() == 0)
+        CDaoException::Throw(DaoError::NoCurrentRecord);
+    d.SetPosition(0);
+}
+
+void CDaoRecordset::MoveLast()
+{
+    Impl& d = Need(m_pImpl);
+    if (d.Count() == 0)
+        CDaoException::Throw(DaoError::NoCurrentRecord);
+    d.SetPosition(d.Count() - 1);
+}
+
+void CDaoRecordset::MoveNext()
+{
+    Impl& d = Need(m_pImpl);
+    if (d.eof)
+        CDaoException::Throw(DaoError::NoCurrentRecord);
+    d.SetPosition(d.pos + 1);
+}
+
+void CDaoRecordset::MovePrev()
+{
+    Impl& d = Need(m_pImpl);
+    if (d.bof)
+        CDaoException::Throw(DaoError::NoCurrentRecord);
+    d.SetPosition(d.pos - 1);
+}
+
+void CDaoRecordset::Move(long rows)
+{
+    Impl& d = Need(m_pImpl);
+    if (d.Count() == 0 || ((d.bof || d.eof) && rows == 0))
+        CDaoException::Throw(DaoError::NoCurrentRecord);
+    const long from = d.bof ? -1 : d.eof ? d.Count() : d.pos;
+    d.SetPosition(from + rows);
+    if (rows == 0)
+        d.rowPos = -1; // re-read the current row
+}
+
+long CDaoRecordset::GetRecordCount() const
+{
+    return Need(m_pImpl).Count();
+}
+
+long CDaoRecordset::GetAbsolutePosition() const
+{
+    const Impl& d = Need(m_pImpl);
+    return d.bof || d.eof ? -1 : d.pos;
+}
+
+void CDaoRecordset::SetAbsolutePosition(long position)
+{
+    Impl& d = Need(m_pImpl);
+    if (position < 0 || position >= d.Count())
+        CDaoException::Throw(DaoError::NoCurrentRecord);
+    d.SetPosition(position);
+}
+
+namespace {
+std::unordered_set<long long> MatchingKeys(CDaoRecordset::Impl& d, const QString& criteria, const QString& object)
+{
+    std::unordered_set<long long> keys;
+    Statement st(d.db, QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(d.keyExpr, d.from, RewriteJetSql(criteria)),
+                 object);
+    while (st.Step())
+        keys.insert(st.Int64(0));
+    return keys;
+}
+} // namespace
+
+bool CDaoRecordset::FindFirst(const QString& criteria)
+{
+    Impl& d = Need(m_pImpl);
+    const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
+    for (long i = 0; i < d.Count(); ++i)
+        if (match.count(d.keys[i])) {
+            d.SetPosition(i);
+            return true;
+        }
+    return false;
+}
+
+bool CDaoRecordset::FindNext(const QString& criteria)
+{
+    Impl& d = Need(m_pImpl);
+    const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
+    for (long i = d.bof ? 0 : d.pos + 1; i < d.Count(); ++i)
+        if (match.count(d.keys[i])) {
+            d.SetPosition(i);
+            return true;
+        }
+    return false;
+}
+
+bool CDaoRecordset::FindLast(const QString& criteria)
+{
+    Impl& d = Need(m_pImpl);
+    const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
+    for (long i = d.Count() - 1; i >= 0; --i)
+        if (match.count(d.keys[i])) {
+            d.SetPosition(i);
+            return true;
+        }
+    return false;
+}
+
+bool CDaoRecordset::FindPrev(const QString& criteria)
+{
+    Impl& d = Need(m_pImpl);
+    const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
+    for (long i = (d.eof ? d.Count() : d.pos) - 1; i >= 0; --i)
+        if (match.count(d.keys[i])) {
+            d.SetPosition(i);
+            return true;
+        }
+    return false;
+}
+
+short CDaoRecordset::GetFieldCount() const
+{
+    return static_cast<short>(Need(m_pImpl).fields.size());
+}
+
+void CDaoRecordset::GetFieldInfo(int index, CDaoFieldInfo& info, int infoLevel) const
+{
+    const Impl& d = Need(m_pImpl);
+    if (index < 0 || index >= static_cast<int>(d.fields.size()))
+        CDaoException::Throw(DaoError::ItemNotFound);
+    const Field& f = d.fields[index];
+    info = CDaoFieldInfo();
+    info.m_strName = f.name;
+    info.m_nType = f.type;
+    info.m_lSize = f.size;
+    info.m_lAttributes =
+        f.type == dbText || f.type == dbMemo || f.type == dbLongBinary ? dbVariableField : dbFixedField;
+    if (infoLevel >= AFX_DAO_SECONDARY_INFO) {
+        info.m_strSourceField = f.sourceField;
+        info.m_strSourceTable = f.sourceTable;
+    }
+}
+
+void CDaoRecordset::GetFieldInfo(const QString& name, CDaoFieldInfo& info, int infoLevel) const
+{
+    GetFieldInfo(Need(m_pImpl).FieldIndex(name), info, infoLevel);
+}
+
+CDaoVariant CDaoRecordset::GetFieldValue(int index)
+{
+    Impl& d = Need(m_pImpl);
+    if (index < 0 || index >= static_cast<int>(d.fields.size()))
+        CDaoException::Throw(DaoError::ItemNotFound);
+    if (d.editMode && d.dirty[index])
+        return d.editValues[index];
+    if (d.editMode == 2)
+        return CDaoVariant();
+    return d.Value(static_cast<size_t>(index));
+}
+
+CDaoVariant CDaoRecordset::GetFieldValue(const QString& name)
+{
+    return GetFieldValue(Need(m_pImpl).FieldIndex(name));
+}
+
+void CDaoRecordset::AddNew()
+{
+    Impl& d = Need(m_pImpl);
+    if (!CanUpdate())
+        CDaoException::Throw(DaoError::ReadOnly, m_pDatabase->GetName());
+    d.editMode = 2;
+    d.editValues.assign(d.fields.size(), CDaoVariant());
+    d.dirty.assign(d.fields.size(), false);
+}
+
+void CDaoRecordset::Edit()
+{
+    Impl& d = Need(m_pImpl);
+    if (!CanUpdate())
+        CDaoException::Throw(DaoError::ReadOnly, m_pDatabase->GetName());
+    d.editValues = d.AllValues();
+    d.editMode = 1;
+    d.dirty.assign(d.fields.size(), false);
+}
+
+int CDaoRecordset::GetEditMode() const
+{
+    return m_pImpl ? m_pImpl->editMode : 0;
+}
+
+void CDaoRecordset::SetFieldValue(int index, const CDaoVariant& value)
+{
+    Impl& d = Need(m_pImpl);
+    if (!d.editMode)
+        CDaoException::Throw(DaoError::InvalidOperation);
+    if (index < 0 || index >= static_cast<int>(d.fields.size()))
+        CDaoException::Throw(DaoError::ItemNotFound);
+    const Field& f = d.fields[index];
+    if (!f.editable)
+        CDaoException::Throw(DaoError::ReadOnly, f.name);
+    if (f.type == dbText && f.size > 0 && value.kind() == CDaoVariant::Kind::Text && value.toString().size() > f.size)
+        CDaoException::Throw(DaoError::FieldTooSmall, f.name);
+    d.editValues[index] = value;
+    d.dirty[index] = true;
+}
+
+void CDaoRecordset::SetFieldValue(const QString& name, const CDaoVariant& value)
+{
+    SetFieldValue(Need(m_pImpl).FieldIndex(name), value);
+}
+
+void CDaoRecordset::Update()
+{
+    Impl& d = Need(m_pImpl);
+    if (!d.editMode)
+        CDaoException::Throw(DaoError::InvalidOperation);
+    const QString object = m_pDatabase->GetName();
+    std::vector<int> cols;
+    for (size_t i = 0; i < d.fields.size(); ++i)
+        if (d.dirty[i])
+            cols.push_back(static_cast<int>(i));
+    if (d.editMode == 2) {
+        // Rows added with the same fields set reuse one prepared insert.
+        Statement& insert = d.insert;
+        if (!insert || d.insertDirty != d.dirty) {
+            QStringList names, marks;
+            for (int c : cols) {
+                names << daosql::QuoteName(d.fields[c].sourceField);
+                marks << QStringLiteral("?");
+            }
+            const QString sql =
+                cols.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.QualifiedBase())
+                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(d.QualifiedBase(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            insert = Statement(d.db, sql, object);
+            d.insertDirty = d.dirty;
+        }
+        insert.Rewind();
+        int bind = 1;
+        for (int c : cols)
+            insert.Bind(bind++, d.editValues[c]);
+        try {
+            insert.Step();
+        } catch (...) {
+            insert = Statement();
+            throw;
+        }
+        insert.Rewind();
+        d.keys.push_back(sqlite3_last_insert_rowid(d.db));
+        d.editMode = 0;
+        // The current row stays; a set that was empty has its new row current.
+        if (d.Count() == 1)
+            d.SetPosition(0);
+        else if (d.eof)
+            d.pos = d.Count();
+        return;
+    }
+    if (cols.empty()) {
+        d.editMode = 0;
+        return;
+    }
+    QStringList sets;
+    for (int c : cols)
+        sets << daosql::QuoteName(d.fields[c].sourceField) + QStringLiteral("=?");
+    Statement st(d.db,
+                 QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d.QualifiedBase(), sets.join(QLatin1Char(','))),
+                 object);
+    int bind = 1;
+    for (int c : cols)
+        st.Bind(bind++, d.editValues[c]);
+    st.BindInt64(bind, d.keys[d.pos]);
+    st.Step();
+    d.editMode = 0;
+    d.rowPos = -1;
+    d.cache.clear();
+}
+
+void CDaoRecordset::CancelUpdate()
+{
+    if (m_pImpl)
+        m_pImpl->editMode = 0;
+}
+
+void CDaoRecordset::Delete()
+{
+    Impl& d = Need(m_pImpl);
+    if (!CanUpdate())
+        CDaoException::Throw(DaoError::ReadOnly, m_pDatabase->GetName());
+    if (d.pos < 0 || d.pos >= d.Count())
+        CDaoException::Throw(DaoError::NoCurrentRecord);
+    Statement st(d.db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(d.QualifiedBase()), m_pDatabase->GetName());
+    st.BindInt64(1, d.keys[d.pos]);
+    st.Step();
+    d.keys.erase(d.keys.begin() + d.pos);
+    d.cache.clear();
+    d.streamDone = true;
+    d.SetPosition(d.pos);
+    d.rowPos = -1;
+}

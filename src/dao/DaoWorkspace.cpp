@@ -1,0 +1,204 @@
+#include "DaoWorkspace.h"
+
+#include "DaoDatabase.h"
+#include "DaoEngine.h"
+#include "DaoException.h"
+#include "DaoTypes.h"
+#include "FileLock.h"
+#include "SqliteUtil.h"
+#include "Workgroup.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+CDaoWorkspace::CDaoWorkspace() = default;
+
+CDaoWorkspace::~CDaoWorkspace()
+{
+    Close();
+}
+
+void CDaoWorkspace::Create(const QString& name, const QString& user, const QString& password)
+{
+    CDaoEngine& engine = CDaoEngine::Instance();
+    if (!engine.IsInitialized())
+        CDaoException::Throw(DaoError::EngineInit);
+    const QString systemDb = engine.GetSystemDB();
+    if (systemDb.isEmpty())
+        CDaoException::Throw(DaoError::NoWorkgroup, systemDb);
+    auto workgroup = std::make_unique<CDaoWorkgroup>(systemDb);
+    m_strUser = workgroup->Authenticate(user, password);
+    m_pWorkgroup = std::move(workgroup);
+    m_strName = name;
+    m_bOpen = true;
+}
+
+void CDaoWorkspace::Close()
+{
+    // Databases opened in the workspace close with it, as the engine does.
+    const std::vector<CDaoDatabase*> open = m_databases;
+    for (CDaoDatabase* db : open)
+        db->Close();
+    m_databases.clear();
+    m_pWorkgroup.reset();
+    m_bOpen = false;
+}
+
+CDaoWorkspace* CDaoWorkspace::Default()
+{
+    static CDaoWorkspace* ws = [] {
+        auto* w = new CDaoWorkspace;
+        w->m_strName = QStringLiteral("#Default Workspace#");
+        w->m_strUser = QStringLiteral("Admin");
+        w->m_bOpen = true;
+        w->m_bDefault = true;
+        return w;
+    }();
+    return ws;
+}
+
+CDaoWorkgroup* CDaoWorkspace::Workgroup()
+{
+    if (!m_bOpen)
+        CDaoException::Throw(DaoError::ObjectClosed);
+    if (!m_pWorkgroup)
+        CDaoException::Throw(DaoError::NoWorkgroup, CDaoEngine::Instance().GetSystemDB());
+    return m_pWorkgroup.get();
+}
+
+void CDaoWorkspace::RegisterDatabase(CDaoDatabase* db)
+{
+    if (std::find(m_databases.begin(), m_databases.end(), db) == m_databases.end())
+        m_databases.push_back(db);
+}
+
+void CDaoWorkspace::UnregisterDatabase(CDaoDatabase* db)
+{
+    m_databases.erase(std::remove(m_databases.begin(), m_databases.end(), db), m_databases.end());
+}
+
+void CDaoWorkspace::BeginTrans()
+{
+    for (CDaoDatabase* db : m_databases)
+        if (db->CanUpdate())
+            // Deferred: a transaction that only writes the temporary store
+            // never locks the database file against other programs.
+            daosql::Exec(db->Handle(), QStringLiteral("BEGIN"), db->GetName());
+}
+
+void CDaoWorkspace::CommitTrans()
+{
+    for (CDaoDatabase* db : m_databases)
+        if (db->CanUpdate() && !sqlite3_get_autocommit(db->Handle()))
+            daosql::Exec(db->Handle(), QStringLiteral("COMMIT"), db->GetName());
+}
+
+void CDaoWorkspace::Rollback()
+{
+    for (CDaoDatabase* db : m_databases)
+        if (db->CanUpdate() && !sqlite3_get_autocommit(db->Handle()))
+            daosql::Exec(db->Handle(), QStringLiteral("ROLLBACK"), db->GetName());
+}
+
+void CDaoWorkspace::CompactDatabase(const QString& src, const QString& dst, const QString& /*locale*/, int /*options*/,
+                                    const QString& scratch)
+{
+    if (!QFileInfo(src).isFile())
+        CDaoException::Throw(DaoError::FileNotFound, src);
+    const bool inPlace = QFileInfo(src).canonicalFilePath() == QFileInfo(dst).absoluteFilePath() ||
+                         QFileInfo(src).absoluteFilePath() == QFileInfo(dst).absoluteFilePath();
+    if (!inPlace && QFileInfo::exists(dst))
+        CDaoException::Throw(DaoError::DatabaseExists, dst);
+    const QString tmp = scratch.isEmpty() ? dst + QStringLiteral(".compact") : scratch;
+
+    // Nobody else may have the source open while its copy replaces it: a
+    // program still writing to the old file would lose its writes.
+    dao::FileLock lock;
+    if (!lock.Acquire(src, dao::FileLock::Exclusive, 0))
+        CDaoException::Throw(DaoError::ExclusivelyOpen, src);
+
+    QFile::remove(tmp);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(src.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        CDaoException::Throw(DaoError::CannotOpenFile, src);
+    }
+    try {
+        daosql::Statement st(db, QStringLiteral("VACUUM INTO ?"), src);
+        st.BindText(1, tmp);
+        st.Step();
+    } catch (...) {
+        sqlite3_close(db);
+        QFile::remove(tmp);
+        throw;
+    }
+    sqlite3_close(db);
+
+    // The copy reaches the disk before it takes the name.
+    {
+        QFile f(tmp);
+        if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0) {
+            QFile::remove(tmp);
+            CDaoException::Throw(DaoError::CannotOpenFile, tmp);
+        }
+    }
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dst).constData()) != 0) {
+        QFile::remove(tmp);
+        CDaoException::Throw(DaoError::CannotOpenFile, dst);
+    }
+}
+
+// --- accounts ---
+
+QStringList CDaoGroups::Names()
+{
+    CDaoWorkgroup* wg = m_pWorkspace->Workgroup();
+    const QString acting = m_pWorkspace->GetUserName();
+    return m_strUser.isEmpty() ? wg->GroupNames(acting) : wg->GroupsOfUser(acting, m_strUser);
+}
+
+short CDaoGroups::GetCount()
+{
+    return static_cast<short>(Names().size());
+}
+
+CDaoGroup CDaoGroups::Item(short index)
+{
+    const QStringList names = Names();
+    if (index < 0 || index >= names.size())
+        CDaoException::Throw(DaoError::ItemNotFound);
+    return CDaoGroup(names[index], QString());
+}
+
+void CDaoGroups::Append(const CDaoGroup& group)
+{
+    CDaoWorkgroup* wg = m_pWorkspace->Workgroup();
+    const QString acting = m_pWorkspace->GetUserName();
+    if (m_strUser.isEmpty())
+        wg->CreateGroup(acting, group.GetName(), group.GetPid());
+    else
+        wg->AddMembership(acting, m_strUser, group.GetName(), group.GetPid());
+}
+
+short CDaoUsers::GetCount()
+{
+    return static_cast<short>(m_pWorkspace->Workgroup()->UserNames(m_pWorkspace->GetUserName()).size());
+}
+
+CDaoUser CDaoUsers::Item(short index)
+{
+    const QStringList names = m_pWorkspace->Workgroup()->UserNames(m_pWorkspace->GetUserName());
+    if (index < 0 || index >= names.size())
+        CDaoException::Throw(DaoError::ItemNotFound);
+    return CDaoUser(m_pWorkspace, names[index], QString(), QString());
+}
+
+void CDaoUsers::Append(const CDaoUser& user)
+{
+    m_pWorkspace->Workgroup()->CreateUser(m_pWorkspace->GetUserName(), user.GetName(), user.GetPid(),
+                                          user.GetPassword());
+}

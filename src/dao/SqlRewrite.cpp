@@ -1,0 +1,139 @@
+#include "SqlRewrite.h"
+
+#include <QRegularExpression>
+#include <vector>
+
+namespace {
+struct Token {
+    enum Kind { Word, Number, Quoted, Space, Other } kind;
+    QString text;
+};
+
+// Splits the statement so that string literals, quoted and bracketed names
+// are single tokens that no rewrite looks into.
+std::vector<Token> Tokenize(const QString& sql)
+{
+    std::vector<Token> tokens;
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        int j = i + 1;
+        Token::Kind kind = Token::Other;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            while (j < n) {
+                if (sql[j] == close) {
+                    if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
+                        j += 2; // doubled quote inside the literal
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            kind = Token::Quoted;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
+                ++j;
+            kind = Token::Word;
+        } else if (c.isDigit()) {
+            while (j < n && (sql[j].isDigit() || sql[j] == QLatin1Char('.')))
+                ++j;
+            kind = Token::Number;
+        } else if (c.isSpace()) {
+            while (j < n && sql[j].isSpace())
+                ++j;
+            kind = Token::Space;
+        }
+        tokens.push_back({kind, sql.mid(i, j - i)});
+        i = j;
+    }
+    return tokens;
+}
+
+bool Is(const Token& t, const char* word)
+{
+    return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// Index of the next non-blank token after i, or -1.
+int NextSolid(const std::vector<Token>& tokens, int i)
+{
+    for (int k = i + 1; k < static_cast<int>(tokens.size()); ++k)
+        if (tokens[k].kind != Token::Space)
+            return k;
+    return -1;
+}
+
+int PrevSolid(const std::vector<Token>& tokens, int i)
+{
+    for (int k = i - 1; k >= 0; --k)
+        if (tokens[k].kind != Token::Space)
+            return k;
+    return -1;
+}
+} // namespace
+
+QString RewriteJetSql(const QString& sql)
+{
+    std::vector<Token> tokens = Tokenize(sql);
+    QString limit;
+    const int count = static_cast<int>(tokens.size());
+
+    for (int i = 0; i < count; ++i) {
+        Token& t = tokens[i];
+        if (t.kind != Token::Word)
+            continue;
+        // SELECT [DISTINCT|ALL] TOP n of the outermost statement.
+        if (Is(t, "TOP") && limit.isEmpty()) {
+            const int prev = PrevSolid(tokens, i);
+            int first = prev;
+            if (prev >= 0 && (Is(tokens[prev], "DISTINCT") || Is(tokens[prev], "ALL")))
+                first = PrevSolid(tokens, prev);
+            const int num = NextSolid(tokens, i);
+            if (first >= 0 && Is(tokens[first], "SELECT") && PrevSolid(tokens, first) < 0 && num >= 0 &&
+                tokens[num].kind == Token::Number) {
+                limit = tokens[num].text;
+                for (int k = i; k <= num; ++k)
+                    tokens[k].text.clear();
+                // Drop one blank after the number so that the text stays tidy.
+                if (num + 1 < count && tokens[num + 1].kind == Token::Space)
+                    tokens[num + 1].text.clear();
+                continue;
+            }
+        }
+        // Reserved words used as plain names.
+        if (Is(t, "TABLE")) {
+            const int prev = PrevSolid(tokens, i);
+            const bool keyword =
+                prev >= 0 && (Is(tokens[prev], "CREATE") || Is(tokens[prev], "DROP") || Is(tokens[prev], "ALTER") ||
+                              Is(tokens[prev], "TEMP") || Is(tokens[prev], "TEMPORARY"));
+            if (!keyword)
+                t.text = QLatin1Char('[') + t.text + QLatin1Char(']');
+        } else if (Is(t, "GROUP")) {
+            const int next = NextSolid(tokens, i);
+            if (next < 0 || !Is(tokens[next], "BY"))
+                t.text = QLatin1Char('[') + t.text + QLatin1Char(']');
+        }
+    }
+
+    QString out;
+    for (const Token& t : tokens)
+        out += t.text;
+    if (!limit.isEmpty()) {
+        int end = out.size();
+        while (end > 0 && (out[end - 1].isSpace() || out[end - 1] == QLatin1Char(';')))
+            --end;
+        out = out.left(end) + QStringLiteral(" LIMIT ") + limit;
+    }
+    return out;
+}
+
+QString SqlQuote(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return out;
+}

@@ -1,0 +1,63 @@
+#include "app/FilterDialogRunner.h"
+
+#include "app/MainFrame.h"
+#include "filter/FilterCreationDlg.h"
+#include "filter/FilterSavingDlg.h"
+#include "filter/OpenFilterDlg.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalRun.h"
+
+CFilterDialogRunner::CFilterDialogRunner(ILinesContext& context, std::function<CMainFrame*()> mainFrame)
+    : m_context(context), m_mainFrame(std::move(mainFrame))
+{
+}
+
+QWidget* CFilterDialogRunner::Owner() const
+{
+    return m_mainFrame ? m_mainFrame() : nullptr;
+}
+
+bool CFilterDialogRunner::RunFilterCreation(FilterCreationChoice& choice)
+{
+    CFilterCreationDlg dlg(m_context, Owner());
+    if (RunModal(dlg) != IDOK)
+        return false;
+    choice.m_nGroupID = dlg.m_nGroupID;
+    choice.m_strGroupName = dlg.m_strGroupName;
+    choice.m_groupState = dlg.m_groupState;
+    choice.m_bInclusive = dlg.m_nType == 0;
+    return true;
+}
+
+bool CFilterDialogRunner::RunOpenFilter(OpenFilterChoice& choice)
+{
+    COpenFilterDlg dlg(m_context, Owner());
+    if (RunModal(dlg) != IDOK)
+        return false;
+    choice.m_nGroupID = dlg.m_nGroupID;
+    choice.m_strGroupName = dlg.m_strGroupName;
+    choice.m_groupState = dlg.m_groupState;
+    choice.m_strFilterName = dlg.m_strFilterName;
+    return true;
+}
+
+bool CFilterDialogRunner::RunFilterSaving(QString& name)
+{
+    CFilterSavingDlg dlg(name, Owner());
+    if (RunModal(dlg) != IDOK)
+        return false;
+    name = dlg.m_strName;
+    return true;
+}
+
+bool CFilterDialogRunner::ActivateFilterWindow(const QString& title, const CDocument* asking)
+{
+    CMainFrame* frame = m_mainFrame ? m_mainFrame() : nullptr;
+    return frame && frame->ActivateFilterWindow(title, asking);
+}
+
+void CFilterDialogRunner::CloseReportWindow(QWidget* reportFrame)
+{
+    if (reportFrame)
+        reportFrame->close();
+}

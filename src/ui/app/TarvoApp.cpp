@@ -1,0 +1,287 @@
+#include "app/TarvoApp.h"
+
+#include "Dao.h"
+#include "app/FilterDialogRunner.h"
+#include "app/MainFrame.h"
+#include "app/StatusProgressCtrl.h"
+#include "data/AppDatabases.h"
+#include "data/LinesInfo.h"
+#include "platform/DocManager.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageBoxWindow.h"
+#include "platform/ProgramMessage.h"
+#include "platform/ResourceString.h"
+#include "platform/Settings.h"
+#include "resources/ResourceIds.h"
+#include "widgets/WidgetHelpers.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPrinter>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+CTarvoApp* g_pApp = nullptr;
+}
+
+CTarvoApp* TarvoApp()
+{
+    return g_pApp;
+}
+
+CTarvoApp::CTarvoApp(const QString& programFolder, QObject* parent)
+    : QObject(parent), m_strProgramFolder(programFolder.isEmpty() ? GetProgramFolder() : programFolder)
+{
+    g_pApp = this;
+    InstallMessageBoxWindow();
+    m_strProgramFile = programFolder.isEmpty() ? QCoreApplication::applicationFilePath()
+                                               : m_strProgramFolder + QStringLiteral("/tarvo");
+    m_pDatabases = std::make_unique<CAppDatabases>(m_strProgramFolder, m_strProgramFile);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    m_strStartDir = QDir::currentPath() + QLatin1Char('/');
+    BuildMessageMap();
+}
+
+CTarvoApp::~CTarvoApp()
+{
+    // Documents go before the databases they use, the window after them.
+    CDocManager::Instance().CloseAllDocuments();
+    CloseDatabases();
+    m_pMainWnd = nullptr;
+    m_pMainFrame.reset();
+    CDocManager::Instance().RemoveAllTemplates();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+void CTarvoApp::GetElementTable(std::array<ElementInfo*, kElementSlots>& out)
+{
+    for (int i = 0; i < kElementSlots; ++i)
+        out[i] = &m_aElements[i];
+}
+
+bool CTarvoApp::LoadElements()
+{
+    ShowStatusMessage(IDS_ELEMENTS_LOADING);
+    if (!m_pLinesDB || !LoadElementTable(*m_pLinesDB, m_aElements))
+        return false;
+    ShowStatusMessage(IDS_DONE);
+    return true;
+}
+
+bool CTarvoApp::LoadLineLimits()
+{
+    m_limits = LineLimits{};
+    ShowStatusMessage(IDS_FIELD_BORDERS_LOADING);
+    if (!m_pLinesDB || !::LoadLineLimits(*m_pLinesDB, m_limits))
+        return false;
+    ShowStatusMessage(IDS_DONE);
+    return true;
+}
+
+QString CTarvoApp::MakeRandomName(int n)
+{
+    return ::MakeRandomName(n);
+}
+
+std::unique_ptr<IProgress> CTarvoApp::MakeProgress(const QString& caption, int max, int min, int step)
+{
+    return std::make_unique<CStatusProgressCtrl>(caption, max, min, step);
+}
+
+void CTarvoApp::RedrawMainWindow()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->repaint();
+}
+
+qintptr CTarvoApp::SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam)
+{
+    return m_pMainWnd ? SendProgramMessage(m_pMainWnd, message, wParam, lParam) : 0;
+}
+
+void CTarvoApp::DoWaitCursorEx(int nCode, bool bAppStarting)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (nCode > 0) {
+        ++m_nWaitCursorCount;
+        QApplication::setOverrideCursor(bAppStarting ? Qt::BusyCursor : Qt::WaitCursor);
+    } else if (nCode < 0 && m_nWaitCursorCount > 0) {
+        --m_nWaitCursorCount;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void CTarvoApp::BeginBusy()
+{
+    DoWaitCursorEx(1, false);
+    if (m_pMainWnd)
+        ShowStatusMessage(IDS_PROCESSING);
+}
+
+void CTarvoApp::EndBusy()
+{
+    DoWaitCursorEx(-1, false);
+    if (m_pMainWnd)
+        ShowStatusMessage(IDS_DONE);
+}
+
+void CTarvoApp::ShowStatusMessage(unsigned stringId)
+{
+    SetPaneText(0, LoadResString(stringId));
+}
+
+void CTarvoApp::SetUserPane(const QString& text)
+{
+    const QString shown = QStringLiteral(" ") + text;
+    SetPaneText(1, shown);
+    // The pane is as wide as its text.
+    if (QWidget* pane = StatusPane(m_pMainWnd, 1)) {
+        auto* label = qobject_cast<QLabel*>(pane);
+        const int margins = label ? 2 * label->frameWidth() + label->margin() * 2 + 6 : 6;
+        pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(shown) + margins);
+    }
+}
+
+void CTarvoApp::SetPaneText(int pane, const QString& text)
+{
+    if (pane < 0 || pane >= 3)
+        return;
+    m_astrPanes[pane] = text;
+    if (auto* label = qobject_cast<QLabel*>(StatusPane(m_pMainWnd, pane)))
+        label->setText(text);
+}
+
+QWidget* CTarvoApp::StatusPane(QMainWindow* frame, int pane)
+{
+    if (!frame)
+        return nullptr;
+    return frame->findChild<QWidget*>(QStringLiteral("StatusPane%1").arg(pane));
+}
+
+QString CTarvoApp::PaneText(int pane) const
+{
+    return pane >= 0 && pane < 3 ? m_astrPanes[pane] : QString();
+}
+
+void CTarvoApp::AddOpenFilter(int groupId)
+{
+    ++m_mapOpenFilters[groupId];
+}
+
+void CTarvoApp::ReleaseOpenFilter(int groupId)
+{
+    auto it = m_mapOpenFilters.find(groupId);
+    if (it != m_mapOpenFilters.end())
+        --it.value();
+}
+
+int CTarvoApp::GetOpenFilterCount(int groupId) const
+{
+    return m_mapOpenFilters.value(groupId, 0);
+}
+
+IFilterDialogs* CTarvoApp::FilterDialogs()
+{
+    if (m_pFilterDialogsOverride)
+        return m_pFilterDialogsOverride;
+    if (!m_pFilterDialogs)
+        m_pFilterDialogs = std::make_unique<CFilterDialogRunner>(*this, [this] { return MainFrame(); });
+    return m_pFilterDialogs.get();
+}
+
+QString CTarvoApp::LinesDbPassword() const
+{
+    return TarvoSettings::LinesDbPassword();
+}
+QString CTarvoApp::UsersGroupPid() const
+{
+    return TarvoSettings::UsersGroupPid();
+}
+
+// --- databases: the application's pointers follow the objects of m_pDatabases ---
+
+QString CTarvoApp::LinesDbPath() const
+{
+    return m_pDatabases->LinesDbPath();
+}
+QString CTarvoApp::FiltersDbPath() const
+{
+    return m_pDatabases->FiltersDbPath();
+}
+QString CTarvoApp::FiltersScratchPath() const
+{
+    return m_pDatabases->FiltersScratchPath();
+}
+QString CTarvoApp::GetWorkgroupFilePath() const
+{
+    return m_pDatabases->WorkgroupFilePath();
+}
+
+void CTarvoApp::SetProgramFile(const QString& path)
+{
+    m_strProgramFile = path;
+    m_pDatabases->SetProgramFile(path);
+}
+
+void CTarvoApp::SetWorkgroupFile(const QString& path)
+{
+    CAppDatabases::SetWorkgroupFile(path);
+}
+
+CDaoWorkspace* CTarvoApp::AllocWorkspace()
+{
+    m_pWorkspace = m_pDatabases->AllocWorkspace();
+    return m_pWorkspace;
+}
+
+void CTarvoApp::FreeWorkspace()
+{
+    m_pDatabases->FreeWorkspace();
+    m_pWorkspace = nullptr;
+}
+
+bool CTarvoApp::CreateUserWorkspace(const QString& user, const QString& password)
+{
+    const bool ok = m_pDatabases->CreateUserWorkspace(user, password);
+    m_pWorkspace = m_pDatabases->Workspace();
+    return ok;
+}
+
+bool CTarvoApp::OpenDatabases()
+{
+    BeginBusy();
+    const bool ok = m_pDatabases->Open(LinesDbPassword());
+    m_pWorkspace = m_pDatabases->Workspace();
+    m_pLinesDB = m_pDatabases->LinesDb();
+    m_pFiltersDB = m_pDatabases->FiltersDb();
+    m_bInSystem = ok;
+    if (!ok)
+        EndBusy();
+    return ok;
+}
+
+void CTarvoApp::CloseDatabases()
+{
+    // The pointers may name databases a caller set itself: those are closed
+    // too, as the application's own are.
+    if (m_pLinesDB && m_pLinesDB->IsOpen())
+        m_pLinesDB->Close();
+    if (m_pFiltersDB && m_pFiltersDB->IsOpen())
+        m_pFiltersDB->Close();
+    m_pDatabases->Close();
+    m_pLinesDB = nullptr;
+    m_pFiltersDB = nullptr;
+    m_pWorkspace = nullptr;
+}
+
+void CTarvoApp::GrantCreateTables()
+{
+    if (m_pFiltersDB)
+        GrantCreateTablesRight(*m_pFiltersDB);
+}

@@ -1,0 +1,152 @@
+// The found lines as CSV and as tab-separated text, from a real search with
+// more lines than a report shows.
+#include "reports/ResultTextExport.h"
+#include "SearchFixture.h"
+#include "filter/ResultModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+class ResultTextExportTest : public SearchFixture {
+protected:
+    // Besides the fixture's nine lines, 240 of Ni from 4000 angstroms on.
+    void AddLines(fixture::LinesDb& db) override
+    {
+        SearchFixture::AddLines(db);
+        for (int i = 0; i < kExtraLines; ++i)
+            AddWave(db, "Ni", 4000.0 + i, 10 + i, QVariant());
+    }
+
+    void Apply()
+    {
+        MakeDoc();
+        ASSERT_TRUE(m_doc->ApplyFilter());
+        ASSERT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    }
+
+    QStringList CsvLines(const std::vector<int>& columns)
+    {
+        const QByteArray csv = ResultTextExport::ResultCsv(*m_doc, columns);
+        EXPECT_TRUE(csv.endsWith("\r\n"));
+        QStringList lines = QString::fromUtf8(csv).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        return lines;
+    }
+
+    static constexpr int kExtraLines = 240;
+    // Cu, Fe and Ni of the fixture.
+    static constexpr int kFoundLines = 7 + kExtraLines;
+};
+
+} // namespace
+
+TEST_F(ResultTextExportTest, EveryFoundLineWithCaptionsAndUnit)
+{
+    Apply();
+    const QStringList lines = CsvLines(ResultTextExport::AllColumns(m_doc->ResultModel()));
+    ASSERT_EQ(lines.size(), 1 + kFoundLines);
+    EXPECT_EQ(lines[0], QStringLiteral("Element,Wavelength (\u00c5),Ionisation,Arc,Spark,Gas,Reference"));
+    // By element, then wavelength, as the list shows them.
+    EXPECT_EQ(lines[1], "Cu,3000.00,I,20,10,-,");
+    EXPECT_EQ(lines[3], "Cu,3273.96,I,300,-,-,");
+    EXPECT_EQ(lines[4], "Fe,2599.40,I,100,1000,-,");
+    EXPECT_EQ(lines[6], "Ni,3000.05,I,50,60,-,");
+    EXPECT_EQ(lines[7], "Ni,3414.76,I,1000,300,-,");
+    EXPECT_EQ(lines[8], "Ni,4000.00,I,10,-,-,");
+    EXPECT_EQ(lines.last(), "Ni,4239.00,I,249,-,-,");
+}
+
+TEST_F(ResultTextExportTest, ColumnsInTheListsOrderAndRowsInItsSortOrder)
+{
+    Apply();
+    CResultModel& model = m_doc->ResultModel();
+    model.ToggleSortMark(1);
+    model.ToggleSortMark(1);
+    ASSERT_TRUE(model.ApplySort());
+    // Spark shown before the wavelength, Element and the rest hidden.
+    const QStringList lines = CsvLines({4, 1});
+    ASSERT_EQ(lines.size(), 1 + kFoundLines);
+    EXPECT_EQ(lines[0], QStringLiteral("Spark,Wavelength (\u00c5)"));
+    EXPECT_EQ(lines[1], "-,4239.00");
+    EXPECT_EQ(lines.last(), "1000,2599.40");
+    // Columns the model does not have are left out.
+    EXPECT_EQ(CsvLines({0, 99, -1})[0], "Element");
+}
+
+TEST_F(ResultTextExportTest, NanometresInTheHeaderAndTheCells)
+{
+    MakeDoc();
+    FilterCriteria c = m_doc->GetCriteria();
+    c.m_bNanometres = true;
+    c.m_fWaveMin = 200;
+    c.m_fWaveMax = 350;
+    m_doc->SetCriteria(c);
+    m_views->form.m_criteria = c;
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    const QStringList lines = CsvLines({0, 1});
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Element,Wavelength (nm)");
+    EXPECT_EQ(lines[1], "Cu,300.000");
+}
+
+TEST(ResultCsvField, QuotedWhenItHoldsSeparatorsQuotesOrBreaks)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"plain", "plain"},
+        {"", ""},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},
+        {QStringLiteral("(HCL) - \u00e9tincelle"), QStringLiteral("(HCL) - \u00e9tincelle")},
+    };
+    for (const auto& [text, field] : cases)
+        EXPECT_EQ(ResultTextExport::CsvField(text), field) << text.toStdString();
+}
+
+TEST_F(ResultTextExportTest, SavedFileHoldsTheCsv)
+{
+    Apply();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.csv");
+    QString error;
+    ASSERT_TRUE(ResultTextExport::SaveCsv(*m_doc, {0, 1}, path, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ResultTextExport::ResultCsv(*m_doc, {0, 1}));
+    EXPECT_EQ(m_app->m_nBusy, 0);
+}
+
+TEST_F(ResultTextExportTest, FolderThatCannotBeWrittenWritesNothing)
+{
+    Apply();
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString targets[] = {dir.filePath("missing/lines.csv"), dir.filePath("plain/lines.csv")};
+    for (const QString& path : targets) {
+        QString error;
+        EXPECT_FALSE(ResultTextExport::SaveCsv(*m_doc, {0, 1}, path, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain"});
+    EXPECT_EQ(m_app->m_nBusy, 0);
+}
+
+TEST_F(ResultTextExportTest, SelectedRowsAsTabSeparatedLines)
+{
+    Apply();
+    CResultModel& model = m_doc->ResultModel();
+    // Chosen in any order, twice, and beyond the table: in the list's order, once.
+    const QString text = ResultTextExport::RowsText(model, {3, 0, 3, kFoundLines, -1}, {0, 1, 3});
+    EXPECT_EQ(text, "Cu\t3000.00\t20\nFe\t2599.40\t100\n");
+    EXPECT_EQ(ResultTextExport::RowsText(model, {}, {0, 1}), QString());
+    const QString last = ResultTextExport::RowsText(model, {kFoundLines - 1}, ResultTextExport::AllColumns(model));
+    EXPECT_EQ(last, "Ni\t4239.00\tI\t249\t-\t-\t\n");
+}

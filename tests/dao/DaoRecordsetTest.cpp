@@ -1,0 +1,265 @@
+#include "Dao.h"
+#include "DaoErrors.h"
+#include "Fixture.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace fixture;
+
+namespace {
+class DaoRecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxDaoInit();
+        auto f = folder.MakeFiltersDb();
+        f->Exec(QStringLiteral("CREATE TABLE Typed (b BOOLEAN, y TINYINT, s SMALLINT, l INTEGER, f FLOAT, d DOUBLE,"
+                               " t TEXT(5), m MEMO, x BLOB)"));
+        f->Close();
+        db.Open(folder.FilePath(QStringLiteral("Setting.dat")));
+    }
+    TestFolder folder;
+    CDaoDatabase db;
+};
+
+TEST_F(DaoRecordsetTest, ValuesKeepTheirFieldTypeAndNullIsNotEmpty)
+{
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Typed"));
+    EXPECT_TRUE(rs.IsBOF() && rs.IsEOF());
+    rs.AddNew();
+    rs.SetFieldValue(QStringLiteral("b"), CDaoVariant::Bool(true));
+    rs.SetFieldValue(QStringLiteral("y"), CDaoVariant::Byte(200));
+    rs.SetFieldValue(QStringLiteral("s"), CDaoVariant::Short(-3));
+    rs.SetFieldValue(QStringLiteral("l"), CDaoVariant::Long(100000));
+    rs.SetFieldValue(QStringLiteral("f"), CDaoVariant::Single(1.25f));
+    rs.SetFieldValue(QStringLiteral("d"), CDaoVariant::Double(3247.54));
+    rs.SetFieldValue(QStringLiteral("t"), CDaoVariant(QString()));
+    rs.SetFieldValue(QStringLiteral("x"), CDaoVariant(QByteArray("\0\1\2", 3)));
+    rs.Update();
+    EXPECT_EQ(DaoErrorOf([&] {
+                  rs.AddNew();
+                  rs.SetFieldValue(QStringLiteral("t"), CDaoVariant(QStringLiteral("123456")));
+              }),
+              DaoError::FieldTooSmall);
+    rs.CancelUpdate();
+
+    CDaoRecordset back(&db);
+    back.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Typed"));
+    ASSERT_EQ(back.GetRecordCount(), 1);
+    using K = CDaoVariant::Kind;
+    const struct {
+        const char* field;
+        K kind;
+        short type;
+    } expected[] = {{"b", K::Bool, dbBoolean}, {"y", K::Byte, dbByte},     {"s", K::Short, dbInteger},
+                    {"l", K::Long, dbLong},    {"f", K::Single, dbSingle}, {"d", K::Double, dbDouble},
+                    {"t", K::Text, dbText},    {"m", K::Null, dbMemo},     {"x", K::Binary, dbLongBinary}};
+    for (const auto& e : expected) {
+        const CDaoVariant v = back.GetFieldValue(QString::fromLatin1(e.field));
+        EXPECT_EQ(v.kind(), e.kind) << e.field;
+        CDaoFieldInfo info;
+        back.GetFieldInfo(QString::fromLatin1(e.field), info);
+        EXPECT_EQ(info.m_nType, e.type) << e.field;
+    }
+    EXPECT_EQ(back.GetFieldValue(QStringLiteral("y")).toByte(), 200);
+    EXPECT_EQ(back.GetFieldValue(QStringLiteral("s")).toShort(), -3);
+    EXPECT_FLOAT_EQ(back.GetFieldValue(QStringLiteral("f")).toFloat(), 1.25f);
+    EXPECT_TRUE(back.GetFieldValue(QStringLiteral("t")).isEmpty());
+    EXPECT_FALSE(back.GetFieldValue(QStringLiteral("t")).isNull());
+    EXPECT_EQ(back.GetFieldValue(QStringLiteral("x")).toBinary(), QByteArray("\0\1\2", 3));
+    CDaoFieldInfo info;
+    back.GetFieldInfo(6, info);
+    EXPECT_EQ(info.m_lSize, 5);
+    EXPECT_EQ(DaoErrorOf([&] { back.GetFieldValue(QStringLiteral("nosuch")); }), DaoError::ItemNotFound);
+    EXPECT_EQ(back.GetFieldCount(), 9);
+}
+
+TEST_F(DaoRecordsetTest, NavigationFindAndPositions)
+{
+    db.Execute(QStringLiteral("CREATE TABLE Lines (Element TEXT(2), Wave DOUBLE, Arc SMALLINT)"));
+    const struct {
+        const char* el;
+        double wave;
+        int arc; // -1 = NULL
+    } rows[] = {{"Fe", 3000.5, 10}, {"Cu", 3247.54, 0}, {"Fe", 2500.0, -1}, {"Ag", 3280.68, 500}, {"Cu", 3273.96, 0}};
+    for (const auto& r : rows)
+        db.Execute(QStringLiteral("INSERT INTO Lines VALUES ('%1', %2, %3)")
+                       .arg(QLatin1String(r.el))
+                       .arg(r.wave, 0, 'f', 3)
+                       .arg(r.arc < 0 ? QStringLiteral("NULL") : QString::number(r.arc)));
+    CDaoRecordset rs(&db);
+    rs.m_strSort = QStringLiteral("Element, Wave");
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [Lines]"));
+    rs.MoveLast();
+    rs.MoveFirst();
+    ASSERT_EQ(rs.GetRecordCount(), 5);
+    QStringList order;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        order << rs.GetFieldValue(0).toString() + QLatin1Char('@') + QString::number(rs.GetFieldValue(1).toDouble());
+    EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("Ag@3280.68 Cu@3247.54 Cu@3273.96 Fe@2500 Fe@3000.5"));
+    EXPECT_EQ(rs.GetAbsolutePosition(), -1);
+    EXPECT_EQ(DaoErrorOf([&] { rs.GetFieldValue(0); }), DaoError::NoCurrentRecord);
+    EXPECT_EQ(DaoErrorOf([&] { rs.MoveNext(); }), DaoError::NoCurrentRecord);
+
+    rs.SetAbsolutePosition(3);
+    EXPECT_DOUBLE_EQ(rs.GetFieldValue(QStringLiteral("Wave")).toDouble(), 2500.0);
+    EXPECT_TRUE(rs.GetFieldValue(QStringLiteral("Arc")).isNull());
+    rs.Move(-3);
+    EXPECT_EQ(rs.GetAbsolutePosition(), 0);
+    rs.Move(-1);
+    EXPECT_TRUE(rs.IsBOF());
+
+    // The criterion of a line drawn at intensity 0: zero or empty.
+    rs.MoveFirst();
+    QList<long> found;
+    const QString criteria = QStringLiteral("((([Arc]=0.000000) OR ([Arc] IS NULL)))");
+    for (bool ok = rs.FindFirst(criteria); ok; ok = rs.FindNext(criteria))
+        found << rs.GetAbsolutePosition();
+    EXPECT_EQ(found, (QList<long>{1, 2, 3}));
+    rs.SetAbsolutePosition(4);
+    EXPECT_FALSE(rs.FindNext(QStringLiteral("[Arc]=12345")));
+    EXPECT_EQ(rs.GetAbsolutePosition(), 4);
+
+    rs.m_strFilter = QStringLiteral("Element='Cu'");
+    rs.Requery();
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+}
+
+TEST_F(DaoRecordsetTest, EditAndOtherStatementsThanOneTable)
+{
+    db.Execute(QStringLiteral("CREATE TABLE Src (Name TEXT(10), Description TEXT(50))"));
+    db.Execute(QStringLiteral("INSERT INTO Src VALUES ('ICP', 'Plasma'), ('Arc', 'Carbon arc'), ('ICP', 'again')"));
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Src WHERE Name='Arc'"));
+    rs.Edit();
+    rs.SetFieldValue(QStringLiteral("Description"), CDaoVariant(QStringLiteral("DC arc")));
+    rs.Update();
+    EXPECT_EQ(rs.GetFieldValue(1).toString(), QStringLiteral("DC arc"));
+
+    CDaoRecordset distinct(&db);
+    distinct.Open(dbOpenDynaset, QStringLiteral("SELECT DISTINCT Name FROM Src ORDER BY Name"));
+    distinct.MoveLast();
+    EXPECT_EQ(distinct.GetRecordCount(), 2);
+    EXPECT_FALSE(distinct.CanUpdate());
+    EXPECT_EQ(DaoErrorOf([&] { distinct.AddNew(); }), DaoError::ReadOnly);
+
+    CDaoRecordset agg(&db);
+    agg.Open(dbOpenDynaset, QStringLiteral("SELECT Count(*) as cnt, MIN(Name) as minn FROM Src WHERE Name='ICP'"));
+    EXPECT_EQ(agg.GetFieldValue(QStringLiteral("cnt")).toInt(), 2);
+
+    // The column model of an empty table: TOP 1 gives the shapes without rows.
+    db.Execute(QStringLiteral("CREATE TABLE WaveLengths (Element TEXT(2), Wave DOUBLE, Ionisation TINYINT)"));
+    CDaoRecordset model(&db);
+    model.Open(dbOpenDynaset,
+               QStringLiteral("SELECT TOP 1 Element, (t1.Wave*1.000) as Wave, Ionisation FROM WaveLengths as t1"));
+    EXPECT_TRUE(model.IsEOF());
+    CDaoFieldInfo info;
+    model.GetFieldInfo(1, info);
+    EXPECT_EQ(info.m_strName, QStringLiteral("Wave"));
+    EXPECT_EQ(info.m_nType, dbDouble);
+    model.GetFieldInfo(2, info);
+    EXPECT_EQ(info.m_nType, dbByte);
+
+    // Closing the database closes its recordsets.
+    db.Close();
+    EXPECT_FALSE(rs.IsOpen());
+}
+
+TEST_F(DaoRecordsetTest, DynasetServesAQuarterMillionRowsByPosition)
+{
+    const int n = 250000;
+    {
+        SqliteDb raw(folder.FilePath(QStringLiteral("Setting.dat")));
+        raw.Exec(QStringLiteral("CREATE TABLE Big (k INTEGER, v DOUBLE)"));
+        raw.Exec(QStringLiteral("BEGIN"));
+        raw.Exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM c WHERE i < %1) "
+                                "INSERT INTO Big SELECT i, i * 0.5 FROM c")
+                     .arg(n - 1));
+        raw.Exec(QStringLiteral("COMMIT"));
+    }
+    CDaoRecordset rs(&db);
+    rs.m_strSort = QStringLiteral("k DESC");
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Big"));
+    rs.MoveLast();
+    ASSERT_EQ(rs.GetRecordCount(), n);
+    EXPECT_EQ(rs.GetFieldValue(0).toInt(), 0);
+    QRandomGenerator gen(7);
+    for (int i = 0; i < 1000; ++i) {
+        const int p = gen.bounded(n);
+        rs.SetAbsolutePosition(p);
+        ASSERT_EQ(rs.GetFieldValue(QStringLiteral("k")).toInt(), n - 1 - p);
+    }
+    long long sum = 0;
+    int count = 0;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext(), ++count)
+        sum += rs.GetFieldValue(0).toInt64();
+    EXPECT_EQ(count, n);
+    EXPECT_EQ(sum, static_cast<long long>(n) * (n - 1) / 2);
+}
+} // namespace
+
+namespace {
+TEST_F(DaoRecordsetTest, RowsReadInOnePassFollowEditsAndAdditions)
+{
+    db.Execute(QStringLiteral("CREATE TABLE Src (Name TEXT(10), N INTEGER)"));
+    db.Execute(QStringLiteral("INSERT INTO Src VALUES ('a', 1), ('b', 2), ('c', 3)"));
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Src"));
+    rs.SetAbsolutePosition(1);
+    rs.Edit();
+    rs.SetFieldValue(QStringLiteral("N"), CDaoVariant::Long(20));
+    rs.Update();
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("N")).toInt(), 20);
+    rs.AddNew();
+    rs.SetFieldValue(QStringLiteral("Name"), CDaoVariant(QStringLiteral("d")));
+    rs.Update();
+    EXPECT_EQ(rs.GetAbsolutePosition(), 1); // the current row stays
+    rs.MoveLast();
+    EXPECT_EQ(rs.GetRecordCount(), 4);
+    EXPECT_EQ(rs.GetFieldValue(0).toString(), QStringLiteral("d"));
+    EXPECT_TRUE(rs.GetFieldValue(1).isNull());
+    rs.MoveFirst();
+    QStringList seen;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        seen << rs.GetFieldValue(0).toString() + QString::number(rs.GetFieldValue(1).toInt());
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("a1"), QStringLiteral("b20"), QStringLiteral("c3"), QStringLiteral("d0")}));
+    rs.SetAbsolutePosition(0);
+    rs.Delete();
+    rs.MoveFirst();
+    EXPECT_EQ(rs.GetRecordCount(), 3);
+    EXPECT_EQ(rs.GetFieldValue(0).toString(), QStringLiteral("b"));
+}
+
+TEST_F(DaoRecordsetTest, ActionQueriesFailOnErrorAndCountTheirRows)
+{
+    db.Execute(QStringLiteral("CREATE TABLE Src (Name TEXT(10))"));
+    CDaoQueryDef q(&db);
+    q.Create(QString(), QStringLiteral("INSERT INTO Src (Name) VALUES ('x')"));
+    q.Execute(dbFailOnError);
+    q.Execute(dbFailOnError);
+    q.SetSQL(QStringLiteral("UPDATE Src SET Name='y'"));
+    q.Execute(dbFailOnError);
+    EXPECT_EQ(q.GetRecordsAffected(), 2);
+    q.SetSQL(QStringLiteral("DELETE FROM NoSuchTable"));
+    EXPECT_EQ(DaoErrorOf([&] { q.Execute(dbFailOnError); }), DaoError::TableNotFound);
+    q.SetSQL(QStringLiteral("DELETE FROM Src WHERE"));
+    EXPECT_EQ(DaoErrorOf([&] { q.Execute(dbFailOnError); }), DaoError::SyntaxError);
+}
+
+TEST_F(DaoRecordsetTest, AnExclusiveOpenKeepsOthersOut)
+{
+    const QString path = db.GetName();
+    db.Close();
+    CDaoEngine::Instance().SetBusyTimeoutMs(100);
+    CDaoDatabase exclusive;
+    exclusive.Open(path, true, false);
+    CDaoDatabase other;
+    EXPECT_EQ(DaoErrorOf([&] { other.Open(path); }), DaoError::FileInUse);
+    exclusive.Close();
+    EXPECT_EQ(DaoErrorOf([&] { other.Open(path); }), 0);
+    CDaoEngine::Instance().SetBusyTimeoutMs(10000);
+}
+} // namespace

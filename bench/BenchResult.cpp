@@ -40,15 +40,15 @@ struct ResultBench {
         CBasicLinesContext* app = db.app.get();
         try {
             doc = std::make_unique<CTarvoDoc>(*app);
-            doc->m_bInclusive = false;
+            doc->SetInclusive(false);
             FilterCriteria c = FilterCriteria::WholeWaveLengths(app->m_limits);
             c.m_fDelta = 0.1f;
             doc->SetCriteria(c);
-            if (!doc->ApplyFilter() || !doc->m_pResultSet->IsOpen() || doc->ResultModel().rowCount() < kPageRows) {
+            if (!doc->ApplyFilter() || !doc->ResultSet().IsOpen() || doc->ResultModel().rowCount() < kPageRows) {
                 why = QStringLiteral("the Apply found no lines");
                 return;
             }
-            table = doc->m_astrTempTables.last();
+            table = doc->Search().TempTables().last();
         } catch (const CDaoException& e) {
             why = e.GetDescription();
             return;
@@ -89,8 +89,8 @@ void ResetOrder(ResultBench& b)
 {
     CResultModel& model = b.doc->ResultModel();
     model.ClearSortMarks(-1);
-    b.doc->m_pResultSet->m_strSort = QStringLiteral("Element, Wave");
-    b.doc->m_pResultSet->Requery();
+    b.doc->ResultSet().m_strSort = QStringLiteral("Element, Wave");
+    b.doc->ResultSet().Requery();
     model.FillTable(false);
 }
 
@@ -172,7 +172,7 @@ void BM_ResultSortWaveDesc(benchmark::State& state)
             chars += model.data(model.index(0, column)).toString().size();
     }
     benchmark::DoNotOptimize(chars);
-    if (b.doc->m_pResultSet->m_strSort != QLatin1String("Wave DESC"))
+    if (b.doc->ResultSet().m_strSort != QLatin1String("Wave DESC"))
         state.SkipWithError("the sort was not Wave DESC");
     state.counters["rows"] = static_cast<double>(model.rowCount());
     state.counters["messages"] = b.db.boxes;

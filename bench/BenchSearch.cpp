@@ -26,7 +26,7 @@ SearchBench& Bench()
 std::unique_ptr<CTarvoDoc> ExclusiveDoc(float waveMin, float waveMax)
 {
     auto doc = std::make_unique<CTarvoDoc>(*Bench().app);
-    doc->m_bInclusive = false;
+    doc->SetInclusive(false);
     FilterCriteria c = FilterCriteria::WholeWaveLengths(Bench().app->m_limits);
     c.m_fWaveMin = waveMin;
     c.m_fWaveMax = waveMax;
@@ -76,7 +76,7 @@ void BM_ApplyExclusiveAll(benchmark::State& state)
     long long resultBytes = 0;
     for (auto _ : state) {
         doc->ApplyFilter();
-        rows = doc->m_pResultSet->IsOpen() ? doc->m_pResultSet->GetRecordCount() : 0;
+        rows = doc->ResultSet().IsOpen() ? doc->ResultSet().GetRecordCount() : 0;
         state.PauseTiming();
         resultBytes = TempStoreBytes(*b.filters);
         state.ResumeTiming();
@@ -99,7 +99,7 @@ void BM_PlainQueryAll(benchmark::State& state)
     sqlite3* db = nullptr;
     sqlite3_open_v2(b.lines->GetName().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     auto doc = ExclusiveDoc(0, 0);
-    const QByteArray sql = (doc->SelectList() + QStringLiteral(" ORDER BY Element, Wave")).toUtf8();
+    const QByteArray sql = (doc->Query().SelectList() + QStringLiteral(" ORDER BY Element, Wave")).toUtf8();
     long rows = 0;
     double checksum = 0;
     for (auto _ : state) {
@@ -158,18 +158,18 @@ void RunOverlap(benchmark::State& state, long count)
     }
     auto doc = ExclusiveDoc(lo, hi);
     doc->ApplyFilter();
-    const long found = doc->m_pResultSet->GetRecordCount();
-    doc->m_pResultSet->Close();
-    const QString table0 = doc->m_astrTempTables.value(0);
+    const long found = doc->ResultSet().GetRecordCount();
+    doc->ResultSet().Close();
+    const QString table0 = doc->Search().TempTables().value(0);
     long overlapping = 0;
     for (auto _ : state) {
-        doc->BuildOverlapTable();
+        doc->Search().BuildOverlapTable();
         state.PauseTiming();
         CDaoRecordset rs(b.filters.get());
-        rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1]").arg(doc->m_astrTempTables.last()));
+        rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1]").arg(doc->Search().TempTables().last()));
         overlapping = rs.GetRecordCount();
         rs.Close();
-        b.filters->DeleteTableDef(doc->m_astrTempTables.takeLast());
+        doc->Search().DropLastTempTable();
         b.filters->Execute(QStringLiteral("DROP INDEX [%1_Wave]").arg(table0));
         state.ResumeTiming();
     }

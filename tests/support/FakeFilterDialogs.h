@@ -32,11 +32,10 @@ public:
         m_log.append(QStringLiteral("Activate(%1)").arg(title));
         return m_openTitles.contains(title);
     }
-    void CloseReportWindow(QWidget*) override
+    bool CloseReportWindow(const CDocument&) override
     {
         m_log.append(QStringLiteral("CloseReport"));
-        if (m_onCloseReport)
-            m_onCloseReport();
+        return m_closeReport ? m_closeReport() : true;
     }
 
     std::deque<std::optional<FilterCreationChoice>> m_creations;
@@ -45,7 +44,9 @@ public:
     QStringList m_proposed;
     // Titles of filter windows that are open already.
     QStringList m_openTitles;
-    std::function<void()> m_onCloseReport;
+    // Whether the filter's report window closes when asked; without it the
+    // filter has no report window.
+    std::function<bool()> m_closeReport;
     QStringList m_log;
 
 private:

@@ -125,14 +125,14 @@ public:
         m_log.Add(QStringLiteral("Table.SaveColumnOrder"));
         auto* doc = static_cast<CTarvoDoc*>(GetDocument());
         for (int i = 0; i < m_nColumns; ++i)
-            doc->m_anColumnOrder[i] = m_nColumns - 1 - i;
+            doc->ColumnLayout().m_anColumnOrder[i] = m_nColumns - 1 - i;
     }
     void SaveColumnWidths() override
     {
         m_log.Add(QStringLiteral("Table.SaveColumnWidths"));
         auto* doc = static_cast<CTarvoDoc*>(GetDocument());
         for (int i = 0; i < m_nColumns; ++i)
-            doc->m_anColumnWidth[i] = 100 + i;
+            doc->ColumnLayout().m_anColumnWidth[i] = 100 + i;
     }
     void EnableTable(bool enable) override
     {
@@ -229,8 +229,8 @@ struct FakeViews {
         table.SetDocument(&doc);
         graph.SetDocument(&doc);
         list.m_checks.clear();
-        for (int i = 0; i < doc.m_aFilterElements.GetSize(); ++i)
-            list.m_checks.push_back(doc.m_aFilterElements.GetAt(i)->m_bChecked);
-        form.m_criteria = doc.GetCriteria();
+        for (int i = 0; i < doc.FilterElements().GetSize(); ++i)
+            list.m_checks.push_back(doc.FilterElements().GetAt(i)->m_bChecked);
+        form.m_criteria = doc.Criteria();
     }
 };

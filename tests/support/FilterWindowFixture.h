@@ -68,7 +68,8 @@ protected:
     {
         m_doc = std::make_unique<CTarvoDoc>(*m_app);
         m_pDoc = m_doc.get();
-        m_doc->m_bInclusive = inclusive;
+        QObject::connect(m_pDoc, &CTarvoDoc::resultChanged, [this](bool rebuild) { m_resultChanges << rebuild; });
+        m_doc->SetInclusive(inclusive);
         for (const QString& s : symbols)
             for (const ElementInfo& e : m_app->m_aElements)
                 if (e.symbol == s)
@@ -76,7 +77,7 @@ protected:
         FilterCriteria c = byWavelengths ? FilterCriteria::WholeWaveLengths(m_app->m_limits) : WholeElementLines();
         c.m_fDelta = 0.1f;
         m_doc->SetCriteria(c);
-        m_doc->m_bResultByWavelengths = byWavelengths;
+        m_doc->SetResultByWavelengths(byWavelengths);
 
         FilterPaneFactory panes;
         panes.makeElementView = [this](QWidget* parent) -> CView* {
@@ -93,9 +94,9 @@ protected:
         m_pFrame = CChildFrame::Create(m_doc.get(), panes);
         ASSERT_TRUE(m_pFrame);
         m_area.addSubWindow(m_pFrame);
-        for (int i = 0; i < m_doc->m_aFilterElements.GetSize(); ++i)
-            m_pList->m_checks.push_back(m_doc->m_aFilterElements.GetAt(i)->m_bChecked);
-        m_pForm->m_criteria = m_doc->GetCriteria();
+        for (int i = 0; i < m_doc->FilterElements().GetSize(); ++i)
+            m_pList->m_checks.push_back(m_doc->FilterElements().GetAt(i)->m_bChecked);
+        m_pForm->m_criteria = m_doc->Criteria();
         const std::vector<CView*> views = m_doc->GetViews();
         for (CView* view : views)
             view->OnInitialUpdate();
@@ -155,6 +156,8 @@ protected:
 
     QMdiArea m_area;
     ViewLog m_log;
+    // What the document said of its result: true changed, false reordered.
+    QList<bool> m_resultChanges;
     QPointer<CChildFrame> m_pFrame;
     // Null once the window's closing deleted the document.
     QPointer<CTarvoDoc> m_pDoc;

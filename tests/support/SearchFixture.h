@@ -83,7 +83,7 @@ protected:
     {
         m_views.reset();
         m_doc = std::make_unique<CTarvoDoc>(*m_app);
-        m_doc->m_bInclusive = inclusive;
+        m_doc->SetInclusive(inclusive);
         for (const QString& s : symbols)
             for (const ElementInfo& e : m_app->m_aElements)
                 if (e.symbol == s)
@@ -91,7 +91,7 @@ protected:
         FilterCriteria c = FilterCriteria::WholeWaveLengths(m_app->m_limits);
         c.m_fDelta = 0.1f;
         m_doc->SetCriteria(c);
-        m_doc->m_bResultByWavelengths = true;
+        m_doc->SetResultByWavelengths(true);
         m_views = std::make_unique<FakeViews>();
         m_views->Attach(*m_doc);
     }
@@ -101,7 +101,7 @@ protected:
     QStringList ResultRows(CTarvoDoc* doc = nullptr)
     {
         QStringList rows;
-        CDaoRecordset& rs = *(doc ? doc : m_doc.get())->m_pResultSet;
+        CDaoRecordset& rs = (doc ? doc : m_doc.get())->ResultSet();
         if (!rs.IsOpen() || (rs.IsBOF() && rs.IsEOF()))
             return rows;
         const long saved = rs.GetAbsolutePosition();

@@ -68,12 +68,6 @@ std::unique_ptr<IProgress> CBasicLinesContext::MakeProgress(const QString& capti
     return std::make_unique<CBasicProgress>(m_astrProgress, max, min, step);
 }
 
-qintptr CBasicLinesContext::SendToMainFrame(unsigned message, quintptr, qintptr)
-{
-    m_anMessages.append(message);
-    return 0;
-}
-
 void CBasicLinesContext::ReleaseOpenFilter(int groupId)
 {
     auto it = m_mapOpenFilters.find(groupId);

@@ -29,7 +29,6 @@ public:
     void SetPaneText(int pane, const QString& text) override;
     std::unique_ptr<IProgress> MakeProgress(const QString& caption, int max, int min, int step) override;
     void RedrawMainWindow() override { ++m_nRedraws; }
-    qintptr SendToMainFrame(unsigned message, quintptr wParam = 0, qintptr lParam = 0) override;
     void AddOpenFilter(int groupId) override { ++m_mapOpenFilters[groupId]; }
     void ReleaseOpenFilter(int groupId) override;
     int GetOpenFilterCount(int groupId) const override { return m_mapOpenFilters.value(groupId, 0); }
@@ -54,8 +53,7 @@ public:
     int m_nRedraws = 0;
     int m_nGrants = 0;
     QString m_astrPanes[3];
-    QStringList m_astrProgress;   // "caption max min step", "Show", "Hide", "Step" in order
-    QList<unsigned> m_anMessages; // messages sent to the main window
+    QStringList m_astrProgress; // "caption max min step", "Show", "Hide", "Step" in order
     // Names MakeRandomName gives before it draws random ones, first to last.
     QStringList m_astrRandomNames;
 };

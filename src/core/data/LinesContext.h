@@ -44,8 +44,6 @@ public:
     // Repaints the main window at once, so that a progress bar moves during
     // a long operation.
     virtual void RedrawMainWindow() = 0;
-    // Sends a program message to the main window; 0 without one.
-    virtual qintptr SendToMainFrame(unsigned message, quintptr wParam = 0, qintptr lParam = 0) = 0;
 
     // Open filter documents per group ID.
     virtual void AddOpenFilter(int groupId) = 0;

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 class CDocument;
-class QWidget;
 
 // The group a new filter is made from, as the Filter Creation dialog gives it.
 struct FilterCreationChoice {
@@ -45,7 +44,7 @@ public:
     // are passed over. False when there is none.
     virtual bool ActivateFilterWindow(const QString& title, const CDocument* asking) = 0;
 
-    // Asks the filter's report window to close; the report side clears the
-    // document's report-window pointer once the window is gone.
-    virtual void CloseReportWindow(QWidget* reportFrame) = 0;
+    // Asks the report window of the filter, when it has one, to close (with
+    // the report's save question); false when it stays open.
+    virtual bool CloseReportWindow(const CDocument& filter) = 0;
 };

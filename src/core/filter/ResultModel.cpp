@@ -4,7 +4,6 @@
 #include "data/LinesContext.h"
 #include "filter/TarvoDoc.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramMessage.h"
 
 #include <cstring>
 
@@ -37,13 +36,13 @@ bool CResultModel::ResetTable(bool deleteColumns)
 
 void CResultModel::FillTable(bool createColumns)
 {
-    CDaoRecordset* rs = m_doc.m_pResultSet.get();
+    CDaoRecordset* rs = &m_doc.ResultSet();
     if (!rs || !rs->IsOpen())
         return;
     beginResetModel();
     if (createColumns) {
         m_columns.clear();
-        const auto& layout = ResultColumns::Layout(m_doc.m_bByWavelengths);
+        const auto& layout = ResultColumns::Layout(m_doc.Criteria().m_bByWavelengths);
         for (int i = 0; i < static_cast<int>(layout.size()); ++i) {
             const QString caption = LookupCaption(QString::fromLatin1(layout[static_cast<size_t>(i)].key));
             if (!caption.isEmpty())
@@ -69,7 +68,7 @@ void CResultModel::MapFields()
     const auto& fields = ResultColumns::Fields(ResultByWavelengths());
     m_anFieldIndex.fill(-1, static_cast<int>(fields.size()));
     m_fieldOfName.clear();
-    CDaoRecordset* rs = m_doc.m_pResultSet.get();
+    CDaoRecordset* rs = &m_doc.ResultSet();
     if (!rs || !rs->IsOpen())
         return;
     const short count = rs->GetFieldCount();
@@ -95,10 +94,10 @@ void CResultModel::SetTableEnabled(bool enabled)
 QString CResultModel::LookupCaption(const QString& name) const
 {
     QString caption;
-    if (!m_doc.m_pLinesDB)
+    if (!m_doc.LinesDatabase())
         return caption;
     try {
-        CDaoRecordset rs(m_doc.m_pLinesDB);
+        CDaoRecordset rs(m_doc.LinesDatabase());
         // The name is always one of the layouts' column names, never user text.
         rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM TableHeader WHERE Table='%1'").arg(name));
         if (!rs.IsBOF() && !rs.IsEOF()) {
@@ -120,12 +119,12 @@ int CResultModel::LayoutIndex(int column) const
 
 bool CResultModel::ResultByWavelengths() const
 {
-    return m_doc.m_bResultByWavelengths;
+    return m_doc.ResultByWavelengths();
 }
 
 bool CResultModel::MoveTo(int row) const
 {
-    CDaoRecordset* rs = m_doc.m_pResultSet.get();
+    CDaoRecordset* rs = &m_doc.ResultSet();
     if (!rs || !rs->IsOpen() || row < 0 || row >= m_nRowCount)
         return false;
     try {
@@ -168,7 +167,7 @@ CDaoVariant CResultModel::Field(const char* name) const
     const int i = f >= 0 && f < m_anFieldIndex.size() ? m_anFieldIndex[f] : -1;
     if (i < 0)
         return {};
-    return m_doc.m_pResultSet->GetFieldValue(i);
+    return m_doc.ResultSet().GetFieldValue(i);
 }
 
 void CResultModel::ReportReadError(const QString& description) const
@@ -181,14 +180,14 @@ void CResultModel::ReportReadError(const QString& description) const
 
 const CResultModel::RowCells* CResultModel::Cells(int row)
 {
-    if (m_cells.row == row && m_cells.nanometres == m_doc.m_bNanometres)
+    if (m_cells.row == row && m_cells.nanometres == m_doc.Criteria().m_bNanometres)
         return &m_cells;
     m_cells.row = -1;
     if (!MoveTo(row))
         return nullptr;
     const bool byWavelengths = ResultByWavelengths();
     ResultColumns::FormatOptions options;
-    options.nanometres = m_doc.m_bNanometres;
+    options.nanometres = m_doc.Criteria().m_bNanometres;
     options.formatSource = [this](QString& text) { m_doc.FormatSource(text); };
     const ResultColumns::FieldReader record = [this](const char* name) { return Field(name); };
     const int columns = static_cast<int>(m_columns.size());
@@ -216,7 +215,7 @@ const CResultModel::RowCells* CResultModel::Cells(int row)
         }
     }
     m_cells.row = row;
-    m_cells.nanometres = m_doc.m_bNanometres;
+    m_cells.nanometres = m_doc.Criteria().m_bNanometres;
     return &m_cells;
 }
 
@@ -294,7 +293,7 @@ QString CResultModel::BuildSortClause() const
 
 bool CResultModel::ApplySort()
 {
-    CDaoRecordset* rs = m_doc.m_pResultSet.get();
+    CDaoRecordset* rs = &m_doc.ResultSet();
     if (!rs)
         return false;
     rs->m_strSort = BuildSortClause();
@@ -310,7 +309,7 @@ bool CResultModel::ApplySort()
     }
     context.EndBusy();
     emit sortApplied();
-    context.SendToMainFrame(UM_RESULTREORDERED);
+    m_doc.NotifyResultChanged(false);
     return ok;
 }
 

@@ -64,8 +64,8 @@ public:
     // descending ones, joined by ", "; empty without marks.
     QString BuildSortClause() const;
     // Sorts the result set by the marks (busy meanwhile), fills the rows
-    // again, emits sortApplied and tells the main window
-    // (UM_RESULTREORDERED). A database error is shown; false then.
+    // again, emits sortApplied and tells the document that its result was
+    // reordered. A database error is shown; false then.
     bool ApplySort();
 
     // QAbstractTableModel

@@ -11,11 +11,12 @@
 #include <algorithm>
 
 CTarvoDoc::CTarvoDoc(ILinesContext& context)
-    : m_pLinesDB(context.LinesDatabase()), m_pFiltersDB(context.FiltersDatabase()), m_context(context)
+    : m_pLinesDB(context.LinesDatabase()), m_pFiltersDB(context.FiltersDatabase()), m_context(context), m_query(*this),
+      m_search(context, m_query)
 {
     for (int i = 0; i < kColumns; ++i) {
-        m_anColumnOrder[i] = i;
-        m_anColumnWidth[i] = -2;
+        m_columns.m_anColumnOrder[i] = i;
+        m_columns.m_anColumnWidth[i] = -2;
     }
     m_pResultSet = std::make_unique<CDaoRecordset>(m_pFiltersDB);
     m_pResultModel = std::make_unique<CResultModel>(*this);
@@ -75,7 +76,7 @@ IElementListView* CTarvoDoc::ElementList() const
     return dynamic_cast<IElementListView*>(GetView(kElementView));
 }
 
-ICriteriaView* CTarvoDoc::Criteria() const
+ICriteriaView* CTarvoDoc::CriteriaForm() const
 {
     return dynamic_cast<ICriteriaView*>(GetView(kLimitView));
 }
@@ -133,49 +134,6 @@ void CTarvoDoc::FormatSource(QString& text) const
            (it == m_mapSources.constEnd() ? QStringLiteral("???????") : it.value().toLower());
 }
 
-FilterCriteria CTarvoDoc::GetCriteria() const
-{
-    FilterCriteria c;
-    c.m_fWaveMin = m_fWaveMin;
-    c.m_fWaveMax = m_fWaveMax;
-    c.m_fExcitationMin = m_fExcitationMin;
-    c.m_fExcitationMax = m_fExcitationMax;
-    c.m_nArcMin = m_nArcMin;
-    c.m_nArcMax = m_nArcMax;
-    c.m_nSparkMin = m_nSparkMin;
-    c.m_nSparkMax = m_nSparkMax;
-    c.m_fDelta = m_fDelta;
-    c.m_nSource = m_nSource;
-    c.m_nIonisationMin = m_nIonisationMin;
-    c.m_nIonisationMax = m_nIonisationMax;
-    c.m_bByWavelengths = m_bByWavelengths;
-    c.m_bLinesExtension = m_bLinesExtension;
-    c.m_bOverlapping = m_bOverlapping;
-    c.m_bNanometres = m_bNanometres;
-    return c;
-}
-
-void CTarvoDoc::SetCriteria(const FilterCriteria& c)
-{
-    m_fWaveMin = c.m_fWaveMin;
-    m_fWaveMax = c.m_fWaveMax;
-    m_fExcitationMin = c.m_fExcitationMin;
-    m_fExcitationMax = c.m_fExcitationMax;
-    m_nArcMin = c.m_nArcMin;
-    m_nArcMax = c.m_nArcMax;
-    m_nSparkMin = c.m_nSparkMin;
-    m_nSparkMax = c.m_nSparkMax;
-    m_fDelta = c.m_fDelta;
-    m_nSource = c.m_nSource;
-    m_nIonisationMin = c.m_nIonisationMin;
-    m_nIonisationMax = c.m_nIonisationMax;
-    m_bByWavelengths = c.m_bByWavelengths;
-    m_bLinesExtension = c.m_bLinesExtension;
-    m_bOverlapping = c.m_bOverlapping;
-    m_bNanometres = c.m_bNanometres;
-    m_fUnitFactor = m_bNanometres ? 0.1f : 1.0f;
-}
-
 void CTarvoDoc::SetCurrentElement(int i, bool mark)
 {
     m_nCurElement = i;
@@ -211,19 +169,15 @@ bool CTarvoDoc::UpdateFromViews()
         for (int i = 0; i < n; ++i)
             m_aFilterElements.GetAt(i)->m_bChecked = list->GetCheck(i);
     }
-    if (ICriteriaView* form = Criteria()) {
-        FilterCriteria criteria = GetCriteria();
-        if (!form->ReadCriteria(criteria))
-            return false;
-        SetCriteria(criteria);
-    }
+    if (ICriteriaView* form = CriteriaForm())
+        return form->ReadCriteria(m_criteria);
     return true;
 }
 
 void CTarvoDoc::UpdateViewsFromDoc()
 {
-    if (ICriteriaView* form = Criteria())
-        form->ShowCriteria(GetCriteria());
+    if (ICriteriaView* form = CriteriaForm())
+        form->ShowCriteria(m_criteria);
     if (IElementListView* list = ElementList()) {
         const int n = std::min(list->GetItemCount(), m_aFilterElements.GetSize());
         for (int i = 0; i < n; ++i)
@@ -233,7 +187,7 @@ void CTarvoDoc::UpdateViewsFromDoc()
 
 QString CTarvoDoc::SourceItemText(int index) const
 {
-    if (const ICriteriaView* form = Criteria())
+    if (const ICriteriaView* form = CriteriaForm())
         return form->GetSourceItemText(index);
     return m_astrSourceItems.value(index - 2);
 }

@@ -2,7 +2,9 @@
 
 #include "filter/ElementEntryArray.h"
 #include "filter/FilterCriteria.h"
-#include "filter/FilterDocument.h"
+#include "filter/FilterQuery.h"
+#include "filter/FilterReportState.h"
+#include "filter/FilterSearch.h"
 #include "filter/TarvoViews.h"
 #include "groups/GroupItemData.h"
 #include "platform/Document.h"
@@ -14,7 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class CArchive;
 class CDaoDatabase;
@@ -22,34 +23,84 @@ class CDaoRecordset;
 class CResultModel;
 class IFilterDialogs;
 class ILinesContext;
-class QWidget;
+
+// The result table's column layout as a filter stores it: the logical column
+// at each visual position and each column's width (-2 fits its header).
+struct ResultColumnLayout {
+    static constexpr int kColumns = 30;
+    std::array<int32_t, kColumns> m_anColumnOrder{};
+    std::array<int32_t, kColumns> m_anColumnWidth{};
+};
 
 // A filter: its criteria, its elements with their own wavelength windows,
 // the result table's column layout and, after a search, the result set over
-// temporary tables of the filters database.
-class CTarvoDoc : public CDocument, public IFilterDocument {
+// the search's temporary tables in the filters database. It owns its query
+// builder and its search; the views of its filter window reach each other
+// through it.
+class CTarvoDoc : public CDocument {
     Q_OBJECT
 public:
-    static constexpr int kColumns = 30;
-    static constexpr int kMaxReports = 10;
+    static constexpr int kColumns = ResultColumnLayout::kColumns;
+    static constexpr int kMaxReports = FilterReportState::kMaxReports;
 
     // Takes the databases from the context and loads the light sources.
     explicit CTarvoDoc(ILinesContext& context);
     ~CTarvoDoc() override;
 
     ILinesContext& Context() const { return m_context; }
+    CDaoDatabase* LinesDatabase() const { return m_pLinesDB; }
+    CDaoDatabase* FiltersDatabase() const { return m_pFiltersDB; }
     // The found lines as the result table shows them.
     CResultModel& ResultModel() const { return *m_pResultModel; }
+    // The result set of the last search (closed before the first).
+    CDaoRecordset& ResultSet() const { return *m_pResultSet; }
+    const CFilterQuery& Query() const { return m_query; }
+    CFilterSearch& Search() { return m_search; }
+    const CFilterSearch& Search() const { return m_search; }
 
     virtual void Serialize(CArchive& ar);
 
     // --- the filter's data ---
+    // The criteria as the form last gave them (or a stored filter held them).
+    const FilterCriteria& Criteria() const { return m_criteria; }
+    FilterCriteria& Criteria() { return m_criteria; }
+    void SetCriteria(const FilterCriteria& criteria) { m_criteria = criteria; }
+    // 1.0 while wavelengths are shown in angstroms, 0.1 in nanometres.
+    float UnitFactor() const { return m_criteria.m_bNanometres ? 0.1f : 1.0f; }
+    bool IsInclusive() const { return m_bInclusive; }
+    void SetInclusive(bool inclusive) { m_bInclusive = inclusive; }
+    // Made from a group and not stored yet.
+    bool IsNewFilter() const { return m_bNewFilter; }
+    void SetNewFilter(bool isNew) { m_bNewFilter = isNew; }
+    CElementEntryArray& FilterElements() { return m_aFilterElements; }
+    const CElementEntryArray& FilterElements() const { return m_aFilterElements; }
+    int GroupID() const { return m_nGroupID; }
+    void SetGroupID(int id) { m_nGroupID = id; }
+    QString GroupName() const { return m_strGroupName; }
+    // The element list's current element; -1 once the filter's group has gone.
+    int CurrentElementIndex() const { return m_nCurElement; }
+    // The table the present result came from: it can differ from the
+    // criteria's once the form switched tables after a search.
+    bool ResultByWavelengths() const { return m_bResultByWavelengths; }
+    void SetResultByWavelengths(bool byWavelengths) { m_bResultByWavelengths = byWavelengths; }
+    ResultColumnLayout& ColumnLayout() { return m_columns; }
+    const ResultColumnLayout& ColumnLayout() const { return m_columns; }
+    // The next search sets the result table's columns up anew (the table
+    // or the layout changed).
+    bool RebuildsColumns() const { return m_bRebuildColumns; }
+    void SetRebuildColumns(bool rebuild) { m_bRebuildColumns = rebuild; }
+    FilterReportState& Report() { return m_report; }
+    const FilterReportState& Report() const { return m_report; }
+
     void AddElement(const QString& symbol, const QString& name, int z);
     int FindElement(const QString& symbol) const;
     bool IsElementChecked(const QString& symbol) const;
     // Null text when i is out of range.
     QString GetElementSymbol(int i) const;
     void FormatSource(QString& text) const;
+    // The text of item index of the criteria form's Source list; without a
+    // form, the rows of table Source as the form would list them.
+    QString SourceItemText(int index) const;
     // Writes the stored form into bytes, or reads it from them. Returns the
     // number of bytes; -1 when reading met a damaged form, which has been
     // reported and left the document unchanged.
@@ -58,8 +109,6 @@ public:
     // --- document and views ---
     bool UpdateFromViews();
     void UpdateViewsFromDoc();
-    FilterCriteria GetCriteria() const;
-    void SetCriteria(const FilterCriteria& criteria);
     // The element list's current element: its tick is taken from the list,
     // and when mark is set and the graph takes input, the graph shows the
     // element's lines in red.
@@ -81,7 +130,7 @@ public:
     void SetUpInitialValues();
     // Every element ticked and without local windows.
     void ResetElementEntries();
-    // The element of index m_nCurElement, or null.
+    // The current element, or null.
     ElementEntry* CurrentElement() const;
     // Each ticked element's local windows: Cu=([3247.50;3247.60]); Fe=(...).
     QString LocalWindowsText() const;
@@ -91,31 +140,9 @@ public:
     // all sources, angstroms, no lines extension.
     static FilterCriteria InitialCriteria(const LineLimits& limits);
 
-    // --- query builder ---
-    bool BuildElementQuery(QString& statement, const QString& symbol) const;
-    QString SelectList() const;
-    QString IonisationClause() const;
-    QString WaveClause() const;
-    QString LocalWaveClause(const QString& symbol) const;
-    QString ElementClause(const QString& symbol) const;
-    QString SourceClause() const;
-    QString ArcClause() const;
-    QString SparkClause() const;
-    QString ExcitationClause() const;
-    QString OverlapQuery() const;
-    QString NonOverlapQuery() const;
-
     // --- search and result set ---
     bool ApplyFilter();
     bool RunSearch(QString& statement);
-    bool BuildMainTable();
-    bool BuildOverlapTable();
-    bool BuildNonOverlapTable();
-    bool CreateTempTable(CDaoRecordset& model);
-    bool AppendRows(CDaoRecordset& source, const QString& table);
-    bool CopyToNewTempTable(CDaoRecordset& source);
-    bool DropTempTables();
-    bool DropTempTable(const QString& name);
     void EnsureOneElementTicked();
     void ClearResultViews(bool dropColumns);
     bool ShowResult(bool rebuildColumns);
@@ -125,53 +152,12 @@ public:
     // Closes the result set and drops the temporary tables; run when the
     // document closes.
     void ReleaseResult();
-
-    // --- what the filter window and the main window ask (TarvoDocWindow.cpp) ---
     // The result model's cells and the result table's window follow the state.
     void EnableResultTable(bool enable);
-    // The found lines changed or were reordered: a report of the filter no
-    // longer shows them as they are.
-    void OnResultChanged(bool rebuild) override;
-
-    // --- members, in the order of the filter's data model ---
-    bool m_bReportMenuBuilt = false;
-    bool m_bReportOutdated = false;
-    QString m_strReportTemplate = QStringLiteral("e:\\Document10.wri");
-    QWidget* m_pReportFrame = nullptr;
-    bool m_bRebuildColumns = true;
-    std::array<int32_t, kColumns> m_anColumnOrder{};
-    std::array<int32_t, kColumns> m_anColumnWidth{};
-    float m_fUnitFactor = 1.0f;
-    bool m_bNewFilter = false;
-    bool m_bInclusive = true;
-    CElementEntryArray m_aFilterElements;
-    float m_fWaveMax = 0;
-    float m_fWaveMin = 0;
-    float m_fExcitationMax = 0;
-    float m_fExcitationMin = 0;
-    int32_t m_nIonisationMax = 0;
-    int32_t m_nIonisationMin = 0;
-    int32_t m_nArcMin = 0;
-    int32_t m_nArcMax = 0;
-    int32_t m_nSparkMin = 0;
-    int32_t m_nSparkMax = 0;
-    int32_t m_nSource = 0;
-    float m_fDelta = 0;
-    bool m_bNanometres = false;
-    bool m_bByWavelengths = true;
-    bool m_bLinesExtension = false;
-    bool m_bOverlapping = true;
-    bool m_bResultByWavelengths = true;
-    int32_t m_nCurElement = 0;
-    int32_t m_nReports = 0;
-    std::array<QString, kMaxReports> m_astrReports;
-    QString m_strGroupName;
-    QStringList m_astrTempTables;
-    CDaoDatabase* m_pLinesDB = nullptr;
-    CDaoDatabase* m_pFiltersDB = nullptr;
-    std::unique_ptr<CDaoRecordset> m_pResultSet;
-    int32_t m_nGroupID = 0;
-    QMap<QString, QString> m_mapSources;
+    // The found lines changed (a search, the columns shown) or were only
+    // reordered: whoever shows them elsewhere, such as the filter's report,
+    // is told through resultChanged.
+    void NotifyResultChanged(bool rebuild) { emit resultChanged(rebuild); }
 
     // --- filter store, lifecycle and commands (TarvoDocStore.cpp, TarvoDocLifecycle.cpp) ---
     // Writes the filter's row of table Filters: a new filter under name (it
@@ -183,7 +169,7 @@ public:
     // Reads the stored form of the user's filter of this name and group.
     bool LoadFilter(const QString& name, int groupID);
     // The title and the elements follow the group's present name and
-    // members; m_nCurElement is -1 afterwards when the group has gone.
+    // members; the current element is -1 afterwards when the group has gone.
     void SyncWithGroup();
     // The members of the group become the filter's elements, ticked;
     // false (with message 61250) for a group without members.
@@ -215,6 +201,9 @@ public:
     // The filter's name: its title up to the bracket, without trailing blanks.
     QString FilterNameFromTitle() const;
 
+signals:
+    void resultChanged(bool rebuild);
+
 private:
     void BuildCommandMap();
     IFilterDialogs* Dialogs() const;
@@ -223,16 +212,9 @@ private:
     // when the framework discards a document that failed to open).
     void CountOpenFilter();
     void ReleaseOpenFilterCount();
-    int m_nCountedGroup = 0;
-    bool m_bCountedOpen = false;
-
-    ILinesContext& m_context;
-    std::unique_ptr<CResultModel> m_pResultModel;
-
     void LoadSources();
     // Set up initial values and the element's properties.
     void BuildFormCommands();
-    ILocalLimitsView* LocalLimits() const;
     // The graph's picture commands and the saving of the found lines work
     // from every pane of the filter window.
     void RouteGraphCommands();
@@ -240,15 +222,36 @@ private:
     void RouteViewCommands(unsigned first, unsigned last, int viewIndex);
     // The views of the filter window by their interfaces (null when absent).
     IElementListView* ElementList() const;
-    ICriteriaView* Criteria() const;
+    ICriteriaView* CriteriaForm() const;
+    ILocalLimitsView* LocalLimits() const;
     IResultTableView* ResultTable() const;
     IGraphView* Graph() const;
-    QString SourceItemText(int index) const;
-    bool IndexWaveColumn(const QString& table);
-    // The search's column names, joined by ", ".
-    QString ResultFieldNames() const;
 
+    // --- the filter's data, in the order of its data model ---
+    FilterReportState m_report;
+    bool m_bRebuildColumns = true;
+    ResultColumnLayout m_columns;
+    bool m_bNewFilter = false;
+    bool m_bInclusive = true;
+    CElementEntryArray m_aFilterElements;
+    FilterCriteria m_criteria;
+    bool m_bResultByWavelengths = true;
+    int32_t m_nCurElement = 0;
+    QString m_strGroupName;
+    CDaoDatabase* m_pLinesDB = nullptr;
+    CDaoDatabase* m_pFiltersDB = nullptr;
+    std::unique_ptr<CDaoRecordset> m_pResultSet;
+    int32_t m_nGroupID = 0;
+    QMap<QString, QString> m_mapSources;
     // The rows of table Source as the criteria form lists them ("%s - %s"),
     // in the form's order, for a document shown without its form.
     QStringList m_astrSourceItems;
+
+    int m_nCountedGroup = 0;
+    bool m_bCountedOpen = false;
+
+    ILinesContext& m_context;
+    std::unique_ptr<CResultModel> m_pResultModel;
+    CFilterQuery m_query;
+    CFilterSearch m_search;
 };

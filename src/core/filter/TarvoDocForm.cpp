@@ -42,28 +42,33 @@ FilterCriteria CTarvoDoc::InitialCriteria(const LineLimits& limits)
 
 void CTarvoDoc::OnTableSwitched(bool byWavelengths)
 {
-    ICriteriaView* form = Criteria();
-    FilterCriteria c = form ? form->ReadShownCriteria() : GetCriteria();
+    ICriteriaView* form = CriteriaForm();
+    FilterCriteria c = form ? form->ReadShownCriteria() : m_criteria;
     const LineLimits& l = m_context.Limits();
     const int highest = byWavelengths ? l.ionisationMaxWaves : l.ionisationMaxLines;
-    c.m_fWaveMin = (byWavelengths ? l.waveMinWaves : l.waveMinLines) * m_fUnitFactor;
-    c.m_fWaveMax = (byWavelengths ? l.waveMaxWaves : l.waveMaxLines) * m_fUnitFactor;
+    c.m_fWaveMin = (byWavelengths ? l.waveMinWaves : l.waveMinLines) * UnitFactor();
+    c.m_fWaveMax = (byWavelengths ? l.waveMaxWaves : l.waveMaxLines) * UnitFactor();
     c.m_nIonisationMax = highest;
     c.m_nIonisationMin = 0;
     c.m_bByWavelengths = byWavelengths;
     m_bRebuildColumns = true;
     if (!form) {
-        SetCriteria(c);
+        m_criteria = c;
         return;
     }
     form->FillIonisationLists(highest);
     form->ShowCriteria(c);
+    // The form shows the rest; the document keeps the table the user chose.
+    m_criteria.m_bByWavelengths = byWavelengths;
 }
 
 void CTarvoDoc::OnUnitSwitched(float factor, bool nanometres)
 {
-    ICriteriaView* form = Criteria();
-    FilterCriteria c = form ? form->ReadShownCriteria() : GetCriteria();
+    // The document's unit is the new one from here on, so that whatever the
+    // views read meanwhile is converted with the new factor.
+    m_criteria.m_bNanometres = nanometres;
+    ICriteriaView* form = CriteriaForm();
+    FilterCriteria c = form ? form->ReadShownCriteria() : m_criteria;
     c.m_fWaveMin *= factor;
     c.m_fWaveMax *= factor;
     c.m_fDelta *= factor;
@@ -78,9 +83,8 @@ void CTarvoDoc::OnUnitSwitched(float factor, bool nanometres)
             }
         }
     }
-    m_bNanometres = nanometres;
     if (!form)
-        SetCriteria(c);
+        m_criteria = c;
     UpdateAllViews(nullptr, 0, this);
     if (form)
         form->ShowCriteria(c);
@@ -92,15 +96,14 @@ void CTarvoDoc::SetUpInitialValues()
     if (TarvoMessageBox(LoadResString(IDS_RESET_FILTER_FIELDS), QString(), MB_YESNO | MB_ICONQUESTION,
                         listView ? listView->GetWidget() : nullptr) != IDYES)
         return;
-    m_bByWavelengths = true;
-    m_bLinesExtension = false;
-    m_bOverlapping = true;
-    m_bNanometres = false;
-    m_fUnitFactor = 1.0f;
-    if (ICriteriaView* form = Criteria())
+    m_criteria.m_bByWavelengths = true;
+    m_criteria.m_bLinesExtension = false;
+    m_criteria.m_bOverlapping = true;
+    m_criteria.m_bNanometres = false;
+    if (ICriteriaView* form = CriteriaForm())
         form->ResetToInitialValues();
     else
-        SetCriteria(InitialCriteria(m_context.Limits()));
+        m_criteria = InitialCriteria(m_context.Limits());
     if (IElementListView* list = ElementList())
         list->ResetElements();
     else

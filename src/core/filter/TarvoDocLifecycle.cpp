@@ -66,12 +66,11 @@ bool CTarvoDoc::OnNewDocument()
     SetModifiedFlag(true);
     const bool loaded = LoadElementsFromGroup(choice.m_groupState);
 
-    m_bByWavelengths = true;
-    m_bLinesExtension = false;
-    m_bOverlapping = true;
-    m_bNanometres = false;
-    m_fUnitFactor = 1.0f;
-    m_bResultByWavelengths = m_bByWavelengths;
+    m_criteria.m_bByWavelengths = true;
+    m_criteria.m_bLinesExtension = false;
+    m_criteria.m_bOverlapping = true;
+    m_criteria.m_bNanometres = false;
+    m_bResultByWavelengths = m_criteria.m_bByWavelengths;
     CountOpenFilter();
     return loaded;
 }
@@ -96,9 +95,8 @@ bool CTarvoDoc::OnOpenDocument(const QString&)
         return false;
 
     SyncWithGroup();
-    m_fUnitFactor = m_bNanometres ? 0.1f : 1.0f;
     EnableLocalView();
-    m_bResultByWavelengths = m_bByWavelengths;
+    m_bResultByWavelengths = m_criteria.m_bByWavelengths;
     SetModifiedFlag(false);
     return true;
 }
@@ -147,12 +145,8 @@ void CTarvoDoc::OnCloseDocument()
 
 bool CTarvoDoc::CanCloseFrame(IDocFrame* frame)
 {
-    if (m_pReportFrame) {
-        if (IFilterDialogs* dialogs = Dialogs())
-            dialogs->CloseReportWindow(m_pReportFrame);
-        if (m_pReportFrame)
-            return false;
-    }
+    if (IFilterDialogs* dialogs = Dialogs(); dialogs && !dialogs->CloseReportWindow(*this))
+        return false;
     return CDocument::CanCloseFrame(frame);
 }
 

@@ -1,49 +1,16 @@
-// The search: one statement per element slot into a temporary table of the
-// filters database, the lines extension, and the result set over the last table.
+// The search as the filter window runs it: the criteria from the views, the
+// search's tables, the result set over the last one, the result table and the graph.
 #include "filter/TarvoDoc.h"
 
 #include "Dao.h"
 #include "data/LinesContext.h"
-#include "filter/ResultColumns.h"
 #include "filter/ResultModel.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramMessage.h"
 #include "platform/ResourceString.h"
 #include "platform/View.h"
 #include "resources/ResourceIds.h"
 
-#include <utility>
-
 namespace {
-// A random name that is taken already is drawn again, this many times in all.
-constexpr int kNameAttempts = 20;
-
-// The schema name of the lines database on the filters connection.
-const QString kLinesSchema = QStringLiteral("TarvoLines");
-
-// The lines database attached to the filters connection for the lifetime of
-// the object.
-class LinesAttachment {
-public:
-    LinesAttachment(CDaoDatabase& filters, const CDaoDatabase& lines) : m_filters(filters)
-    {
-        m_filters.AttachReadOnly(lines, kLinesSchema);
-    }
-    ~LinesAttachment()
-    {
-        try {
-            m_filters.Detach(kLinesSchema);
-        } catch (const CDaoException&) {
-            // A connection that cannot detach keeps the schema until it closes.
-        }
-    }
-    LinesAttachment(const LinesAttachment&) = delete;
-    LinesAttachment& operator=(const LinesAttachment&) = delete;
-
-private:
-    CDaoDatabase& m_filters;
-};
-
 void ShowDaoError(const CDaoException& e)
 {
     AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
@@ -63,13 +30,13 @@ bool CTarvoDoc::ApplyFilter()
     app.BeginBusy();
     bool searched = false;
     try {
-        m_bResultByWavelengths = m_bByWavelengths;
+        m_bResultByWavelengths = m_criteria.m_bByWavelengths;
         ClearResultViews(m_bRebuildColumns);
         if (m_pResultSet->IsOpen())
             m_pResultSet->Close();
         m_pResultSet->m_strFilter.clear();
         m_pResultSet->m_strSort.clear();
-        DropTempTables();
+        m_search.DropTempTables();
 
         QString statement;
         searched = RunSearch(statement);
@@ -86,8 +53,7 @@ bool CTarvoDoc::ApplyFilter()
             table->ActivateTable();
             table->SelectAndFocusRow(0);
         }
-        if (m_pReportFrame)
-            app.SendToMainFrame(UM_RESULTCHANGED);
+        NotifyResultChanged(true);
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         app.EndBusy();
@@ -104,215 +70,19 @@ bool CTarvoDoc::RunSearch(QString& statement)
         return false;
     // The form may have switched the table: the statements and the result
     // follow the table the criteria now name.
-    m_bResultByWavelengths = m_bByWavelengths;
-    if (!BuildMainTable())
+    m_bResultByWavelengths = m_criteria.m_bByWavelengths;
+    if (!m_search.CreateMainTable())
         return false;
-    if (m_bLinesExtension) {
-        if (!BuildOverlapTable())
+    EnsureOneElementTicked();
+    if (!m_search.FillMainTable(m_criteria.m_bByWavelengths))
+        return false;
+    if (m_criteria.m_bLinesExtension) {
+        if (!m_search.BuildOverlapTable())
             return false;
-        if (!m_bOverlapping && !BuildNonOverlapTable())
+        if (!m_criteria.m_bOverlapping && !m_search.BuildNonOverlapTable())
             return false;
     }
-    statement = QStringLiteral("SELECT * FROM [%1]").arg(m_astrTempTables.last());
-    return true;
-}
-
-bool CTarvoDoc::BuildMainTable()
-{
-    const ElementSlotTable& elementSlots = m_context.Elements();
-    try {
-        {
-            CDaoRecordset model(m_pLinesDB);
-            QString sql = SelectList();
-            sql.insert(7, QStringLiteral("TOP 1 "));
-            model.Open(dbOpenDynaset, sql);
-            if (!CreateTempTable(model))
-                return false;
-            model.Close();
-        }
-        const QString target = m_astrTempTables.value(0);
-        EnsureOneElementTicked();
-
-        // Each element's lines are copied inside the engine: the filters
-        // connection reads the lines database attached under a schema name
-        // of its own, and one INSERT ... SELECT per element fills the table.
-        const LinesAttachment attached(*m_pFiltersDB, *m_pLinesDB);
-        const QString insert = QStringLiteral("INSERT INTO [%1] (%2) ").arg(target, ResultFieldNames());
-        const std::unique_ptr<IProgress> progress =
-            m_context.MakeProgress(LoadResString(IDS_INQUIRY_EXECUTION), kElementSlots, 0, 1);
-        progress->Show();
-        QString statement;
-        for (int i = 0; i < kElementSlots; ++i) {
-            const QString symbol = elementSlots[static_cast<size_t>(i)].symbol;
-            const bool ticked = IsElementChecked(symbol);
-            const bool searched = m_bInclusive ? ticked : !ticked;
-            if (searched) {
-                BuildElementQuery(statement, symbol);
-                m_pFiltersDB->Execute(insert + statement);
-                m_context.RedrawMainWindow();
-            }
-            progress->StepIt();
-        }
-        progress->Hide();
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return false;
-    }
-    return true;
-}
-
-QString CTarvoDoc::ResultFieldNames() const
-{
-    QStringList names;
-    for (const ResultColumns::ResultField& f : ResultColumns::Fields(m_bByWavelengths))
-        names << QLatin1String(f.name);
-    return names.join(QStringLiteral(", "));
-}
-
-bool CTarvoDoc::CreateTempTable(CDaoRecordset& model)
-{
-    for (int attempt = 1;; ++attempt) {
-        const QString name = QStringLiteral("Tmp_") + m_context.MakeRandomName(5);
-        m_astrTempTables.append(name);
-        try {
-            CDaoTableDef table(m_pFiltersDB);
-            table.Create(name, dbTemporaryTable);
-            if (m_context.UserName() != QLatin1String("Admin"))
-                m_context.GrantCreateTables();
-            const short fields = model.GetFieldCount();
-            for (short i = 0; i < fields; ++i) {
-                CDaoFieldInfo info;
-                model.GetFieldInfo(i, info, AFX_DAO_SECONDARY_INFO);
-                table.CreateField(info.m_strName, info.m_nType, info.m_lSize, 0);
-            }
-            table.Append();
-            return true;
-        } catch (const CDaoException& e) {
-            // No table was made under this name: it has nothing to drop later.
-            m_astrTempTables.removeLast();
-            if (e.GetErrorCode() == DaoError::TableExists && attempt < kNameAttempts)
-                continue;
-            ShowDaoError(e);
-            return false;
-        }
-    }
-}
-
-bool CTarvoDoc::AppendRows(CDaoRecordset& source, const QString& table)
-{
-    try {
-        // The dynaset only adds rows: it holds none of the table's, so that
-        // opening it does not cost a pass over the lines copied so far.
-        CDaoRecordset target(m_pFiltersDB);
-        target.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1] WHERE 1=0").arg(table));
-        if (source.IsBOF() && source.IsEOF())
-            return true;
-        source.MoveLast();
-        source.MoveFirst();
-
-        // The target field of each source field, found by name once.
-        const short fields = source.GetFieldCount();
-        std::vector<int> targetIndex(static_cast<size_t>(fields), -1);
-        const short targetFields = target.GetFieldCount();
-        for (short i = 0; i < fields; ++i) {
-            CDaoFieldInfo info;
-            source.GetFieldInfo(i, info);
-            for (short j = 0; j < targetFields; ++j) {
-                CDaoFieldInfo t;
-                target.GetFieldInfo(j, t);
-                if (t.m_strName.compare(info.m_strName, Qt::CaseInsensitive) == 0) {
-                    targetIndex[static_cast<size_t>(i)] = j;
-                    break;
-                }
-            }
-            if (targetIndex[static_cast<size_t>(i)] < 0)
-                CDaoException::Throw(DaoError::ItemNotFound, info.m_strName);
-        }
-        // One transaction for the whole copy: a commit per row would cost a
-        // journal write and truncation per row.
-        CDaoWorkspace* workspace = m_pFiltersDB->Workspace();
-        workspace->BeginTrans();
-        try {
-            for (; !source.IsEOF(); source.MoveNext()) {
-                target.AddNew();
-                for (short i = 0; i < fields; ++i)
-                    target.SetFieldValue(targetIndex[static_cast<size_t>(i)], source.GetFieldValue(i));
-                target.Update();
-            }
-        } catch (const CDaoException&) {
-            workspace->Rollback();
-            throw;
-        }
-        workspace->CommitTrans();
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return false;
-    }
-    return true;
-}
-
-bool CTarvoDoc::CopyToNewTempTable(CDaoRecordset& source)
-{
-    if (!CreateTempTable(source))
-        return false;
-    return AppendRows(source, m_astrTempTables.last());
-}
-
-bool CTarvoDoc::IndexWaveColumn(const QString& table)
-{
-    try {
-        m_pFiltersDB->Execute(QStringLiteral("CREATE INDEX [%1_Wave] ON [%1] (Wave)").arg(table));
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return false;
-    }
-    return true;
-}
-
-bool CTarvoDoc::BuildOverlapTable()
-{
-    // The self-join looks up each line's neighbours by wavelength.
-    if (!IndexWaveColumn(m_astrTempTables.value(0)))
-        return false;
-    try {
-        CDaoRecordset rs(m_pFiltersDB);
-        rs.Open(dbOpenDynaset, OverlapQuery());
-        return CopyToNewTempTable(rs);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return false;
-    }
-}
-
-bool CTarvoDoc::BuildNonOverlapTable()
-{
-    try {
-        CDaoRecordset rs(m_pFiltersDB);
-        rs.Open(dbOpenDynaset, NonOverlapQuery());
-        return CopyToNewTempTable(rs);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return false;
-    }
-}
-
-bool CTarvoDoc::DropTempTables()
-{
-    bool result = true;
-    for (const QString& name : std::as_const(m_astrTempTables))
-        result = DropTempTable(name);
-    m_astrTempTables.clear();
-    return result;
-}
-
-bool CTarvoDoc::DropTempTable(const QString& name)
-{
-    try {
-        m_pFiltersDB->DeleteTableDef(name);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return false;
-    }
+    statement = m_search.ResultStatement();
     return true;
 }
 
@@ -320,10 +90,7 @@ void CTarvoDoc::ReleaseResult()
 {
     if (m_pResultSet && m_pResultSet->IsOpen())
         m_pResultSet->Close();
-    // The temporary tables went with the connection when it is closed already.
-    if (m_pFiltersDB && m_pFiltersDB->IsOpen())
-        DropTempTables();
-    m_astrTempTables.clear();
+    m_search.Release();
 }
 
 void CTarvoDoc::EnsureOneElementTicked()

@@ -10,9 +10,11 @@
 void CTarvoDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << m_bInclusive << m_nCurElement << m_fWaveMax << m_fWaveMin << m_fExcitationMax << m_fExcitationMin
-           << m_nIonisationMax << m_nIonisationMin << m_nArcMin << m_nArcMax << m_nSparkMin << m_nSparkMax << m_nSource
-           << m_fDelta << m_bNanometres << m_bByWavelengths << m_bLinesExtension << m_bOverlapping;
+        const FilterCriteria& c = m_criteria;
+        ar << m_bInclusive << m_nCurElement << c.m_fWaveMax << c.m_fWaveMin << c.m_fExcitationMax << c.m_fExcitationMin
+           << c.m_nIonisationMax << c.m_nIonisationMin << c.m_nArcMin << c.m_nArcMax << c.m_nSparkMin << c.m_nSparkMax
+           << c.m_nSource << c.m_fDelta << c.m_bNanometres << c.m_bByWavelengths << c.m_bLinesExtension
+           << c.m_bOverlapping;
         ar << int32_t(m_aFilterElements.GetSize());
         for (int i = 0; i < m_aFilterElements.GetSize(); ++i) {
             ElementEntry* e = m_aFilterElements.GetAt(i);
@@ -24,18 +26,18 @@ void CTarvoDoc::Serialize(CArchive& ar)
             table->SaveColumnWidths();
         }
         for (int i = 0; i < kColumns; ++i)
-            ar << m_anColumnOrder[i] << m_anColumnWidth[i];
+            ar << m_columns.m_anColumnOrder[i] << m_columns.m_anColumnWidth[i];
         return;
     }
 
     // Everything is read into locals first and taken over only once the
     // whole form has been read, so a damaged form leaves the document as it was.
-    bool inclusive = false, nanometres = false, byWavelengths = false, extension = false, overlapping = false;
-    int32_t curElement = 0, ionMax = 0, ionMin = 0, arcMin = 0, arcMax = 0, sparkMin = 0, sparkMax = 0, source = 0,
-            count = 0;
-    float waveMax = 0, waveMin = 0, excMax = 0, excMin = 0, delta = 0;
-    ar >> inclusive >> curElement >> waveMax >> waveMin >> excMax >> excMin >> ionMax >> ionMin >> arcMin >> arcMax >>
-        sparkMin >> sparkMax >> source >> delta >> nanometres >> byWavelengths >> extension >> overlapping;
+    bool inclusive = false;
+    int32_t curElement = 0, count = 0;
+    FilterCriteria c;
+    ar >> inclusive >> curElement >> c.m_fWaveMax >> c.m_fWaveMin >> c.m_fExcitationMax >> c.m_fExcitationMin >>
+        c.m_nIonisationMax >> c.m_nIonisationMin >> c.m_nArcMin >> c.m_nArcMax >> c.m_nSparkMin >> c.m_nSparkMax >>
+        c.m_nSource >> c.m_fDelta >> c.m_bNanometres >> c.m_bByWavelengths >> c.m_bLinesExtension >> c.m_bOverlapping;
     ar >> count;
     if (count < 0)
         throw CArchiveException(CArchiveException::badSchema);
@@ -52,27 +54,12 @@ void CTarvoDoc::Serialize(CArchive& ar)
 
     m_bInclusive = inclusive;
     m_nCurElement = curElement;
-    m_fWaveMax = waveMax;
-    m_fWaveMin = waveMin;
-    m_fExcitationMax = excMax;
-    m_fExcitationMin = excMin;
-    m_nIonisationMax = ionMax;
-    m_nIonisationMin = ionMin;
-    m_nArcMin = arcMin;
-    m_nArcMax = arcMax;
-    m_nSparkMin = sparkMin;
-    m_nSparkMax = sparkMax;
-    m_nSource = source;
-    m_fDelta = delta;
-    m_bNanometres = nanometres;
-    m_bByWavelengths = byWavelengths;
-    m_bLinesExtension = extension;
-    m_bOverlapping = overlapping;
+    m_criteria = c;
     // Reading appends to the document's list; it is empty when a filter is opened.
     for (int i = 0; i < elements.GetSize(); ++i)
         m_aFilterElements.Add(std::make_unique<ElementEntry>(std::move(elements.ElementAt(i))));
-    m_anColumnOrder = order;
-    m_anColumnWidth = width;
+    m_columns.m_anColumnOrder = order;
+    m_columns.m_anColumnWidth = width;
 }
 
 qint64 CTarvoDoc::SerializeToBytes(QByteArray& bytes, bool storing)

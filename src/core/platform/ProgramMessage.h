@@ -10,8 +10,6 @@ enum : unsigned {
     UM_GROUPSCHANGED = 0x6a,
     UM_NEXTPANE = 0x6b,
     UM_FILTERCHANGED = 0x6c,
-    UM_RESULTCHANGED = 0x72,
-    UM_RESULTREORDERED = 0x73,
 };
 
 // A program message as a Qt event: one registered event type for all of

@@ -10,47 +10,47 @@ QString CFilterReportSource::GetFilterTitle() const
 
 QString CFilterReportSource::GetReportTemplatePath() const
 {
-    return m_doc.m_strReportTemplate;
+    return m_doc.Report().m_strReportTemplate;
 }
 
 void CFilterReportSource::ClearReportOutdated()
 {
-    m_doc.m_bReportOutdated = false;
+    m_doc.Report().m_bReportOutdated = false;
 }
 
 bool CFilterReportSource::IsInclusive() const
 {
-    return m_doc.m_bInclusive;
+    return m_doc.IsInclusive();
 }
 
 bool CFilterReportSource::IsByWavelengths() const
 {
-    return m_doc.m_bByWavelengths;
+    return m_doc.Criteria().m_bByWavelengths;
 }
 
 bool CFilterReportSource::IsResultByWavelengths() const
 {
-    return m_doc.m_bResultByWavelengths;
+    return m_doc.ResultByWavelengths();
 }
 
 bool CFilterReportSource::IsLinesExtension() const
 {
-    return m_doc.m_bLinesExtension;
+    return m_doc.Criteria().m_bLinesExtension;
 }
 
 bool CFilterReportSource::IsOverlapping() const
 {
-    return m_doc.m_bOverlapping;
+    return m_doc.Criteria().m_bOverlapping;
 }
 
 bool CFilterReportSource::IsNanometres() const
 {
-    return m_doc.m_bNanometres;
+    return m_doc.Criteria().m_bNanometres;
 }
 
 const CElementEntryArray& CFilterReportSource::GetFilterElements() const
 {
-    return m_doc.m_aFilterElements;
+    return m_doc.FilterElements();
 }
 
 QString CFilterReportSource::GetUserName() const

@@ -78,7 +78,7 @@ bool WriteCsv(CTarvoDoc& doc, const std::vector<int>& wanted, QIODevice& device)
     CResultModel& model = doc.ResultModel();
     const std::vector<int> columns = Existing(model, wanted);
     QStringList fields;
-    for (const QString& caption : Captions(model, columns, doc.m_bNanometres))
+    for (const QString& caption : Captions(model, columns, doc.Criteria().m_bNanometres))
         fields << CsvField(caption);
     if (!WriteLine(device, fields))
         return false;

@@ -81,7 +81,7 @@ public:
 };
 } // namespace
 
-CChildFrame* CChildFrame::Create(CDocument* doc, const FilterPaneFactory& panes, QWidget* parent)
+CChildFrame* CChildFrame::Create(CDocument* doc, const FilterPaneFactory& panes, IReportHost* reports, QWidget* parent)
 {
     std::unique_ptr<CChildFrame> frame(new CChildFrame(doc, parent));
     if (!frame->OnCreateClient(panes))
@@ -93,7 +93,8 @@ CChildFrame* CChildFrame::Create(CDocument* doc, const FilterPaneFactory& panes,
             auto* list = dynamic_cast<IElementListView*>(window->PaneView(kElementView));
             return list ? list->LocalWindowsText() : QString();
         });
-        frame->m_pReportCommands = std::make_unique<CFilterReportCommands>(*filter);
+        if (reports)
+            frame->m_pReportCommands = std::make_unique<CFilterReportCommands>(*filter, *reports);
     }
     return frame.release();
 }
@@ -364,10 +365,10 @@ void CChildFrame::OnMDIActivate(bool active)
     auto* doc = dynamic_cast<CTarvoDoc*>(GetActiveDocument());
     if (!doc)
         return;
-    const CDaoRecordset* result = doc->m_pResultSet.get();
+    const CDaoRecordset* result = &doc->ResultSet();
     const int count = result && result->IsOpen() ? static_cast<int>(result->GetRecordCount()) : 0;
     doc->SetLinesCountText(count);
-    doc->m_bReportOutdated = true;
+    doc->Report().m_bReportOutdated = true;
 }
 
 bool CChildFrame::event(QEvent* event)

@@ -13,6 +13,7 @@ class CFilterWindowReportSource;
 class CGraphView;
 class CNewResultView;
 class CView;
+class IReportHost;
 class QPainter;
 class QSplitter;
 
@@ -40,8 +41,10 @@ public:
     static constexpr int kPanes = 5;
 
     // The window with its panes for doc; null, with nothing left behind,
-    // when a pane cannot be made.
-    static CChildFrame* Create(CDocument* doc, const FilterPaneFactory& panes, QWidget* parent = nullptr);
+    // when a pane cannot be made. Without a report host the window has no
+    // report commands.
+    static CChildFrame* Create(CDocument* doc, const FilterPaneFactory& panes, IReportHost* reports = nullptr,
+                               QWidget* parent = nullptr);
     ~CChildFrame() override;
 
     // A pane that shows nothing (for a view not given).

@@ -1,7 +1,6 @@
 #include "app/DocTemplates.h"
 
 #include "app/ChildFrame.h"
-#include "app/TarvoApp.h"
 #include "filter/TarvoDoc.h"
 #include "platform/DocTemplate.h"
 #include "platform/ResourceString.h"
@@ -27,31 +26,25 @@ FilterPaneFactory FilterPanes()
 }
 } // namespace
 
-std::unique_ptr<CDocTemplate> MakeFilterTemplate()
+std::unique_ptr<CDocTemplate> MakeFilterTemplate(ILinesContext& context, IReportHost& reports)
 {
     auto filters = std::make_unique<CDocTemplate>(
-        IDR_TARVOTYPE,
-        []() -> std::unique_ptr<CDocument> {
-            CTarvoApp* app = TarvoApp();
-            if (!app)
-                return nullptr;
-            return std::make_unique<CTarvoDoc>(*app);
-        },
-        [](CDocument* doc) -> CMDIChildWnd* { return CChildFrame::Create(doc, FilterPanes()); });
+        IDR_TARVOTYPE, [&context]() -> std::unique_ptr<CDocument> { return std::make_unique<CTarvoDoc>(context); },
+        [&reports](CDocument* doc) -> CMDIChildWnd* { return CChildFrame::Create(doc, FilterPanes(), &reports); });
     // New filters are titled "Tarvolin1", ...; the document turns the
     // product name into "Filter".
     filters->SetDocName(LoadResString(IDS_PRODUCT_NAME));
     return filters;
 }
 
-std::unique_ptr<CDocTemplate> MakeReportTemplate()
+std::unique_ptr<CDocTemplate> MakeReportTemplate(IReportHost& reports)
 {
     // Reports are made from filter windows only: never offered by File New.
     return std::make_unique<CDocTemplate>(
         IDR_REPORTTYPE, []() -> std::unique_ptr<CDocument> { return std::make_unique<CReportDoc>(); },
-        [](CDocument* doc) -> CMDIChildWnd* {
+        [&reports](CDocument* doc) -> CMDIChildWnd* {
             auto* frame = new CReportFrame(doc);
-            auto* view = new CReportView(frame);
+            auto* view = new CReportView(reports, frame);
             view->SetDocument(doc);
             frame->setWidget(view);
             if (QMdiArea* area = CDocTemplate::MdiArea())

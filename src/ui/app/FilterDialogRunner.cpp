@@ -6,9 +6,11 @@
 #include "filter/OpenFilterDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRun.h"
+#include "reports/ReportSwitch.h"
 
-CFilterDialogRunner::CFilterDialogRunner(ILinesContext& context, std::function<CMainFrame*()> mainFrame)
-    : m_context(context), m_mainFrame(std::move(mainFrame))
+CFilterDialogRunner::CFilterDialogRunner(ILinesContext& context, std::function<CMainFrame*()> mainFrame,
+                                         IReportHost* reports)
+    : m_context(context), m_mainFrame(std::move(mainFrame)), m_reports(reports)
 {
 }
 
@@ -56,8 +58,7 @@ bool CFilterDialogRunner::ActivateFilterWindow(const QString& title, const CDocu
     return frame && frame->ActivateFilterWindow(title, asking);
 }
 
-void CFilterDialogRunner::CloseReportWindow(QWidget* reportFrame)
+bool CFilterDialogRunner::CloseReportWindow(const CDocument& filter)
 {
-    if (reportFrame)
-        reportFrame->close();
+    return !m_reports || ReportSwitch::CloseFilterReport(*m_reports, filter);
 }

@@ -2,7 +2,6 @@
 
 #include "app/GroupsCommand.h"
 #include "app/TarvoApp.h"
-#include "filter/FilterDocument.h"
 #include "filter/TarvoDoc.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocManager.h"
@@ -189,7 +188,10 @@ void CMainFrame::BuildMessageMap()
     OnCommand(ID_DEFAULT_HELP, [this] { OnHelp(); });
 
     // The filter document and the report view answer the switch first.
-    OnCommand(ID_SWITCH_FILTER_REPORT, [] { ReportSwitch::SwitchFilterReport(); });
+    OnCommand(ID_SWITCH_FILTER_REPORT, [] {
+        if (CTarvoApp* app = TarvoApp())
+            ReportSwitch::SwitchFilterReport(*app);
+    });
     OnUpdateCommandUI(ID_SWITCH_FILTER_REPORT, [this](CCmdUI& ui) { ui.Enable(ActiveChildFrame() != nullptr); });
 
     OnCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
@@ -301,7 +303,7 @@ qintptr CMainFrame::OnGroupsChanged()
         if (!filter || filter->IsClosing())
             continue;
         filter->SyncWithGroup();
-        if (filter->m_nCurElement == -1) {
+        if (filter->CurrentElementIndex() == -1) {
             // The group is gone: the filter closes without a question.
             filter->SetModifiedFlag(false);
             w->close();
@@ -310,16 +312,6 @@ qintptr CMainFrame::OnGroupsChanged()
         }
     }
     RequestCommandRefresh();
-    return 0;
-}
-
-qintptr CMainFrame::OnResultChanged(bool rebuild)
-{
-    CFrameWnd* frame = ActiveChildFrame();
-    CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
-    ReportSwitch::NotifyReportOfResult(doc, rebuild);
-    if (auto* filter = dynamic_cast<IFilterDocument*>(doc))
-        filter->OnResultChanged(rebuild);
     return 0;
 }
 
@@ -390,10 +382,39 @@ void CMainFrame::SetWindowPlacement(const WindowPlacement& wp)
     }
 }
 
+namespace {
+// A menu entry's own text, without its accelerator.
+QString MenuText(unsigned id)
+{
+    const CommandInfo* info = FindCommandInfo(id);
+    QString text = info ? QString::fromUtf8(info->text) : QString();
+    const int tab = text.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? text : text.left(tab);
+}
+
+QKeySequence MenuShortcut(unsigned id)
+{
+    const CommandInfo* info = FindCommandInfo(id);
+    const QString text = info ? QString::fromUtf8(info->text) : QString();
+    const int tab = text.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? QKeySequence() : QKeySequence::fromString(text.mid(tab + 1));
+}
+} // namespace
+
+void CMainFrame::ApplyReportMenuTexts(bool reportActive)
+{
+    if (QAction* saveAs = CommandAction(ID_FILE_SAVE_AS)) {
+        saveAs->setText(reportActive ? QStringLiteral("Save the Report &As...") : MenuText(ID_FILE_SAVE_AS));
+        saveAs->setShortcut(reportActive ? QKeySequence(Qt::CTRL | Qt::Key_A) : MenuShortcut(ID_FILE_SAVE_AS));
+    }
+    if (QAction* close = CommandAction(ID_FILE_CLOSE))
+        close->setText(reportActive ? QStringLiteral("&Close the Report") : MenuText(ID_FILE_CLOSE));
+}
+
 void CMainFrame::OnChildActivated(QMdiSubWindow* window)
 {
     auto* frame = dynamic_cast<CFrameWnd*>(window);
-    ReportSwitch::ApplyReportMenuTexts(*this, frame && dynamic_cast<CReportDoc*>(frame->GetActiveDocument()));
+    ApplyReportMenuTexts(frame && dynamic_cast<CReportDoc*>(frame->GetActiveDocument()));
     if (!window) {
         if (CTarvoApp* app = TarvoApp())
             app->SetPaneText(2, LoadResString(ID_INDICATOR_LINES));
@@ -421,12 +442,6 @@ bool CMainFrame::event(QEvent* e)
     switch (ProgramMessageOf(e)) {
     case UM_GROUPSCHANGED:
         static_cast<CProgramMessageEvent*>(e)->SetResult(OnGroupsChanged());
-        return true;
-    case UM_RESULTCHANGED:
-        static_cast<CProgramMessageEvent*>(e)->SetResult(OnResultChanged(true));
-        return true;
-    case UM_RESULTREORDERED:
-        static_cast<CProgramMessageEvent*>(e)->SetResult(OnResultChanged(false));
         return true;
     default:
         break;

@@ -64,7 +64,9 @@ public:
 
     // Program message receivers.
     qintptr OnGroupsChanged();
-    qintptr OnResultChanged(bool rebuild);
+    // The captions and accelerator of the report window's menu (menu 130)
+    // while a report window is active, the common ones otherwise.
+    void ApplyReportMenuTexts(bool reportActive);
 
 signals:
     // The close request was accepted: the program ends.

@@ -7,11 +7,12 @@
 #include "data/AppDatabases.h"
 #include "data/LinesInfo.h"
 #include "platform/DocManager.h"
+#include "platform/DocTemplate.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxWindow.h"
-#include "platform/ProgramMessage.h"
 #include "platform/ResourceString.h"
 #include "platform/Settings.h"
+#include "reports/ReportTemplates.h"
 #include "resources/ResourceIds.h"
 #include "widgets/WidgetHelpers.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPrinter>
+#include <QToolBar>
 #include <cstdlib>
 #include <ctime>
 
@@ -99,9 +101,39 @@ void CTarvoApp::RedrawMainWindow()
         m_pMainWnd->repaint();
 }
 
-qintptr CTarvoApp::SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam)
+QString CTarvoApp::ReportsFolder() const
 {
-    return m_pMainWnd ? SendProgramMessage(m_pMainWnd, message, wParam, lParam) : 0;
+    return ReportTemplates::FindFolder(m_strStartDir, ProgramFolder());
+}
+
+QMenu* CTarvoApp::ReportMenu() const
+{
+    CMainFrame* frame = MainFrame();
+    return frame ? frame->ReportMenu() : nullptr;
+}
+
+QWidget* CTarvoApp::SwitchButton() const
+{
+    CMainFrame* frame = MainFrame();
+    QToolBar* bar = frame ? frame->ToolBar() : nullptr;
+    QAction* action = frame ? frame->CommandAction(ID_SWITCH_FILTER_REPORT) : nullptr;
+    return bar && action ? bar->widgetForAction(action) : nullptr;
+}
+
+CFrameWnd* CTarvoApp::ActiveChildFrame() const
+{
+    CMainFrame* frame = MainFrame();
+    return frame ? frame->ActiveChildFrame() : nullptr;
+}
+
+CDocTemplate* CTarvoApp::ReportTemplate() const
+{
+    if (m_pReportTemplate)
+        return m_pReportTemplate;
+    for (const auto& tmpl : CDocManager::Instance().Templates())
+        if (tmpl->GetResourceId() == IDR_REPORTTYPE)
+            return tmpl.get();
+    return nullptr;
 }
 
 void CTarvoApp::DoWaitCursorEx(int nCode, bool bAppStarting)
@@ -191,7 +223,8 @@ IFilterDialogs* CTarvoApp::FilterDialogs()
     if (m_pFilterDialogsOverride)
         return m_pFilterDialogsOverride;
     if (!m_pFilterDialogs)
-        m_pFilterDialogs = std::make_unique<CFilterDialogRunner>(*this, [this] { return MainFrame(); });
+        m_pFilterDialogs = std::make_unique<CFilterDialogRunner>(
+            *this, [this] { return MainFrame(); }, this);
     return m_pFilterDialogs.get();
 }
 

@@ -3,6 +3,7 @@
 #include "data/ElementInfo.h"
 #include "data/LinesContext.h"
 #include "platform/CmdTarget.h"
+#include "reports/ReportHost.h"
 
 #include <QMap>
 #include <QObject>
@@ -23,8 +24,9 @@ class CFilterDialogRunner;
 // The application object: the state the whole program shares while it runs
 // (user, workspace and databases, element table, value ranges, open filter
 // documents per group) and the application-level commands. It is the context
-// (ILinesContext) of the documents and stores it makes.
-class CTarvoApp : public QObject, public CCmdTarget, public ILinesContext {
+// (ILinesContext) of the documents and stores it makes, and the host of the
+// report windows (IReportHost).
+class CTarvoApp : public QObject, public CCmdTarget, public ILinesContext, public IReportHost {
     Q_OBJECT
 public:
     // programFolder: where the databases and the workgroup file are; empty
@@ -32,7 +34,7 @@ public:
     explicit CTarvoApp(const QString& programFolder = QString(), QObject* parent = nullptr);
     ~CTarvoApp() override;
 
-    // --- shared state (Part names kept) ---
+    // --- the program's shared state ---
     QMap<int, int> m_mapOpenFilters; // group ID -> open filter documents
     QString m_strStartDir;           // current directory at construction, with a trailing '/'
     ElementSlotTable m_aElements;
@@ -71,8 +73,6 @@ public:
     void OnAppExit();
     // The help of a context: a popup while "What's this?" mode is on.
     virtual void WinHelp(unsigned data, unsigned command);
-    // The printer the program prints on (printer set-up changes it).
-    QPrinter* Printer();
 
     // --- element table and ranges ---
     void GetElementTable(std::array<ElementInfo*, kElementSlots>& out);
@@ -89,7 +89,15 @@ public:
     void DoWaitCursor(int code) override { DoWaitCursorEx(code, false); }
     std::unique_ptr<IProgress> MakeProgress(const QString& caption, int max, int min, int step) override;
     void RedrawMainWindow() override;
-    qintptr SendToMainFrame(unsigned message, quintptr wParam = 0, qintptr lParam = 0) override;
+
+    // --- the host of the report windows ---
+    QString ReportsFolder() const override;
+    QMenu* ReportMenu() const override;
+    QWidget* SwitchButton() const override;
+    CFrameWnd* ActiveChildFrame() const override;
+    CDocTemplate* ReportTemplate() const override;
+    // The printer the program prints on (Printer Settings changes it).
+    QPrinter& Printer() override;
 
     // --- busy and status ---
     void BeginBusy() override;

@@ -52,9 +52,9 @@ void CTarvoApp::RegisterDocTemplates()
 {
     CDocManager& manager = CDocManager::Instance();
     manager.RemoveAllTemplates();
-    if (auto filter = MakeFilterTemplate())
+    if (auto filter = MakeFilterTemplate(*this, *this))
         m_pFilterTemplate = manager.AddDocTemplate(std::move(filter));
-    if (auto report = MakeReportTemplate())
+    if (auto report = MakeReportTemplate(*this))
         m_pReportTemplate = manager.AddDocTemplate(std::move(report));
 }
 
@@ -188,16 +188,16 @@ void CTarvoApp::OnNewUser()
     RunModal(dlg);
 }
 
-QPrinter* CTarvoApp::Printer()
+QPrinter& CTarvoApp::Printer()
 {
     if (!m_pPrinter)
         m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return m_pPrinter.get();
+    return *m_pPrinter;
 }
 
 void CTarvoApp::OnFilePrintSetup()
 {
-    QPageSetupDialog dlg(Printer(), m_pMainWnd);
+    QPageSetupDialog dlg(&Printer(), m_pMainWnd);
     RunModal(dlg);
 }
 

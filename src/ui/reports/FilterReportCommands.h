@@ -3,6 +3,7 @@
 #include "platform/CmdTarget.h"
 
 class CTarvoDoc;
+class IReportHost;
 
 // The report commands of a filter window: the switch command 32828 (its
 // update builds the Report submenu once per filter document and enables it
@@ -10,8 +11,9 @@ class CTarvoDoc;
 // passes commands to it along its route (OnCmdMsg) ahead of the main window.
 class CFilterReportCommands : public CCmdTarget {
 public:
-    explicit CFilterReportCommands(CTarvoDoc& doc);
+    CFilterReportCommands(CTarvoDoc& doc, IReportHost& host);
 
 private:
     CTarvoDoc& m_doc;
+    IReportHost& m_host;
 };

@@ -60,18 +60,29 @@ void CReportDoc::AttachToFilter(CTarvoDoc& filterDoc, QMdiSubWindow* filterFrame
 {
     FollowFilterDoc(&filterDoc);
     FollowFilterFrame(filterFrame);
-    m_nReports = filterDoc.m_nReports;
+    m_nReports = filterDoc.Report().m_nReports;
     for (int k = 0; k < ReportTemplates::kMaxTemplates; ++k)
-        m_astrReports[static_cast<size_t>(k)] = filterDoc.m_astrReports[static_cast<size_t>(k)];
-    m_pAttachedFrame = GetReportFrame();
-    filterDoc.m_pReportFrame = m_pAttachedFrame;
+        m_astrReports[static_cast<size_t>(k)] = filterDoc.Report().m_astrReports[static_cast<size_t>(k)];
+    m_bAttached = true;
+    disconnect(m_resultConnection);
+    m_resultConnection = connect(&filterDoc, &CTarvoDoc::resultChanged, this, [this](bool rebuild) {
+        OnFilterResultChanged(rebuild);
+        // Whatever the report shows, it is built again when its window is
+        // activated next.
+        if (m_pFilterDoc)
+            m_pFilterDoc->Report().m_bReportOutdated = true;
+    });
 }
 
 void CReportDoc::DetachFromFilter()
 {
-    if (m_pFilterDoc && m_pAttachedFrame && m_pFilterDoc->m_pReportFrame == m_pAttachedFrame)
-        m_pFilterDoc->m_pReportFrame = nullptr;
-    m_pAttachedFrame = nullptr;
+    disconnect(m_resultConnection);
+    m_bAttached = false;
+}
+
+bool CReportDoc::IsAttachedTo(const CDocument& filter) const
+{
+    return m_bAttached && m_pFilterDoc == &filter && !IsClosing();
 }
 
 void CReportDoc::FollowFilterDoc(CTarvoDoc* doc)
@@ -106,7 +117,7 @@ void CReportDoc::FollowFilterFrame(QMdiSubWindow* frame)
     m_activeConnection =
         connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
             if (!(before & Qt::WindowActive) && (now & Qt::WindowActive) && m_pFilterDoc)
-                m_pFilterDoc->m_bReportOutdated = true;
+                m_pFilterDoc->Report().m_bReportOutdated = true;
         });
     m_destroyedConnection = connect(frame, &QObject::destroyed, this, [this] { m_pSource = nullptr; });
 }

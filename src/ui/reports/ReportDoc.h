@@ -18,7 +18,7 @@ class QWidget;
 // from it and saved as it was filled.
 //
 // While the report lives it follows its filter window: it rebuilds when the
-// window changes the filter's result (through the main window), closes
+// filter document says that its result changed, closes
 // first when the filter window is asked to close (and keeps the filter
 // window open when it stays), and takes the filter's new title.
 class CReportDoc : public CDocument, public CReportEngine {
@@ -44,6 +44,9 @@ public:
 
     // The filter no longer has this report (its window goes).
     void DetachFromFilter();
+    // This is the report of that filter document: attached to it and not
+    // closing.
+    bool IsAttachedTo(const CDocument& filter) const;
 
     CReportView* GetReportView() const;
     // The report window (the frame of the view), or null.
@@ -79,8 +82,9 @@ private:
     IReportSource* CurrentSource() const;
     void ShowReport(bool built);
 
-    // The report window as the filter document holds it; only compared.
-    QWidget* m_pAttachedFrame = nullptr;
+    // Made as the filter's report and not detached since.
+    bool m_bAttached = false;
+    QMetaObject::Connection m_resultConnection;
     QMetaObject::Connection m_titleConnection;
     QMetaObject::Connection m_activeConnection;
     QMetaObject::Connection m_destroyedConnection;

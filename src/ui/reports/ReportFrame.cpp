@@ -1,6 +1,5 @@
 #include "reports/ReportFrame.h"
 
-#include "platform/ProgramMessage.h"
 #include "reports/ReportDoc.h"
 #include "reports/ReportView.h"
 #include "resources/ResourceIcons.h"
@@ -34,20 +33,4 @@ void CReportFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowState
     if (was == is || !view)
         return;
     view->OnActivateView(is, is ? view : nullptr, is ? nullptr : view);
-}
-
-bool CReportFrame::event(QEvent* event)
-{
-    switch (ProgramMessageOf(event)) {
-    case UM_RESULTCHANGED:
-    case UM_RESULTREORDERED: {
-        auto* message = static_cast<CProgramMessageEvent*>(event);
-        if (auto* doc = dynamic_cast<CReportDoc*>(GetActiveDocument()))
-            doc->OnFilterResultChanged(message->Message() == UM_RESULTCHANGED);
-        message->SetResult(0);
-        return true;
-    }
-    default:
-        return CMDIChildWnd::event(event);
-    }
 }

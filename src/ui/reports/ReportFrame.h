@@ -5,9 +5,8 @@
 class CReportView;
 
 // The report window: a plain document window around the report view. Its
-// activation and deactivation reach the view (which rebuilds the report
-// when it comes back from its filter window), and it takes the result
-// messages the main window passes on to a filter's report.
+// activation and deactivation reach the view, which rebuilds the report
+// when it comes back from its filter window.
 class CReportFrame : public CMDIChildWnd {
     Q_OBJECT
 public:
@@ -15,9 +14,6 @@ public:
     ~CReportFrame() override;
 
     CReportView* ReportView() const;
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     void OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);

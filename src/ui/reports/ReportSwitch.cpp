@@ -1,88 +1,28 @@
 #include "reports/ReportSwitch.h"
 
-#include "app/MainFrame.h"
-#include "app/TarvoApp.h"
 #include "filter/TarvoDoc.h"
 #include "platform/CmdTarget.h"
-#include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
 #include "platform/FrameWnd.h"
-#include "platform/Helpers.h"
 #include "platform/PopupMenu.h"
-#include "platform/ProgramMessage.h"
 #include "reports/FilterReportWindow.h"
 #include "reports/ReportDoc.h"
-#include "resources/Menus.h"
-#include "resources/ResourceIds.h"
+#include "reports/ReportHost.h"
 
 #include <QAction>
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QToolBar>
 
 namespace ReportSwitch {
 
 namespace {
-CMainFrame* MainFrame()
-{
-    CTarvoApp* app = TarvoApp();
-    return app ? app->MainFrame() : nullptr;
-}
-
-CReportDoc* ReportDocOf(QWidget* frame)
-{
-    auto* docFrame = dynamic_cast<CFrameWnd*>(frame);
-    return docFrame ? dynamic_cast<CReportDoc*>(docFrame->GetActiveDocument()) : nullptr;
-}
-
 void Activate(QWidget* frame)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
 }
-
-// A menu entry's own text, without its accelerator.
-QString MenuText(unsigned id)
-{
-    const CommandInfo* info = FindCommandInfo(id);
-    QString text = info ? QString::fromUtf8(info->text) : QString();
-    const int tab = text.indexOf(QLatin1Char('\t'));
-    return tab < 0 ? text : text.left(tab);
-}
-
-QKeySequence MenuShortcut(unsigned id)
-{
-    const CommandInfo* info = FindCommandInfo(id);
-    const QString text = info ? QString::fromUtf8(info->text) : QString();
-    const int tab = text.indexOf(QLatin1Char('\t'));
-    return tab < 0 ? QKeySequence() : QKeySequence::fromString(text.mid(tab + 1));
-}
 } // namespace
-
-QString ReportsFolder()
-{
-    CTarvoApp* app = TarvoApp();
-    return ReportTemplates::FindFolder(app ? app->m_strStartDir : QDir::currentPath() + QLatin1Char('/'),
-                                       app ? app->ProgramFolder() : GetProgramFolder());
-}
-
-QMenu* ReportMenu()
-{
-    CMainFrame* frame = MainFrame();
-    return frame ? frame->ReportMenu() : nullptr;
-}
-
-CDocTemplate* ReportTemplate()
-{
-    if (CTarvoApp* app = TarvoApp(); app && app->m_pReportTemplate)
-        return app->m_pReportTemplate;
-    for (const auto& tmpl : CDocManager::Instance().Templates())
-        if (tmpl->GetResourceId() == IDR_REPORTTYPE)
-            return tmpl.get();
-    return nullptr;
-}
 
 void WriteReportMenu(QMenu& menu, int n, const ReportTemplates::TemplateNames& names)
 {
@@ -102,111 +42,110 @@ void WriteReportMenu(QMenu& menu, int n, const ReportTemplates::TemplateNames& n
     menu.menuAction()->setEnabled(n > 0);
 }
 
-void BuildFilterReportMenu(CTarvoDoc& doc)
+CReportDoc* ReportOf(const IReportHost& host, const CDocument& filter)
 {
-    if (doc.m_bReportMenuBuilt)
+    CDocTemplate* reports = host.ReportTemplate();
+    if (!reports)
+        return nullptr;
+    for (CDocument* doc : reports->GetDocuments())
+        if (auto* report = dynamic_cast<CReportDoc*>(doc); report && report->IsAttachedTo(filter))
+            return report;
+    return nullptr;
+}
+
+QWidget* ReportFrameOf(const IReportHost& host, const CDocument& filter)
+{
+    CReportDoc* report = ReportOf(host, filter);
+    return report ? report->GetReportFrame() : nullptr;
+}
+
+void BuildFilterReportMenu(IReportHost& host, CTarvoDoc& doc)
+{
+    FilterReportState& state = doc.Report();
+    if (state.m_bReportMenuBuilt)
         return;
-    QMenu* menu = ReportMenu();
+    QMenu* menu = host.ReportMenu();
     if (!menu)
         return;
     ReportTemplates::TemplateNames names;
-    doc.m_nReports = ReportTemplates::List(ReportsFolder(), names);
+    state.m_nReports = ReportTemplates::List(host.ReportsFolder(), names);
     for (int k = 0; k < ReportTemplates::kMaxTemplates; ++k)
-        doc.m_astrReports[static_cast<size_t>(k)] = names[static_cast<size_t>(k)];
-    WriteReportMenu(*menu, doc.m_nReports, names);
-    doc.m_bReportMenuBuilt = true;
+        state.m_astrReports[static_cast<size_t>(k)] = names[static_cast<size_t>(k)];
+    WriteReportMenu(*menu, state.m_nReports, names);
+    state.m_bReportMenuBuilt = true;
 }
 
-void UpdateFilterSwitch(CTarvoDoc& doc, CCmdUI& ui)
+void UpdateFilterSwitch(IReportHost& host, CTarvoDoc& doc, CCmdUI& ui)
 {
-    BuildFilterReportMenu(doc);
-    ui.Enable(doc.m_nReports != 0);
+    BuildFilterReportMenu(host, doc);
+    ui.Enable(doc.Report().m_nReports != 0);
 }
 
-void FilterSwitch(CTarvoDoc& doc)
+void FilterSwitch(IReportHost& host, CTarvoDoc& doc)
 {
-    if (doc.m_pReportFrame) {
-        SwitchFilterReport();
+    if (ReportOf(host, doc)) {
+        SwitchFilterReport(host);
         return;
     }
-    CMainFrame* frame = MainFrame();
-    QToolBar* bar = frame ? frame->ToolBar() : nullptr;
-    QAction* action = frame ? frame->CommandAction(ID_SWITCH_FILTER_REPORT) : nullptr;
-    QWidget* button = bar && action ? bar->widgetForAction(action) : nullptr;
-    QMenu* menu = ReportMenu();
+    QWidget* button = host.SwitchButton();
+    QMenu* menu = host.ReportMenu();
     if (!button || !menu)
         return;
-    BuildFilterReportMenu(doc);
+    BuildFilterReportMenu(host, doc);
     // The chosen report command makes the report.
     TrackPopupMenu(*menu, button->mapToGlobal(button->rect().center()));
 }
 
-void FilterReportCommand(CTarvoDoc& doc, int k)
+void FilterReportCommand(IReportHost& host, CTarvoDoc& doc, int k)
 {
-    BuildFilterReportMenu(doc);
-    if (k < 0 || k >= doc.m_nReports)
+    BuildFilterReportMenu(host, doc);
+    FilterReportState& state = doc.Report();
+    if (k < 0 || k >= state.m_nReports)
         return;
-    doc.m_strReportTemplate = ReportTemplates::PathOf(ReportsFolder(), doc.m_astrReports[static_cast<size_t>(k)]);
-    SwitchFilterReport();
+    state.m_strReportTemplate =
+        ReportTemplates::PathOf(host.ReportsFolder(), state.m_astrReports[static_cast<size_t>(k)]);
+    SwitchFilterReport(host);
 }
 
-bool CloseFilterReport(CTarvoDoc& doc)
+bool CloseFilterReport(IReportHost& host, const CDocument& filter)
 {
-    QWidget* report = doc.m_pReportFrame;
+    QWidget* report = ReportFrameOf(host, filter);
     if (!report)
         return true;
     Activate(report);
     report->close();
-    return doc.m_pReportFrame == nullptr;
+    return ReportOf(host, filter) == nullptr;
 }
 
-void SwitchFilterReport()
+void SwitchFilterReport(IReportHost& host)
 {
-    CMainFrame* frame = MainFrame();
-    CFrameWnd* child = frame ? frame->ActiveChildFrame() : nullptr;
+    CFrameWnd* child = host.ActiveChildFrame();
     CDocument* active = child ? child->GetActiveDocument() : nullptr;
     if (auto* filter = dynamic_cast<CTarvoDoc*>(active)) {
         auto* filterFrame = dynamic_cast<QMdiSubWindow*>(child);
         // A window that cannot give a report's source would get an empty one.
         if (!dynamic_cast<IFilterReportWindow*>(child))
             return;
-        if (!filter->m_pReportFrame) {
-            CDocTemplate* tmpl = ReportTemplate();
-            auto* report = dynamic_cast<CReportDoc*>(tmpl ? tmpl->OpenDocumentFile(QString(), true) : nullptr);
-            if (!report)
-                return;
-            report->AttachToFilter(*filter, filterFrame);
-            report->InitReport(filterFrame);
-        } else if (CReportDoc* report = ReportDocOf(filter->m_pReportFrame)) {
-            QWidget* reportFrame = filter->m_pReportFrame;
+        if (CReportDoc* report = ReportOf(host, *filter)) {
+            QWidget* reportFrame = report->GetReportFrame();
             report->InitReport(filterFrame);
             // Built just now (or its template was reported): the activation
             // does not build it again.
-            filter->m_bReportOutdated = false;
+            filter->Report().m_bReportOutdated = false;
             Activate(reportFrame);
+            return;
         }
+        CDocTemplate* tmpl = host.ReportTemplate();
+        auto* report = dynamic_cast<CReportDoc*>(tmpl ? tmpl->OpenDocumentFile(QString(), true) : nullptr);
+        if (!report)
+            return;
+        report->AttachToFilter(*filter, filterFrame);
+        report->InitReport(filterFrame);
     } else if (auto* report = dynamic_cast<CReportDoc*>(active)) {
         if (report->m_pFilterDoc)
-            report->m_pFilterDoc->m_strReportTemplate = report->m_strTemplatePath;
+            report->m_pFilterDoc->Report().m_strReportTemplate = report->m_strTemplatePath;
         report->InitReport(report->m_pFilterFrame);
     }
-}
-
-void NotifyReportOfResult(CDocument* activeDoc, bool rebuild)
-{
-    auto* filter = dynamic_cast<CTarvoDoc*>(activeDoc);
-    if (filter && filter->m_pReportFrame)
-        SendProgramMessage(filter->m_pReportFrame, rebuild ? UM_RESULTCHANGED : UM_RESULTREORDERED);
-}
-
-void ApplyReportMenuTexts(CMainFrame& frame, bool reportActive)
-{
-    if (QAction* saveAs = frame.CommandAction(ID_FILE_SAVE_AS)) {
-        saveAs->setText(reportActive ? QStringLiteral("Save the Report &As...") : MenuText(ID_FILE_SAVE_AS));
-        saveAs->setShortcut(reportActive ? QKeySequence(Qt::CTRL | Qt::Key_A) : MenuShortcut(ID_FILE_SAVE_AS));
-    }
-    if (QAction* close = frame.CommandAction(ID_FILE_CLOSE))
-        close->setText(reportActive ? QStringLiteral("&Close the Report") : MenuText(ID_FILE_CLOSE));
 }
 
 } // namespace ReportSwitch

@@ -1,6 +1,5 @@
 #include "reports/ReportView.h"
 
-#include "app/TarvoApp.h"
 #include "filter/TarvoDoc.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
@@ -10,6 +9,7 @@
 #include "platform/RtfReader.h"
 #include "platform/WaitCursor.h"
 #include "reports/ReportDoc.h"
+#include "reports/ReportHost.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportSwitch.h"
 #include "resources/ResourceIds.h"
@@ -34,15 +34,6 @@ namespace {
 const QString kPdfCaption = QStringLiteral("Export as PDF");
 const QString kPdfFilter = QStringLiteral("PDF files (*.pdf)");
 
-// The program's printer (its set-up is the Printer Settings command's).
-QPrinter& ReportPrinter()
-{
-    if (CTarvoApp* app = TarvoApp())
-        return *app->Printer();
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
-}
-
 qreal TwipsToPixels(int twips)
 {
     return static_cast<qreal>(twips) / CRtfReader::kTwipsPerPixel;
@@ -61,7 +52,7 @@ QString FileNameOf(QString title)
 }
 } // namespace
 
-CReportView::CReportView(QWidget* parent) : QTextEdit(parent), CWndView(this)
+CReportView::CReportView(IReportHost& host, QWidget* parent) : QTextEdit(parent), CWndView(this), m_host(host)
 {
     setObjectName(QStringLiteral("ReportView"));
     setReadOnly(true);
@@ -133,7 +124,7 @@ void CReportView::ApplyScreenLayout()
 {
     // Lines break where the printed page breaks them: the line is as wide
     // as the printer's paper, with the page's left and right margins.
-    const qreal paperPoints = ReportPrinter().pageLayout().fullRectPoints().width();
+    const qreal paperPoints = m_host.Printer().pageLayout().fullRectPoints().width();
     const int width = qRound(paperPoints * 20.0 / CRtfReader::kTwipsPerPixel);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setLineWrapColumnOrWidth(width > 0 ? width : 794);
@@ -167,10 +158,10 @@ void CReportView::OnActivateView(bool activate, CView*, CView*)
     }
     CReportDoc* doc = GetReportDoc();
     CTarvoDoc* filter = doc ? doc->m_pFilterDoc.data() : nullptr;
-    if (!m_bWasDeactivated || !filter || !filter->m_bReportOutdated)
+    if (!m_bWasDeactivated || !filter || !filter->Report().m_bReportOutdated)
         return;
     m_bWasDeactivated = false;
-    filter->m_bReportOutdated = false;
+    filter->Report().m_bReportOutdated = false;
     // Built out of sight, so that the old report does not flicker through.
     HideCaret();
     setUpdatesEnabled(false);
@@ -184,7 +175,7 @@ void CReportView::EnsureReportMenu()
     if (m_bMenuBuilt)
         return;
     CReportDoc* doc = GetReportDoc();
-    QMenu* menu = ReportSwitch::ReportMenu();
+    QMenu* menu = m_host.ReportMenu();
     if (!doc || !menu)
         return;
     ReportSwitch::WriteReportMenu(*menu, doc->m_nReports, doc->m_astrReports);
@@ -197,8 +188,8 @@ void CReportView::OnReportCommand(int index)
     if (!doc || index < 0 || index >= doc->m_nReports)
         return;
     doc->m_strTemplatePath =
-        ReportTemplates::PathOf(ReportSwitch::ReportsFolder(), doc->m_astrReports[static_cast<size_t>(index)]);
-    ReportSwitch::SwitchFilterReport();
+        ReportTemplates::PathOf(m_host.ReportsFolder(), doc->m_astrReports[static_cast<size_t>(index)]);
+    ReportSwitch::SwitchFilterReport(m_host);
 }
 
 void CReportView::OnSwitchToFilter()
@@ -212,7 +203,7 @@ void CReportView::OnSwitchToFilter()
 void CReportView::OnContextMenu(const QPoint& globalPos)
 {
     EnsureReportMenu();
-    if (QMenu* menu = ReportSwitch::ReportMenu())
+    if (QMenu* menu = m_host.ReportMenu())
         TrackPopupMenu(*menu, globalPos);
 }
 
@@ -245,7 +236,7 @@ bool CReportView::event(QEvent* event)
 
 QPageLayout CReportView::PrintPageLayout() const
 {
-    return ReportPrint::PrintLayout(ReportPrinter().pageLayout());
+    return ReportPrint::PrintLayout(m_host.Printer().pageLayout());
 }
 
 int CReportView::PrintTo(QPagedPaintDevice& device) const
@@ -268,7 +259,7 @@ void CReportView::OnEndPrintPreview()
 
 void CReportView::OnFilePrint()
 {
-    QPrinter& printer = ReportPrinter();
+    QPrinter& printer = m_host.Printer();
     QPrintDialog dlg(&printer, this);
     dlg.setObjectName(QStringLiteral("PrintDialog"));
     if (RunModal(dlg) != QDialog::Accepted)
@@ -279,7 +270,7 @@ void CReportView::OnFilePrint()
 
 void CReportView::OnFilePrintPreview()
 {
-    QPrinter& printer = ReportPrinter();
+    QPrinter& printer = m_host.Printer();
     OnBeginPrinting(printer);
     QPrintPreviewDialog dlg(&printer, this);
     dlg.setObjectName(QStringLiteral("PrintPreview"));

@@ -6,6 +6,7 @@
 #include <QTextEdit>
 
 class CReportDoc;
+class IReportHost;
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -14,10 +15,11 @@ class QPrinter;
 // typing, cutting and pasting do nothing. Lines break where the printed
 // page breaks them, inside the page's margins. The right button opens the
 // list of templates; the switch command goes back to the filter window.
+// It prints on the program's printer, which its host gives.
 class CReportView : public QTextEdit, public CWndView {
     Q_OBJECT
 public:
-    explicit CReportView(QWidget* parent = nullptr);
+    CReportView(IReportHost& host, QWidget* parent = nullptr);
     ~CReportView() override;
 
     CReportDoc* GetReportDoc() const;
@@ -67,4 +69,7 @@ private:
     void OnReportCommand(int index);
     void OnSwitchToFilter();
     bool HasReport() const;
+
+    // The report menu, the templates folder and the program's printer.
+    IReportHost& m_host;
 };

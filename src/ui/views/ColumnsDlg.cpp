@@ -55,6 +55,5 @@ void ShowColumnsDialog(IColumnList& table, CTarvoDoc& doc, QWidget* parent)
 {
     CColumnsDlg dlg(table, parent);
     RunModal(dlg);
-    if (doc.m_pReportFrame)
-        doc.Context().SendToMainFrame(UM_RESULTCHANGED);
+    doc.NotifyResultChanged(true);
 }

@@ -31,6 +31,6 @@ private:
 };
 
 // Runs the Columns dialog over the result table of a filter (command 32816,
-// Ctrl+L); afterwards the filter's report, when it has one, is rebuilt with
-// the columns now shown (UM_RESULTCHANGED to the main window).
+// Ctrl+L); afterwards the document tells whoever shows its result, such as
+// the filter's report, that the columns shown changed.
 void ShowColumnsDialog(IColumnList& table, CTarvoDoc& doc, QWidget* parent);

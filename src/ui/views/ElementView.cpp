@@ -113,8 +113,8 @@ void CElementView::FillElementList()
     ++m_nFilling;
     m_pList->clear();
     if (doc) {
-        for (int i = 0; i < doc->m_aFilterElements.GetSize(); ++i) {
-            const ElementEntry* entry = doc->m_aFilterElements.GetAt(i);
+        for (int i = 0; i < doc->FilterElements().GetSize(); ++i) {
+            const ElementEntry* entry = doc->FilterElements().GetAt(i);
             auto* item =
                 new QListWidgetItem(entry->m_strSymbol + QStringLiteral(" (") + entry->m_strName + QStringLiteral(")"));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -122,7 +122,7 @@ void CElementView::FillElementList()
             item->setData(Qt::UserRole, entry->m_nZ);
             m_pList->addItem(item);
         }
-        const int current = doc->m_nCurElement;
+        const int current = doc->CurrentElementIndex();
         if (current >= 0 && current < m_pList->count())
             m_pList->setCurrentRow(current);
     }
@@ -134,7 +134,7 @@ bool CElementView::SelectElementBySymbol(const QString& symbol)
     CTarvoDoc* doc = Document();
     if (!doc)
         return false;
-    const int z = doc->m_aFilterElements.FindZBySymbol(symbol);
+    const int z = doc->FilterElements().FindZBySymbol(symbol);
     if (z < 0)
         return false;
     for (int i = 0; i < m_pList->count(); ++i) {
@@ -184,8 +184,8 @@ void CElementView::ShowProperties(int item, int page)
     if (!doc || !it)
         return;
     const int z = it->data(Qt::UserRole).toInt();
-    const ElementEntry* entry = doc->m_aFilterElements.FindByZ(z);
-    ShowElementProperties(this, page, z, entry ? entry->m_strName : QString(), doc->m_pLinesDB);
+    const ElementEntry* entry = doc->FilterElements().FindByZ(z);
+    ShowElementProperties(this, page, z, entry ? entry->m_strName : QString(), doc->LinesDatabase());
 }
 
 void CElementView::OpenContextMenu(QPoint point)

@@ -100,8 +100,8 @@ void CGraphView::ComputeRanges()
     // The result's unit and intensity column are those of the search that
     // filled the points.
     if (CTarvoDoc* doc = Document())
-        m_plot.SetAxisNames(doc->m_bNanometres ? QStringLiteral("nm") : QStringLiteral("\u00c5"),
-                            doc->m_bResultByWavelengths ? QStringLiteral("Arc") : QStringLiteral("Bright"));
+        m_plot.SetAxisNames(doc->Criteria().m_bNanometres ? QStringLiteral("nm") : QStringLiteral("\u00c5"),
+                            doc->ResultByWavelengths() ? QStringLiteral("Arc") : QStringLiteral("Bright"));
     m_plot.ComputeRanges();
     SyncEnabled();
 }

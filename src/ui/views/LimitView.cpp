@@ -62,6 +62,8 @@ CLimitView::CLimitView(QWidget* parent) : QWidget(parent), CWndView(this)
 {
     setObjectName(QString::number(IDD_LIMIT_VIEW));
     setWhatsThis(HelpPopupText(HID_LIMIT_VIEW));
+    m_fields.m_fDelta = 0.01f;
+    m_fields.m_nIonisationMax = 3;
     ++m_nQuiet;
     BuildControls();
     BuildMessageMap();
@@ -241,7 +243,7 @@ void CLimitView::BuildControls()
     m_pByWavelengths->setChecked(true);
     m_pAngstroms->setChecked(true);
     m_pOverlapping->setChecked(true);
-    FillIonisationLists(m_nIonisationMax);
+    FillIonisationLists(m_fields.m_nIonisationMax);
     m_pSource->addItem(LoadResString(IDS_ALL_SOURCES));
     m_pSource->addItem(LoadResString(IDS_SOURCE_NOT_SET));
 }
@@ -322,13 +324,13 @@ void CLimitView::OnInitialUpdate()
         return;
     ++m_nQuiet;
     const LineLimits& l = doc->Context().Limits();
-    const int highest = doc->m_bResultByWavelengths ? l.ionisationMaxWaves : l.ionisationMaxLines;
+    const int highest = doc->ResultByWavelengths() ? l.ionisationMaxWaves : l.ionisationMaxLines;
     FillIonisationLists(highest);
-    m_nIonisationMax = std::clamp(highest, 0, kMaxStage);
-    m_nIonisationMin = 0;
+    m_fields.m_nIonisationMax = std::clamp(highest, 0, kMaxStage);
+    m_fields.m_nIonisationMin = 0;
     FillSourceList();
     m_pLimits = &l;
-    if (doc->m_bNewFilter)
+    if (doc->IsNewFilter())
         SetInitialValues();
     else
         doc->UpdateViewsFromDoc();
@@ -343,7 +345,7 @@ void CLimitView::FillSourceList()
     m_pSource->addItem(LoadResString(IDS_ALL_SOURCES));
     m_pSource->addItem(LoadResString(IDS_SOURCE_NOT_SET));
     const CTarvoDoc* doc = Document();
-    CDaoDatabase* db = doc ? doc->m_pLinesDB : nullptr;
+    CDaoDatabase* db = doc ? doc->LinesDatabase() : nullptr;
     if (!db || !db->IsOpen())
         return;
     // A damaged table leaves the list with what it could read.
@@ -376,8 +378,9 @@ void CLimitView::SetInitialValues()
     const LineLimits& l = Limits();
     FillIonisationLists(l.ionisationMaxWaves);
     SetFields(CTarvoDoc::InitialCriteria(l));
+    // The fields are in angstroms now, and so is the document.
     if (CTarvoDoc* doc = Document())
-        doc->m_fUnitFactor = 1.0f;
+        doc->Criteria().m_bNanometres = false;
 }
 
 void CLimitView::ResetToInitialValues()
@@ -393,19 +396,7 @@ void CLimitView::ResetToInitialValues()
 
 FilterCriteria CLimitView::FormCriteria() const
 {
-    FilterCriteria c;
-    c.m_fWaveMin = m_fWaveMin;
-    c.m_fWaveMax = m_fWaveMax;
-    c.m_fExcitationMin = m_fExcitationMin;
-    c.m_fExcitationMax = m_fExcitationMax;
-    c.m_nArcMin = m_nArcMin;
-    c.m_nArcMax = m_nArcMax;
-    c.m_nSparkMin = m_nSparkMin;
-    c.m_nSparkMax = m_nSparkMax;
-    c.m_fDelta = m_fDelta;
-    c.m_nSource = m_nSource;
-    c.m_nIonisationMin = m_nIonisationMin;
-    c.m_nIonisationMax = m_nIonisationMax;
+    FilterCriteria c = m_fields;
     c.m_bByWavelengths = m_pByWavelengths->isChecked();
     c.m_bLinesExtension = m_pLinesExtension->isChecked();
     c.m_bOverlapping = m_pOverlapping->isChecked();
@@ -415,18 +406,7 @@ FilterCriteria CLimitView::FormCriteria() const
 
 void CLimitView::SetFields(const FilterCriteria& c)
 {
-    m_fWaveMin = c.m_fWaveMin;
-    m_fWaveMax = c.m_fWaveMax;
-    m_fExcitationMin = c.m_fExcitationMin;
-    m_fExcitationMax = c.m_fExcitationMax;
-    m_nArcMin = c.m_nArcMin;
-    m_nArcMax = c.m_nArcMax;
-    m_nSparkMin = c.m_nSparkMin;
-    m_nSparkMax = c.m_nSparkMax;
-    m_fDelta = c.m_fDelta;
-    m_nSource = c.m_nSource;
-    m_nIonisationMin = c.m_nIonisationMin;
-    m_nIonisationMax = c.m_nIonisationMax;
+    m_fields = c;
     (c.m_bByWavelengths ? m_pByWavelengths : m_pByElements)->setChecked(true);
     m_pLinesExtension->setChecked(c.m_bLinesExtension);
     (c.m_bOverlapping ? m_pOverlapping : m_pNonoverlapping)->setChecked(true);
@@ -483,12 +463,13 @@ QString CLimitView::GetControlText(int id) const
 
 void CLimitView::UpdateData(bool save)
 {
-    float* floats[] = {&m_fDelta, &m_fExcitationMax, &m_fExcitationMin, &m_fWaveMax, &m_fWaveMin};
-    int* ints[] = {&m_nArcMin, &m_nArcMax, &m_nSparkMax, &m_nSparkMin};
+    float* floats[] = {&m_fields.m_fDelta, &m_fields.m_fExcitationMax, &m_fields.m_fExcitationMin, &m_fields.m_fWaveMax,
+                       &m_fields.m_fWaveMin};
+    int* ints[] = {&m_fields.m_nArcMin, &m_fields.m_nArcMax, &m_fields.m_nSparkMax, &m_fields.m_nSparkMin};
     if (!save) {
-        m_pSource->setCurrentIndex(m_nSource);
-        m_pIonisationMax->setCurrentIndex(m_nIonisationMax);
-        m_pIonisationMin->setCurrentIndex(m_nIonisationMin);
+        m_pSource->setCurrentIndex(m_fields.m_nSource);
+        m_pIonisationMax->setCurrentIndex(m_fields.m_nIonisationMax);
+        m_pIonisationMin->setCurrentIndex(m_fields.m_nIonisationMin);
         for (size_t i = 0; i < std::size(kFloatEdits); ++i) {
             QLineEdit* e = Edit(kFloatEdits[i]);
             // A shown value may be longer than what the user may type.
@@ -518,9 +499,9 @@ void CLimitView::UpdateData(bool save)
         return;
     }
     m_bInvalid = false;
-    m_nSource = m_pSource->currentIndex();
-    m_nIonisationMax = m_pIonisationMax->currentIndex();
-    m_nIonisationMin = m_pIonisationMin->currentIndex();
+    m_fields.m_nSource = m_pSource->currentIndex();
+    m_fields.m_nIonisationMax = m_pIonisationMax->currentIndex();
+    m_fields.m_nIonisationMin = m_pIonisationMin->currentIndex();
     // A grey field is not used by the search and cannot take the focus: a
     // text in it that is not a number gives way to the field's last value.
     for (size_t i = 0; i < std::size(kFloatEdits); ++i) {
@@ -553,11 +534,12 @@ void CLimitView::UpdateData(bool save)
 
 void CLimitView::ReadFieldsQuietly()
 {
-    m_nSource = m_pSource->currentIndex();
-    m_nIonisationMax = m_pIonisationMax->currentIndex();
-    m_nIonisationMin = m_pIonisationMin->currentIndex();
-    float* floats[] = {&m_fDelta, &m_fExcitationMax, &m_fExcitationMin, &m_fWaveMax, &m_fWaveMin};
-    int* ints[] = {&m_nArcMin, &m_nArcMax, &m_nSparkMax, &m_nSparkMin};
+    m_fields.m_nSource = m_pSource->currentIndex();
+    m_fields.m_nIonisationMax = m_pIonisationMax->currentIndex();
+    m_fields.m_nIonisationMin = m_pIonisationMin->currentIndex();
+    float* floats[] = {&m_fields.m_fDelta, &m_fields.m_fExcitationMax, &m_fields.m_fExcitationMin, &m_fields.m_fWaveMax,
+                       &m_fields.m_fWaveMin};
+    int* ints[] = {&m_fields.m_nArcMin, &m_fields.m_nArcMax, &m_fields.m_nSparkMax, &m_fields.m_nSparkMin};
     for (size_t i = 0; i < std::size(kFloatEdits); ++i) {
         double d = 0;
         if (ParseRealField(Edit(kFloatEdits[i])->text(), d))
@@ -573,23 +555,24 @@ void CLimitView::ReadFieldsQuietly()
 bool CLimitView::ValidateRanges()
 {
     const CTarvoDoc* doc = Document();
-    const float factor = doc ? doc->m_fUnitFactor : 1.0f;
+    const float factor = doc ? doc->UnitFactor() : 1.0f;
     const LineLimits& l = Limits();
 
     if (m_pLinesExtension->isChecked()) {
         const double lo = static_cast<double>(0.09f) * static_cast<double>(factor);
         const double hi = static_cast<double>(5.1f) * static_cast<double>(factor);
-        if (!DDV_MinMaxDouble(true, Edit(IDC_DELTA), m_fDelta, lo, hi))
+        if (!DDV_MinMaxDouble(true, Edit(IDC_DELTA), m_fields.m_fDelta, lo, hi))
             return false;
     }
 
-    if (m_nIonisationMin > m_nIonisationMax) {
+    if (m_fields.m_nIonisationMin > m_fields.m_nIonisationMax) {
         AfxMessageBox(IDS_INVALID_IONISATION_LIMIT, MB_ICONWARNING);
         return false;
     }
-    if (m_nIonisationMin < 0) {
-        AfxMessageBox(FormatResString(IDS_INTEGER_RANGE, QStringLiteral("0"), QString::number(m_nIonisationMax)),
-                      MB_ICONEXCLAMATION);
+    if (m_fields.m_nIonisationMin < 0) {
+        AfxMessageBox(
+            FormatResString(IDS_INTEGER_RANGE, QStringLiteral("0"), QString::number(m_fields.m_nIonisationMax)),
+            MB_ICONEXCLAMATION);
         m_pIonisationMin->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -601,31 +584,35 @@ bool CLimitView::ValidateRanges()
     const bool byWavelengths = m_pByWavelengths->isChecked();
     const float waveLo = (byWavelengths ? l.waveMinWaves : l.waveMinLines) * factor;
     const float waveHi = (byWavelengths ? l.waveMaxWaves : l.waveMaxLines) * factor;
-    if (!DDV_MinMaxFloat(true, Edit(IDC_WAVE_MIN), m_fWaveMin, waveLo, narrowedHigh(m_fWaveMax, waveLo, waveHi)))
+    if (!DDV_MinMaxFloat(true, Edit(IDC_WAVE_MIN), m_fields.m_fWaveMin, waveLo,
+                         narrowedHigh(m_fields.m_fWaveMax, waveLo, waveHi)))
         return false;
-    if (!DDV_MinMaxFloat(true, Edit(IDC_WAVE_MAX), m_fWaveMax, narrowedLow(m_fWaveMin, waveLo, waveHi), waveHi))
+    if (!DDV_MinMaxFloat(true, Edit(IDC_WAVE_MAX), m_fields.m_fWaveMax,
+                         narrowedLow(m_fields.m_fWaveMin, waveLo, waveHi), waveHi))
         return false;
 
     if (byWavelengths) {
         auto intHigh = [](int partner, int lo, int hi) { return lo <= partner && partner <= hi ? partner : hi; };
         auto intLow = [](int partner, int lo, int hi) { return lo <= partner && partner <= hi ? partner : lo; };
-        if (!DDV_MinMaxInt(true, Edit(IDC_ARC_MIN), m_nArcMin, l.arcMin, intHigh(m_nArcMax, l.arcMin, l.arcMax)))
+        if (!DDV_MinMaxInt(true, Edit(IDC_ARC_MIN), m_fields.m_nArcMin, l.arcMin,
+                           intHigh(m_fields.m_nArcMax, l.arcMin, l.arcMax)))
             return false;
-        if (!DDV_MinMaxInt(true, Edit(IDC_ARC_MAX), m_nArcMax, intLow(m_nArcMin, l.arcMin, l.arcMax), l.arcMax))
+        if (!DDV_MinMaxInt(true, Edit(IDC_ARC_MAX), m_fields.m_nArcMax, intLow(m_fields.m_nArcMin, l.arcMin, l.arcMax),
+                           l.arcMax))
             return false;
-        if (!DDV_MinMaxInt(true, Edit(IDC_SPARK_MIN), m_nSparkMin, l.sparkMin,
-                           intHigh(m_nSparkMax, l.sparkMin, l.sparkMax)))
+        if (!DDV_MinMaxInt(true, Edit(IDC_SPARK_MIN), m_fields.m_nSparkMin, l.sparkMin,
+                           intHigh(m_fields.m_nSparkMax, l.sparkMin, l.sparkMax)))
             return false;
-        if (!DDV_MinMaxInt(true, Edit(IDC_SPARK_MAX), m_nSparkMax, intLow(m_nSparkMin, l.sparkMin, l.sparkMax),
-                           l.sparkMax))
+        if (!DDV_MinMaxInt(true, Edit(IDC_SPARK_MAX), m_fields.m_nSparkMax,
+                           intLow(m_fields.m_nSparkMin, l.sparkMin, l.sparkMax), l.sparkMax))
             return false;
         return true;
     }
-    if (!DDV_MinMaxFloat(true, Edit(IDC_EXCITATION_MIN), m_fExcitationMin, l.excitationMin,
-                         narrowedHigh(m_fExcitationMax, l.excitationMin, l.excitationMax)))
+    if (!DDV_MinMaxFloat(true, Edit(IDC_EXCITATION_MIN), m_fields.m_fExcitationMin, l.excitationMin,
+                         narrowedHigh(m_fields.m_fExcitationMax, l.excitationMin, l.excitationMax)))
         return false;
-    return DDV_MinMaxFloat(true, Edit(IDC_EXCITATION_MAX), m_fExcitationMax,
-                           narrowedLow(m_fExcitationMin, l.excitationMin, l.excitationMax), l.excitationMax);
+    return DDV_MinMaxFloat(true, Edit(IDC_EXCITATION_MAX), m_fields.m_fExcitationMax,
+                           narrowedLow(m_fields.m_fExcitationMin, l.excitationMin, l.excitationMax), l.excitationMax);
 }
 
 // --- enabling ---
@@ -663,33 +650,27 @@ void CLimitView::OnCriteriaRadio(int id)
         if (m_bNanometresShown)
             return;
         m_bNanometresShown = true;
-        if (doc) {
-            doc->m_fUnitFactor = 0.1f;
+        if (doc)
             doc->OnUnitSwitched(0.1f, true);
-        }
         break;
     case IDC_ANGSTROMS:
         if (!m_bNanometresShown)
             return;
         m_bNanometresShown = false;
-        if (doc) {
-            doc->m_fUnitFactor = 1.0f;
+        if (doc)
             doc->OnUnitSwitched(10.0f, false);
-        }
         break;
     case IDC_BY_ELEMENTS:
-        if (!doc || !doc->m_bByWavelengths)
+        if (!doc || !doc->Criteria().m_bByWavelengths)
             return;
         doc->OnTableSwitched(false);
         ApplyTableChoiceToControls();
-        doc->m_bByWavelengths = false;
         break;
     case IDC_BY_WAVELENGTHS:
-        if (!doc || doc->m_bByWavelengths)
+        if (!doc || doc->Criteria().m_bByWavelengths)
             return;
         doc->OnTableSwitched(true);
         ApplyTableChoiceToControls();
-        doc->m_bByWavelengths = true;
         break;
     default:
         // The overlap radios: every click is a change.

@@ -18,8 +18,8 @@ struct LineLimits;
 // The criteria form of a filter window (its top middle pane): the table to
 // search, the wavelength window and its unit, the ionisation stages, the
 // excitation energy or the arc and spark intensities, the light source and
-// the lines extension with its Delta. The form keeps its own copy of every
-// criterion; the document pulls the copies after they passed the checks and
+// the lines extension with its Delta. The form keeps its own copy of the
+// criteria; the document pulls it whole after it passed the checks and
 // pushes its own when a stored filter is shown. Every change the user makes
 // tells the frame that the shown result is out of date (UM_FILTERCHANGED).
 // Controls carry their numbers as object names.
@@ -57,23 +57,14 @@ public:
     void SetInitialValues();
     bool ValidateRanges();
 
-    // --- the form's copies of the criteria ---
+    // --- the form's copy of the criteria ---
     bool m_bInvalid = false;
     const LineLimits* m_pLimits = nullptr;
-    float m_fDelta = 0.01f;
-    float m_fExcitationMax = 0;
-    float m_fExcitationMin = 0;
-    float m_fWaveMax = 0;
-    float m_fWaveMin = 0;
-    int m_nSource = 0;
-    int m_nIonisationMax = 3;
-    int m_nIonisationMin = 0;
+    // The values of the fields and lists; the radios and the check box
+    // hold the rest (FormCriteria).
+    FilterCriteria m_fields;
     // The unit in which the wavelength fields and Delta are expressed now.
     bool m_bNanometresShown = false;
-    int m_nArcMin = 0;
-    int m_nArcMax = 0;
-    int m_nSparkMax = 0;
-    int m_nSparkMin = 0;
     bool m_bValidate = true;
 
 protected:

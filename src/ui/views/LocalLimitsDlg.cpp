@@ -16,9 +16,9 @@ namespace {
 float BoundOf(const CTarvoDoc& doc, bool upper)
 {
     const LineLimits& l = doc.Context().Limits();
-    const float bound =
-        doc.m_bByWavelengths ? (upper ? l.waveMaxWaves : l.waveMinWaves) : (upper ? l.waveMaxLines : l.waveMinLines);
-    return doc.m_fUnitFactor * bound;
+    const float bound = doc.Criteria().m_bByWavelengths ? (upper ? l.waveMaxWaves : l.waveMinWaves)
+                                                        : (upper ? l.waveMaxLines : l.waveMinLines);
+    return doc.UnitFactor() * bound;
 }
 } // namespace
 

@@ -115,7 +115,7 @@ void CLocalView::SendNextPane(int previous)
 QString CLocalView::FormatLimit(double value) const
 {
     const CTarvoDoc* doc = Document();
-    return CTarvoDoc::FormatLocalLimit(value, doc && doc->m_bNanometres);
+    return CTarvoDoc::FormatLocalLimit(value, doc && doc->Criteria().m_bNanometres);
 }
 
 std::vector<int> CLocalView::SelectedRows() const

@@ -348,7 +348,7 @@ void CNewResultView::SaveColumnOrder()
         return;
     const int n = std::min(m_pHeader->count(), CTarvoDoc::kColumns);
     for (int visual = 0; visual < n; ++visual)
-        doc->m_anColumnOrder[static_cast<size_t>(visual)] = m_pHeader->logicalIndex(visual);
+        doc->ColumnLayout().m_anColumnOrder[static_cast<size_t>(visual)] = m_pHeader->logicalIndex(visual);
 }
 
 void CNewResultView::RestoreColumnOrder()
@@ -361,13 +361,14 @@ void CNewResultView::RestoreColumnOrder()
     // another layout, or a damaged one) leaves them as they are.
     std::vector<bool> seen(static_cast<size_t>(n), false);
     for (int visual = 0; visual < n; ++visual) {
-        const int logical = doc->m_anColumnOrder[static_cast<size_t>(visual)];
+        const int logical = doc->ColumnLayout().m_anColumnOrder[static_cast<size_t>(visual)];
         if (logical < 0 || logical >= n || seen[static_cast<size_t>(logical)])
             return;
         seen[static_cast<size_t>(logical)] = true;
     }
     for (int visual = 0; visual < n; ++visual)
-        m_pHeader->moveSection(m_pHeader->visualIndex(doc->m_anColumnOrder[static_cast<size_t>(visual)]), visual);
+        m_pHeader->moveSection(m_pHeader->visualIndex(doc->ColumnLayout().m_anColumnOrder[static_cast<size_t>(visual)]),
+                               visual);
 }
 
 void CNewResultView::SaveColumnWidths()
@@ -377,7 +378,7 @@ void CNewResultView::SaveColumnWidths()
         return;
     const int n = std::min(m_pHeader->count(), CTarvoDoc::kColumns);
     for (int i = 0; i < n; ++i)
-        doc->m_anColumnWidth[static_cast<size_t>(i)] = m_pHeader->sectionSize(i);
+        doc->ColumnLayout().m_anColumnWidth[static_cast<size_t>(i)] = m_pHeader->sectionSize(i);
 }
 
 int CNewResultView::FitToHeader(int column) const
@@ -392,7 +393,7 @@ void CNewResultView::RestoreColumnWidths()
         return;
     const int n = std::min(m_pHeader->count(), CTarvoDoc::kColumns);
     for (int i = 0; i < n; ++i) {
-        const int width = doc->m_anColumnWidth[static_cast<size_t>(i)];
+        const int width = doc->ColumnLayout().m_anColumnWidth[static_cast<size_t>(i)];
         if (width == kFitToHeader)
             m_pHeader->resizeSection(i, FitToHeader(i));
         else if (width < 0)
@@ -401,7 +402,7 @@ void CNewResultView::RestoreColumnWidths()
             m_pHeader->resizeSection(i, width);
     }
     // The last column fitted to its header takes the rest of the width.
-    if (n > 0 && doc->m_anColumnWidth[static_cast<size_t>(n - 1)] == kFitToHeader) {
+    if (n > 0 && doc->ColumnLayout().m_anColumnWidth[static_cast<size_t>(n - 1)] == kFitToHeader) {
         int others = 0;
         for (int i = 0; i < n - 1; ++i)
             others += m_pHeader->sectionSize(i);

@@ -34,13 +34,13 @@ TEST_P(FilterCreation, AOneMemberGroupGivesOneTickedElementWithoutWindows)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(m_boxes.Count(), 0u);
     EXPECT_EQ(doc->GetTitle(), QLatin1String(GetParam().title));
-    EXPECT_EQ(doc->m_strGroupName, QStringLiteral("Metals"));
-    EXPECT_EQ(doc->m_nGroupID, metals);
-    EXPECT_TRUE(doc->m_bNewFilter);
+    EXPECT_EQ(doc->GroupName(), QStringLiteral("Metals"));
+    EXPECT_EQ(doc->GroupID(), metals);
+    EXPECT_TRUE(doc->IsNewFilter());
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->m_bInclusive, GetParam().inclusive);
-    ASSERT_EQ(doc->m_aFilterElements.GetSize(), 1);
-    const ElementEntry* cu = doc->m_aFilterElements.GetAt(0);
+    EXPECT_EQ(doc->IsInclusive(), GetParam().inclusive);
+    ASSERT_EQ(doc->FilterElements().GetSize(), 1);
+    const ElementEntry* cu = doc->FilterElements().GetAt(0);
     EXPECT_EQ(cu->m_strSymbol, QStringLiteral("Cu"));
     EXPECT_EQ(cu->m_strName, QStringLiteral("Copper"));
     EXPECT_EQ(cu->m_nZ, 29);
@@ -49,11 +49,11 @@ TEST_P(FilterCreation, AOneMemberGroupGivesOneTickedElementWithoutWindows)
     EXPECT_EQ(cu->m_localLimits.GetColumnName(0), QStringLiteral("Min"));
     EXPECT_EQ(cu->m_localLimits.GetColumnName(1), QStringLiteral("Max"));
     EXPECT_EQ(cu->m_localLimits.GetRowCount(), 0);
-    EXPECT_TRUE(doc->m_bByWavelengths);
-    EXPECT_FALSE(doc->m_bLinesExtension);
-    EXPECT_TRUE(doc->m_bOverlapping);
-    EXPECT_FALSE(doc->m_bNanometres);
-    EXPECT_TRUE(doc->m_bResultByWavelengths);
+    EXPECT_TRUE(doc->Criteria().m_bByWavelengths);
+    EXPECT_FALSE(doc->Criteria().m_bLinesExtension);
+    EXPECT_TRUE(doc->Criteria().m_bOverlapping);
+    EXPECT_FALSE(doc->Criteria().m_bNanometres);
+    EXPECT_TRUE(doc->ResultByWavelengths());
     EXPECT_EQ(m_app->GetOpenFilterCount(metals), 1);
     // The local windows are for Inclusive filters only.
     EXPECT_EQ(ViewsOf(doc).local.m_bEnabled, GetParam().inclusive);
@@ -68,7 +68,7 @@ TEST_F(FilterStoreFixture, MembersAreTakenInSymbolOrder)
     const int g = AddGroup(QStringLiteral("Three"), {kZn, kAg, kFe});
     CTarvoDoc* doc = NewFilter(Creation(g, QStringLiteral("Three"), {kZn, kAg, kFe}));
     ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->m_aFilterElements.GetSize(), 3);
+    ASSERT_EQ(doc->FilterElements().GetSize(), 3);
     EXPECT_EQ(doc->GetElementSymbol(0), QStringLiteral("Ag"));
     EXPECT_EQ(doc->GetElementSymbol(1), QStringLiteral("Fe"));
     EXPECT_EQ(doc->GetElementSymbol(2), QStringLiteral("Zn"));
@@ -83,7 +83,7 @@ TEST_F(FilterStoreFixture, AnEmptyGroupIsRefusedAndLeavesNoCount)
     ASSERT_EQ(m_boxes.Count(), 1u);
     EXPECT_EQ(m_boxes.LastText(), QStringLiteral("Group of elements is empty. Cannot create a filter!"));
     EXPECT_EQ(m_boxes.Calls()[0].type & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
-    EXPECT_EQ(doc->m_aFilterElements.GetSize(), 0);
+    EXPECT_EQ(doc->FilterElements().GetSize(), 0);
     // The framework discards the document: its count goes with it.
     m_docs.clear();
     EXPECT_EQ(m_app->GetOpenFilterCount(g), 0);
@@ -121,10 +121,10 @@ TEST_F(FilterStoreFixture, TitleRules)
 
     // A name with an empty group name keeps the group and the bracket.
     QString name = QStringLiteral("Copper lines");
-    doc->m_bInclusive = false; // the bracket is kept as it stands
+    doc->SetInclusive(false); // the bracket is kept as it stands
     doc->SetFilterTitle(name, QString());
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Copper lines [Metals - Inclusive]"));
-    EXPECT_EQ(doc->m_strGroupName, QStringLiteral("Metals"));
+    EXPECT_EQ(doc->GroupName(), QStringLiteral("Metals"));
     EXPECT_EQ(doc->FilterNameFromTitle(), QStringLiteral("Copper lines"));
 
     // An empty name is made from the present title and handed back; the
@@ -134,7 +134,7 @@ TEST_F(FilterStoreFixture, TitleRules)
     doc->SetFilterTitle(made, QStringLiteral("Ores"));
     EXPECT_EQ(made, QStringLiteral("Filter7 Filter"));
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Filter7 Filter [Ores - Exclusive]"));
-    EXPECT_EQ(doc->m_strGroupName, QStringLiteral("Ores"));
+    EXPECT_EQ(doc->GroupName(), QStringLiteral("Ores"));
 }
 
 // --- saving ---
@@ -150,7 +150,7 @@ TEST_F(FilterStoreFixture, SavingANewFilterAsksForItsNameAndStoresItsRow)
     EXPECT_EQ(m_boxes.Count(), 0u);
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Copper lines [Metals - Inclusive]"));
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_FALSE(doc->m_bNewFilter);
+    EXPECT_FALSE(doc->IsNewFilter());
 
     const auto rows = m_db->Rows(QStringLiteral("SELECT FilterName, GroupElemID, User, DocSize FROM Filters"));
     ASSERT_EQ(rows.size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(FilterStoreFixture, SavingANewFilterAsksForItsNameAndStoresItsRow)
     EXPECT_EQ(StoredContents(QStringLiteral("Copper lines")), expected);
     EXPECT_EQ(rows[0][3].toInt(), expected.size());
     // The criteria came from the form.
-    EXPECT_FLOAT_EQ(doc->m_fDelta, 0.1f);
+    EXPECT_FLOAT_EQ(doc->Criteria().m_fDelta, 0.1f);
 }
 
 TEST_F(FilterStoreFixture, ACancelledNameStoresNothingAndKeepsTheFilterNew)
@@ -174,7 +174,7 @@ TEST_F(FilterStoreFixture, ACancelledNameStoresNothingAndKeepsTheFilterNew)
     EXPECT_FALSE(doc->SaveFilter());
     EXPECT_EQ(FilterRows(), 0);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_TRUE(doc->m_bNewFilter);
+    EXPECT_TRUE(doc->IsNewFilter());
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Filter1 [Metals - Inclusive]"));
 }
 
@@ -207,7 +207,7 @@ TEST_F(FilterStoreFixture, ANameTheUserHasInAnyGroupIsRefusedAnotherUsersIsNot)
     EXPECT_EQ(m_boxes.LastText(),
               QStringLiteral("The filter with such a name already exists. Please, choose another name."));
     EXPECT_EQ(m_boxes.Calls()[0].type & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
-    EXPECT_TRUE(doc->m_bNewFilter);
+    EXPECT_TRUE(doc->IsNewFilter());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Filter1 [Metals - Inclusive]"));
     EXPECT_EQ(StoredContents(QStringLiteral("Copper")), QByteArray("old"));
@@ -242,14 +242,14 @@ TEST_F(FilterStoreFixture, SavingAgainRewritesTheRowSaveAsAddsOne)
     EXPECT_EQ(FilterRows(), 2);
     EXPECT_EQ(StoredContents(QStringLiteral("Copper")), second);
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Copper wide [Metals - Inclusive]"));
-    EXPECT_FALSE(doc->m_bNewFilter);
+    EXPECT_FALSE(doc->IsNewFilter());
 
     // Save As under a taken name, or cancelled, leaves it a stored filter.
     m_dialogs.m_names.push_back(QStringLiteral("Copper"));
     EXPECT_FALSE(doc->SaveFilterAs());
     m_dialogs.m_names.push_back(std::nullopt);
     EXPECT_FALSE(doc->SaveFilterAs());
-    EXPECT_FALSE(doc->m_bNewFilter);
+    EXPECT_FALSE(doc->IsNewFilter());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(FilterRows(), 2);
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Copper wide [Metals - Inclusive]"));
@@ -288,7 +288,7 @@ TEST_F(FilterStoreFixture, OpeningReadsTheStoredFilterBack)
     sv.form.m_criteria.m_bNanometres = true;
     sv.form.m_criteria.m_fWaveMin = 250.5f;
     QStringList row{QStringLiteral("300.1"), QStringLiteral("300.9")};
-    saved->m_aFilterElements.GetAt(0)->m_localLimits.AddRow(row);
+    saved->FilterElements().GetAt(0)->m_localLimits.AddRow(row);
     m_dialogs.m_names.push_back(QStringLiteral("Wide"));
     ASSERT_TRUE(saved->SaveFilter());
     QByteArray expected;
@@ -300,19 +300,19 @@ TEST_F(FilterStoreFixture, OpeningReadsTheStoredFilterBack)
     EXPECT_EQ(m_boxes.Count(), 0u);
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Wide [Metals - Exclusive]"));
     EXPECT_EQ(m_dialogs.m_log.last(), QStringLiteral("Activate(Wide [Metals - Exclusive])"));
-    EXPECT_FALSE(doc->m_bNewFilter);
+    EXPECT_FALSE(doc->IsNewFilter());
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_FALSE(doc->m_bInclusive);
+    EXPECT_FALSE(doc->IsInclusive());
     EXPECT_FALSE(ViewsOf(doc).local.m_bEnabled);
-    EXPECT_TRUE(doc->m_bNanometres);
-    EXPECT_FLOAT_EQ(doc->m_fUnitFactor, 0.1f);
-    EXPECT_FLOAT_EQ(doc->m_fWaveMin, 250.5f);
-    EXPECT_EQ(doc->m_nGroupID, g);
-    EXPECT_EQ(doc->m_nCurElement, 0);
+    EXPECT_TRUE(doc->Criteria().m_bNanometres);
+    EXPECT_FLOAT_EQ(doc->UnitFactor(), 0.1f);
+    EXPECT_FLOAT_EQ(doc->Criteria().m_fWaveMin, 250.5f);
+    EXPECT_EQ(doc->GroupID(), g);
+    EXPECT_EQ(doc->CurrentElementIndex(), 0);
     EXPECT_EQ(m_app->GetOpenFilterCount(g), 1);
-    ASSERT_EQ(doc->m_aFilterElements.GetSize(), 3);
-    EXPECT_FALSE(doc->m_aFilterElements.GetAt(1)->m_bChecked);
-    EXPECT_EQ(doc->m_aFilterElements.GetAt(0)->m_localLimits.GetRowCount(), 1);
+    ASSERT_EQ(doc->FilterElements().GetSize(), 3);
+    EXPECT_FALSE(doc->FilterElements().GetAt(1)->m_bChecked);
+    EXPECT_EQ(doc->FilterElements().GetAt(0)->m_localLimits.GetRowCount(), 1);
     QByteArray reread;
     doc->SerializeToBytes(reread, true);
     EXPECT_EQ(reread, expected);
@@ -412,8 +412,8 @@ TEST_F(FilterStoreFixture, ClosingReleasesTheCountTheResultAndTheTemporaryTables
     CTarvoDoc* doc = NewFilter(Creation(g, QStringLiteral("Metals"), {kCu, kFe}));
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->OnCmdMsg(ID_FILTER_APPLY, CmdCode::Command, nullptr));
-    ASSERT_TRUE(doc->m_pResultSet->IsOpen());
-    const QStringList tables = doc->m_astrTempTables;
+    ASSERT_TRUE(doc->ResultSet().IsOpen());
+    const QStringList tables = doc->Search().TempTables();
     ASSERT_FALSE(tables.isEmpty());
     EXPECT_TRUE(TableExists(tables.first()));
     EXPECT_EQ(m_app->GetOpenFilterCount(g), 1);
@@ -432,11 +432,10 @@ TEST_F(FilterStoreFixture, TheReportWindowClosesFirstAndAReportThatStaysKeepsThe
     CTarvoDoc* doc = NewFilter(Creation(g, QStringLiteral("Metals"), {kCu}));
     ASSERT_NE(doc, nullptr);
     doc->SetModifiedFlag(false);
-    QWidget* report = reinterpret_cast<QWidget*>(&m_dialogs); // only compared, never used
-    doc->m_pReportFrame = report;
+    m_dialogs.m_closeReport = [] { return false; };
     EXPECT_FALSE(doc->CanCloseFrame(nullptr));
     EXPECT_EQ(m_dialogs.m_log.last(), QStringLiteral("CloseReport"));
-    m_dialogs.m_onCloseReport = [doc] { doc->m_pReportFrame = nullptr; };
+    m_dialogs.m_closeReport = [] { return true; };
     EXPECT_TRUE(doc->CanCloseFrame(nullptr));
     EXPECT_EQ(m_dialogs.m_log.count(QStringLiteral("CloseReport")), 2);
 }
@@ -449,12 +448,12 @@ TEST_F(FilterStoreFixture, AFilterWhoseGroupIsGoneIsMarked)
     CTarvoDoc* doc = NewFilter(Creation(g, QStringLiteral("Metals"), {kCu}));
     ASSERT_NE(doc, nullptr);
     doc->SyncWithGroup();
-    EXPECT_EQ(doc->m_nCurElement, 0);
+    EXPECT_EQ(doc->CurrentElementIndex(), 0);
     m_db->Exec(QStringLiteral("DELETE FROM GroupElem WHERE ID=%1").arg(g));
     doc->SyncWithGroup();
-    EXPECT_EQ(doc->m_nCurElement, -1);
+    EXPECT_EQ(doc->CurrentElementIndex(), -1);
     EXPECT_EQ(m_boxes.Count(), 0u);
-    EXPECT_EQ(doc->m_aFilterElements.GetSize(), 1);
+    EXPECT_EQ(doc->FilterElements().GetSize(), 1);
 }
 
 TEST_F(FilterStoreFixture, ARenamedGroupRenamesTheBracketOnly)
@@ -469,7 +468,7 @@ TEST_F(FilterStoreFixture, ARenamedGroupRenamesTheBracketOnly)
     doc->SyncWithGroup();
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Metals of Metals [Ores - Exclusive]"));
     EXPECT_EQ(titles, QStringList{doc->GetTitle()});
-    EXPECT_EQ(doc->m_strGroupName, QStringLiteral("Ores"));
+    EXPECT_EQ(doc->GroupName(), QStringLiteral("Ores"));
     EXPECT_FALSE(doc->IsModified());
     // The next save still finds the row under the filter's name.
     EXPECT_TRUE(doc->SaveFilter());
@@ -483,24 +482,24 @@ TEST_F(FilterStoreFixture, ChangedMembersDropAndAddElements)
     CTarvoDoc* doc = NewFilter(Creation(g, QStringLiteral("Metals"), {kCu, kFe}));
     ASSERT_NE(doc, nullptr);
     QStringList row{QStringLiteral("3000"), QStringLiteral("3100")};
-    doc->m_aFilterElements.GetAt(1)->m_localLimits.AddRow(row); // Fe
-    doc->m_aFilterElements.GetAt(0)->m_bChecked = false;        // Cu
+    doc->FilterElements().GetAt(1)->m_localLimits.AddRow(row); // Fe
+    doc->FilterElements().GetAt(0)->m_bChecked = false;        // Cu
     doc->SetModifiedFlag(false);
     QString state(kElementSlots, QLatin1Char('0'));
     state[kCu] = state[kAg] = state[kZn] = QLatin1Char('1');
     m_db->Exec(QStringLiteral("UPDATE GroupElem SET State='%1' WHERE ID=%2").arg(state).arg(g));
     doc->SyncWithGroup();
-    ASSERT_EQ(doc->m_aFilterElements.GetSize(), 3);
+    ASSERT_EQ(doc->FilterElements().GetSize(), 3);
     EXPECT_EQ(doc->GetElementSymbol(0), QStringLiteral("Ag"));
     EXPECT_EQ(doc->GetElementSymbol(1), QStringLiteral("Cu"));
     EXPECT_EQ(doc->GetElementSymbol(2), QStringLiteral("Zn"));
-    EXPECT_EQ(doc->m_aFilterElements.GetAt(0)->m_nZ, 47);
-    EXPECT_EQ(doc->m_aFilterElements.GetAt(2)->m_nZ, 30);
-    EXPECT_TRUE(doc->m_aFilterElements.GetAt(0)->m_bChecked);
-    EXPECT_FALSE(doc->m_aFilterElements.GetAt(1)->m_bChecked); // kept as it was
-    EXPECT_EQ(doc->m_aFilterElements.GetAt(0)->m_localLimits.GetRowCount(), 0);
+    EXPECT_EQ(doc->FilterElements().GetAt(0)->m_nZ, 47);
+    EXPECT_EQ(doc->FilterElements().GetAt(2)->m_nZ, 30);
+    EXPECT_TRUE(doc->FilterElements().GetAt(0)->m_bChecked);
+    EXPECT_FALSE(doc->FilterElements().GetAt(1)->m_bChecked); // kept as it was
+    EXPECT_EQ(doc->FilterElements().GetAt(0)->m_localLimits.GetRowCount(), 0);
     EXPECT_EQ(doc->FindElement(QStringLiteral("Fe")), -1);
-    EXPECT_EQ(doc->m_nCurElement, 0);
+    EXPECT_EQ(doc->CurrentElementIndex(), 0);
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -594,7 +593,7 @@ TEST_F(FilterStoreFixture, ADatabaseErrorShowsTheEngineDescriptionAndLosesNoSave
     m_dialogs.m_names.push_back(QStringLiteral("Iron"));
     EXPECT_FALSE(fresh->SaveFilter());
     EXPECT_TRUE(m_boxes.LastText().contains(QStringLiteral("the disk is full")));
-    EXPECT_TRUE(fresh->m_bNewFilter);
+    EXPECT_TRUE(fresh->IsNewFilter());
     EXPECT_EQ(FilterRows(), 1);
     EXPECT_EQ(StoredContents(QStringLiteral("Copper")), saved);
 }
@@ -604,13 +603,13 @@ TEST_F(FilterStoreFixture, AGroupErrorKeepsTheElements)
     const int g = AddGroup(QStringLiteral("Metals"), {kCu});
     CTarvoDoc* doc = NewFilter(Creation(g, QStringLiteral("Metals"), {kCu}));
     ASSERT_NE(doc, nullptr);
-    doc->m_nCurElement = 3;
+    doc->SetCurrentElement(3, false);
     m_db->Exec(QStringLiteral("ALTER TABLE GroupElem RENAME TO GroupElemOld"));
     doc->SyncWithGroup();
     ASSERT_EQ(m_boxes.Count(), 1u);
     EXPECT_FALSE(m_boxes.LastText().isEmpty());
-    EXPECT_EQ(doc->m_nCurElement, 0);
-    EXPECT_EQ(doc->m_aFilterElements.GetSize(), 1);
+    EXPECT_EQ(doc->CurrentElementIndex(), 0);
+    EXPECT_EQ(doc->FilterElements().GetSize(), 1);
 }
 
 // --- commands ---

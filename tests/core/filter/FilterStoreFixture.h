@@ -80,13 +80,13 @@ protected:
     {
         FakeViews& v = ViewsOf(doc);
         v.list.m_checks.clear();
-        for (int i = 0; i < doc->m_aFilterElements.GetSize(); ++i)
-            v.list.m_checks.push_back(doc->m_aFilterElements.GetAt(i)->m_bChecked);
+        for (int i = 0; i < doc->FilterElements().GetSize(); ++i)
+            v.list.m_checks.push_back(doc->FilterElements().GetAt(i)->m_bChecked);
         if (initialValues) {
             v.form.m_criteria = FilterCriteria::WholeWaveLengths(m_app->m_limits);
             v.form.m_criteria.m_fDelta = 0.1f;
         } else {
-            v.form.m_criteria = doc->GetCriteria();
+            v.form.m_criteria = doc->Criteria();
         }
     }
 

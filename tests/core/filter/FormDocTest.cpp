@@ -9,7 +9,7 @@
 namespace {
 class FormDoc : public SearchFixture {
 protected:
-    CStringTable& Windows(int element) { return m_doc->m_aFilterElements.GetAt(element)->m_localLimits; }
+    CStringTable& Windows(int element) { return m_doc->FilterElements().GetAt(element)->m_localLimits; }
     QString Cell(int element, int r, int c)
     {
         QString text;
@@ -30,7 +30,7 @@ TEST_F(FormDoc, SwitchingTheUnitConvertsTheFormAndEveryLocalWindow)
     Windows(2).AddRow({"3000.05", "3100.00"});
     m_views->log.calls.clear();
 
-    m_doc->m_fUnitFactor = 0.1f;
+    m_doc->Criteria().m_bNanometres = true;
     m_doc->OnUnitSwitched(0.1f, true);
     EXPECT_EQ(m_views->log.calls.first(), "Form.ReadShownCriteria");
     EXPECT_EQ(m_views->log.calls.last(), "Form.ShowCriteria");
@@ -41,29 +41,29 @@ TEST_F(FormDoc, SwitchingTheUnitConvertsTheFormAndEveryLocalWindow)
     EXPECT_FLOAT_EQ(c.m_fDelta, 0.01f);
     EXPECT_EQ(c.m_nArcMax, 700);
     EXPECT_TRUE(c.m_bNanometres);
-    EXPECT_TRUE(m_doc->m_bNanometres);
+    EXPECT_TRUE(m_doc->Criteria().m_bNanometres);
     EXPECT_EQ(Cell(0, 0, 0), "250.010");
     EXPECT_EQ(Cell(0, 0, 1), "260.000");
     EXPECT_EQ(Cell(2, 0, 0), "300.005");
 
-    m_doc->m_fUnitFactor = 1.0f;
+    m_doc->Criteria().m_bNanometres = false;
     m_doc->OnUnitSwitched(10.0f, false);
     EXPECT_FLOAT_EQ(c.m_fWaveMin, 2000);
     EXPECT_FLOAT_EQ(c.m_fWaveMax, 3000);
     EXPECT_EQ(Cell(0, 0, 0), "2500.10");
     EXPECT_EQ(Cell(0, 0, 1), "2600.00");
     EXPECT_EQ(Cell(2, 0, 0), "3000.05");
-    EXPECT_FALSE(m_doc->m_bNanometres);
+    EXPECT_FALSE(m_doc->Criteria().m_bNanometres);
 }
 
 TEST_F(FormDoc, WithoutAFormTheDocumentsOwnWindowIsConverted)
 {
     MakeDoc();
     m_views.reset();
-    m_doc->m_fWaveMin = 2500;
+    m_doc->Criteria().m_fWaveMin = 2500;
     m_doc->OnUnitSwitched(0.1f, true);
-    EXPECT_FLOAT_EQ(m_doc->m_fWaveMin, 250);
-    EXPECT_FLOAT_EQ(m_doc->m_fUnitFactor, 0.1f);
+    EXPECT_FLOAT_EQ(m_doc->Criteria().m_fWaveMin, 250);
+    EXPECT_FLOAT_EQ(m_doc->UnitFactor(), 0.1f);
 }
 
 TEST_F(FormDoc, SwitchingTheTableGivesTheFormTheTablesWholeRange)
@@ -75,8 +75,8 @@ TEST_F(FormDoc, SwitchingTheTableGivesTheFormTheTablesWholeRange)
     m_views->form.m_criteria.m_fWaveMin = 2600;
     m_views->form.m_criteria.m_nIonisationMin = 1;
     m_views->form.m_criteria.m_nSparkMin = 77;
-    m_doc->m_bRebuildColumns = false;
-    m_doc->m_fUnitFactor = 0.1f;
+    m_doc->SetRebuildColumns(false);
+    m_doc->Criteria().m_bNanometres = true;
     m_views->log.calls.clear();
 
     m_doc->OnTableSwitched(false);
@@ -89,7 +89,7 @@ TEST_F(FormDoc, SwitchingTheTableGivesTheFormTheTablesWholeRange)
     EXPECT_EQ(c.m_nIonisationMax, 4);
     EXPECT_EQ(c.m_nSparkMin, 77);
     EXPECT_FALSE(c.m_bByWavelengths);
-    EXPECT_TRUE(m_doc->m_bRebuildColumns);
+    EXPECT_TRUE(m_doc->RebuildsColumns());
 
     m_doc->OnTableSwitched(true);
     EXPECT_FLOAT_EQ(c.m_fWaveMin, m_app->m_limits.waveMinWaves * 0.1f);
@@ -99,28 +99,28 @@ TEST_F(FormDoc, SwitchingTheTableGivesTheFormTheTablesWholeRange)
 TEST_F(FormDoc, SettingUpInitialValuesAsksFirstAndLeavesTheModifiedFlag)
 {
     MakeDoc();
-    m_doc->m_bNanometres = true;
-    m_doc->m_fUnitFactor = 0.1f;
-    m_doc->m_bByWavelengths = false;
-    m_doc->m_bLinesExtension = true;
-    m_doc->m_bOverlapping = false;
+    m_doc->Criteria().m_bNanometres = true;
+    m_doc->Criteria().m_bNanometres = true;
+    m_doc->Criteria().m_bByWavelengths = false;
+    m_doc->Criteria().m_bLinesExtension = true;
+    m_doc->Criteria().m_bOverlapping = false;
     m_doc->SetModifiedFlag(true);
     m_views->log.calls.clear();
 
     m_boxes.Answer(IDNO);
     m_doc->OnCmdMsg(ID_FILTER_INITIAL_VALUES, CmdCode::Command, nullptr);
     EXPECT_TRUE(m_views->log.calls.isEmpty());
-    EXPECT_TRUE(m_doc->m_bNanometres);
+    EXPECT_TRUE(m_doc->Criteria().m_bNanometres);
 
     m_boxes.Answer(IDYES);
     m_doc->OnCmdMsg(ID_FILTER_INITIAL_VALUES, CmdCode::Command, nullptr);
     EXPECT_EQ(m_views->log.calls,
               QStringList({"Form.ResetToInitialValues", "List.ResetElements", "Local.RefreshLimits"}));
-    EXPECT_FALSE(m_doc->m_bNanometres);
-    EXPECT_EQ(m_doc->m_fUnitFactor, 1.0f);
-    EXPECT_TRUE(m_doc->m_bByWavelengths);
-    EXPECT_FALSE(m_doc->m_bLinesExtension);
-    EXPECT_TRUE(m_doc->m_bOverlapping);
+    EXPECT_FALSE(m_doc->Criteria().m_bNanometres);
+    EXPECT_EQ(m_doc->UnitFactor(), 1.0f);
+    EXPECT_TRUE(m_doc->Criteria().m_bByWavelengths);
+    EXPECT_FALSE(m_doc->Criteria().m_bLinesExtension);
+    EXPECT_TRUE(m_doc->Criteria().m_bOverlapping);
     EXPECT_TRUE(m_doc->IsModified());
     ASSERT_EQ(m_boxes.Count(), 2u);
     EXPECT_EQ(m_boxes.Calls()[1].type, unsigned(MB_YESNO | MB_ICONQUESTION));
@@ -131,13 +131,13 @@ TEST_F(FormDoc, SettingUpInitialValuesWithoutViewsResetsTheDocument)
     MakeDoc();
     m_views.reset();
     Windows(1).AddRow({"2599.00", "2600.00"});
-    m_doc->m_aFilterElements.GetAt(1)->m_bChecked = false;
-    m_doc->m_fDelta = 2;
+    m_doc->FilterElements().GetAt(1)->m_bChecked = false;
+    m_doc->Criteria().m_fDelta = 2;
     m_boxes.Answer(IDYES);
     m_doc->SetUpInitialValues();
-    EXPECT_EQ(m_doc->GetCriteria(), CTarvoDoc::InitialCriteria(m_app->m_limits));
-    EXPECT_FLOAT_EQ(m_doc->m_fDelta, 0.1f);
-    EXPECT_TRUE(m_doc->m_aFilterElements.GetAt(1)->m_bChecked);
+    EXPECT_EQ(m_doc->Criteria(), CTarvoDoc::InitialCriteria(m_app->m_limits));
+    EXPECT_FLOAT_EQ(m_doc->Criteria().m_fDelta, 0.1f);
+    EXPECT_TRUE(m_doc->FilterElements().GetAt(1)->m_bChecked);
     EXPECT_EQ(Windows(1).GetRowCount(), 0);
     EXPECT_EQ(Windows(1).GetColumnCount(), 2);
 }
@@ -167,7 +167,7 @@ TEST_F(FormDoc, LocalWindowsTextOfTickedElementsWithWindows)
         for (const auto& [element, row] : c.rows)
             Windows(element).AddRow(row);
         for (int element : c.unticked)
-            m_doc->m_aFilterElements.GetAt(element)->m_bChecked = false;
+            m_doc->FilterElements().GetAt(element)->m_bChecked = false;
         EXPECT_EQ(m_doc->LocalWindowsText(), QLatin1String(c.text));
     }
 }

@@ -26,29 +26,34 @@ protected:
         d.AddElement(QStringLiteral("Fe"), QStringLiteral("Iron"), 26);
         d.AddElement(QStringLiteral("Ni"), QStringLiteral("Nickel"), 28);
         d.AddElement(QStringLiteral("Cu"), QStringLiteral("Copper"), 29);
-        d.m_bInclusive = true;
-        d.m_bByWavelengths = d.m_bResultByWavelengths = true;
-        d.m_fUnitFactor = 1.0f;
-        d.m_fWaveMin = 2000;
-        d.m_fWaveMax = 3000;
-        d.m_nIonisationMin = 1;
-        d.m_nIonisationMax = 2;
-        d.m_nArcMin = 1;
-        d.m_nArcMax = 1000;
-        d.m_nSparkMin = 0;
-        d.m_nSparkMax = 5000;
-        d.m_fExcitationMin = 0.5f;
-        d.m_fExcitationMax = 10.25f;
+        d.SetInclusive(true);
+        d.Criteria().m_bByWavelengths = true;
+        d.SetResultByWavelengths(true);
+        d.Criteria().m_bNanometres = false;
+        d.Criteria().m_fWaveMin = 2000;
+        d.Criteria().m_fWaveMax = 3000;
+        d.Criteria().m_nIonisationMin = 1;
+        d.Criteria().m_nIonisationMax = 2;
+        d.Criteria().m_nArcMin = 1;
+        d.Criteria().m_nArcMax = 1000;
+        d.Criteria().m_nSparkMin = 0;
+        d.Criteria().m_nSparkMax = 5000;
+        d.Criteria().m_fExcitationMin = 0.5f;
+        d.Criteria().m_fExcitationMax = 10.25f;
     }
-    void UseElementLines() { m_doc->m_bByWavelengths = m_doc->m_bResultByWavelengths = false; }
+    void UseElementLines()
+    {
+        m_doc->Criteria().m_bByWavelengths = false;
+        m_doc->SetResultByWavelengths(false);
+    }
     CStringTable& Windows(const char* symbol)
     {
-        return m_doc->m_aFilterElements.GetAt(m_doc->FindElement(QLatin1String(symbol)))->m_localLimits;
+        return m_doc->FilterElements().GetAt(m_doc->FindElement(QLatin1String(symbol)))->m_localLimits;
     }
     QString Query(const char* symbol)
     {
         QString s;
-        EXPECT_TRUE(m_doc->BuildElementQuery(s, QLatin1String(symbol)));
+        EXPECT_TRUE(m_doc->Query().BuildElementQuery(s, QLatin1String(symbol)));
         return s;
     }
 
@@ -80,7 +85,7 @@ TEST_F(QueryBuilder, WorkedExampleWithTwoWindowsForCopper)
 {
     Windows("Cu").AddRow({QStringLiteral("3240"), QStringLiteral("3250")});
     Windows("Cu").AddRow({QStringLiteral("3270"), QStringLiteral("3275")});
-    EXPECT_EQ(m_doc->LocalWaveClause(QStringLiteral("Cu")),
+    EXPECT_EQ(m_doc->Query().LocalWaveClause(QStringLiteral("Cu")),
               QStringLiteral("(((Wave>=3240.000 AND Wave<=3250.000 OR Wave>=3270.000 AND Wave<=3275.000)) AND "
                              "Element='Cu')"));
     EXPECT_TRUE(Query("Cu").contains(
@@ -92,7 +97,7 @@ TEST_F(QueryBuilder, WorkedExampleWithTwoWindowsForCopper)
 
 TEST_F(QueryBuilder, WorkedExampleMadeExclusive)
 {
-    m_doc->m_bInclusive = false;
+    m_doc->SetInclusive(false);
     EXPECT_EQ(Query("Ag"),
               QLatin1String(kWavesList) +
                   QStringLiteral(" WHERE ((Ionisation >= 1 AND Ionisation <= 2) OR (Ionisation2 >= 1 AND Ionisation2 "
@@ -113,9 +118,9 @@ TEST_P(IonisationClauseCases, Clause)
     const IonisationCase& c = GetParam();
     if (!c.waves)
         UseElementLines();
-    m_doc->m_nIonisationMin = c.min;
-    m_doc->m_nIonisationMax = c.max;
-    EXPECT_EQ(m_doc->IonisationClause(), QLatin1String(c.clause));
+    m_doc->Criteria().m_nIonisationMin = c.min;
+    m_doc->Criteria().m_nIonisationMax = c.max;
+    EXPECT_EQ(m_doc->Query().IonisationClause(), QLatin1String(c.clause));
 }
 
 // Highest stage 3 in WaveLengths, 4 in ElementLines.
@@ -141,73 +146,73 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QueryBuilder, IonisationFollowsTheTableOfTheResultNotTheFormChoice)
 {
-    m_doc->m_nIonisationMin = 0;
-    m_doc->m_nIonisationMax = 3;
-    m_doc->m_bByWavelengths = false;
-    m_doc->m_bResultByWavelengths = true;
-    EXPECT_EQ(m_doc->IonisationClause(), QString());
+    m_doc->Criteria().m_nIonisationMin = 0;
+    m_doc->Criteria().m_nIonisationMax = 3;
+    m_doc->Criteria().m_bByWavelengths = false;
+    m_doc->SetResultByWavelengths(true);
+    EXPECT_EQ(m_doc->Query().IonisationClause(), QString());
 }
 
 TEST_F(QueryBuilder, NanometresAreConvertedToAngstroms)
 {
-    m_doc->m_fUnitFactor = 0.1f;
-    m_doc->m_bNanometres = true;
-    m_doc->m_fWaveMin = 200;
-    m_doc->m_fWaveMax = 300;
-    EXPECT_EQ(m_doc->WaveClause(), QStringLiteral("(Wave >= 2000.000 AND Wave <= 3000.000)"));
-    EXPECT_TRUE(m_doc->SelectList().startsWith(QLatin1String("SELECT Element, (t1.Wave*0.100) as Wave,")));
+    m_doc->Criteria().m_bNanometres = true;
+    m_doc->Criteria().m_bNanometres = true;
+    m_doc->Criteria().m_fWaveMin = 200;
+    m_doc->Criteria().m_fWaveMax = 300;
+    EXPECT_EQ(m_doc->Query().WaveClause(), QStringLiteral("(Wave >= 2000.000 AND Wave <= 3000.000)"));
+    EXPECT_TRUE(m_doc->Query().SelectList().startsWith(QLatin1String("SELECT Element, (t1.Wave*0.100) as Wave,")));
     Windows("Fe").AddRow({QStringLiteral("324.0"), QStringLiteral("325.05")});
-    EXPECT_EQ(m_doc->LocalWaveClause(QStringLiteral("Fe")),
+    EXPECT_EQ(m_doc->Query().LocalWaveClause(QStringLiteral("Fe")),
               QStringLiteral("(((Wave>=3240.000 AND Wave<=3250.500)) AND Element='Fe')"));
     UseElementLines();
-    EXPECT_EQ(m_doc->SelectList(),
+    EXPECT_EQ(m_doc->Query().SelectList(),
               QString::fromLatin1(kLinesList).replace(QLatin1String("1.000"), QLatin1String("0.100")));
 }
 
 TEST_F(QueryBuilder, EqualBoundsSelectOneWavelength)
 {
-    m_doc->m_fWaveMin = m_doc->m_fWaveMax = 2288.018f;
-    EXPECT_EQ(m_doc->WaveClause(), QStringLiteral("(Wave >= 2288.018 AND Wave <= 2288.018)"));
+    m_doc->Criteria().m_fWaveMin = m_doc->Criteria().m_fWaveMax = 2288.018f;
+    EXPECT_EQ(m_doc->Query().WaveClause(), QStringLiteral("(Wave >= 2288.018 AND Wave <= 2288.018)"));
 }
 
 TEST_F(QueryBuilder, LocalWindows)
 {
     const QString global = QStringLiteral("(((Wave >= 2000.000 AND Wave <= 3000.000)) AND Element='Ni')");
-    EXPECT_EQ(m_doc->LocalWaveClause(QStringLiteral("Ni")), global);
-    EXPECT_EQ(m_doc->LocalWaveClause(QStringLiteral("Zn")), QString()) << "not in the filter";
+    EXPECT_EQ(m_doc->Query().LocalWaveClause(QStringLiteral("Ni")), global);
+    EXPECT_EQ(m_doc->Query().LocalWaveClause(QStringLiteral("Zn")), QString()) << "not in the filter";
     // Cells are read as their leading number; text without one counts as 0.
     Windows("Ni").AddRow({QStringLiteral("  2500.5xyz"), QStringLiteral("abc")});
     Windows("Ni").AddRow({QStringLiteral("-1e3"), QStringLiteral("+.5")});
     EXPECT_EQ(
-        m_doc->LocalWaveClause(QStringLiteral("Ni")),
+        m_doc->Query().LocalWaveClause(QStringLiteral("Ni")),
         QStringLiteral("(((Wave>=2500.500 AND Wave<=0.000 OR Wave>=-1000.000 AND Wave<=0.500)) AND Element='Ni')"));
     Windows("Ni").ClearRows();
-    EXPECT_EQ(m_doc->LocalWaveClause(QStringLiteral("Ni")), global);
-    m_doc->m_aFilterElements.GetAt(m_doc->FindElement(QStringLiteral("Ni")))->m_bChecked = false;
-    EXPECT_EQ(m_doc->LocalWaveClause(QStringLiteral("Ni")), QString());
+    EXPECT_EQ(m_doc->Query().LocalWaveClause(QStringLiteral("Ni")), global);
+    m_doc->FilterElements().GetAt(m_doc->FindElement(QStringLiteral("Ni")))->m_bChecked = false;
+    EXPECT_EQ(m_doc->Query().LocalWaveClause(QStringLiteral("Ni")), QString());
 }
 
 TEST_F(QueryBuilder, ArcAndSparkAdmitEmptyValuesOnlyAtTheDatabaseMinimum)
 {
-    m_doc->m_nArcMin = 0;
-    EXPECT_EQ(m_doc->ArcClause(), QStringLiteral("(Arc <=1000 OR Arc IS NULL)"));
-    m_doc->m_nArcMin = 1;
-    EXPECT_EQ(m_doc->ArcClause(), QStringLiteral("(Arc >=1 AND Arc <=1000)"));
+    m_doc->Criteria().m_nArcMin = 0;
+    EXPECT_EQ(m_doc->Query().ArcClause(), QStringLiteral("(Arc <=1000 OR Arc IS NULL)"));
+    m_doc->Criteria().m_nArcMin = 1;
+    EXPECT_EQ(m_doc->Query().ArcClause(), QStringLiteral("(Arc >=1 AND Arc <=1000)"));
     m_app->m_limits.sparkMin = 3;
-    m_doc->m_nSparkMin = 3;
-    EXPECT_EQ(m_doc->SparkClause(), QStringLiteral("(Spark <=5000 OR Spark IS NULL)"));
-    m_doc->m_nSparkMin = 4;
-    EXPECT_EQ(m_doc->SparkClause(), QStringLiteral("(Spark >=4 AND Spark <=5000)"));
+    m_doc->Criteria().m_nSparkMin = 3;
+    EXPECT_EQ(m_doc->Query().SparkClause(), QStringLiteral("(Spark <=5000 OR Spark IS NULL)"));
+    m_doc->Criteria().m_nSparkMin = 4;
+    EXPECT_EQ(m_doc->Query().SparkClause(), QStringLiteral("(Spark >=4 AND Spark <=5000)"));
 }
 
 TEST_F(QueryBuilder, ExcitationClause)
 {
-    EXPECT_EQ(m_doc->ExcitationClause(),
+    EXPECT_EQ(m_doc->Query().ExcitationClause(),
               QStringLiteral("((Excitation <= 10.25 OR Excitation IS NULL) OR (Excitation2 <= 10.25 AND "
                              "Excitation2>0 AND NOT(Excitation2 IS NULL)) OR (Excitation3 <= 10.25 AND "
                              "Excitation3>0 AND NOT(Excitation3 IS NULL)))"));
-    m_doc->m_fExcitationMin = 1.5f;
-    EXPECT_EQ(m_doc->ExcitationClause(),
+    m_doc->Criteria().m_fExcitationMin = 1.5f;
+    EXPECT_EQ(m_doc->Query().ExcitationClause(),
               QStringLiteral("((Excitation >= 1.50 AND Excitation <= 10.25) OR (Excitation2 >= 1.50 AND "
                              "Excitation2 <= 10.25) OR (Excitation3 >= 1.50 AND Excitation3 <= 10.25))"));
 }
@@ -224,49 +229,49 @@ TEST_F(QueryBuilder, SourceClauseFromTheFormsList)
     };
     for (const Case& c : {Case{0, ""}, Case{1, "(Source IS NULL)"}, Case{2, "(Source LIKE 'Arc')"},
                           Case{3, "(Source LIKE 'O''Hara')"}}) {
-        m_doc->m_nSource = c.source;
-        EXPECT_EQ(m_doc->SourceClause(), QLatin1String(c.clause)) << c.source;
+        m_doc->Criteria().m_nSource = c.source;
+        EXPECT_EQ(m_doc->Query().SourceClause(), QLatin1String(c.clause)) << c.source;
     }
 }
 
 TEST_F(QueryBuilder, ElementLinesStatementJoinsItsConditionsInOrder)
 {
     UseElementLines();
-    m_doc->m_nIonisationMin = 0;
-    m_doc->m_nIonisationMax = 4;
-    m_doc->m_nSource = 0;
+    m_doc->Criteria().m_nIonisationMin = 0;
+    m_doc->Criteria().m_nIonisationMax = 4;
+    m_doc->Criteria().m_nSource = 0;
     EXPECT_EQ(Query("Fe"),
               QLatin1String(kLinesList) +
                   QStringLiteral(" WHERE (((Wave >= 2000.000 AND Wave <= 3000.000)) AND Element='Fe') AND "
                                  "((Excitation <= 10.25 OR Excitation IS NULL) OR (Excitation2 <= 10.25 AND "
                                  "Excitation2>0 AND NOT(Excitation2 IS NULL)) OR (Excitation3 <= 10.25 AND "
                                  "Excitation3>0 AND NOT(Excitation3 IS NULL)))"));
-    m_doc->m_nSource = 1;
+    m_doc->Criteria().m_nSource = 1;
     EXPECT_TRUE(Query("Fe").contains(QLatin1String("Element='Fe') AND (Source IS NULL) AND ((Excitation")));
 }
 
 TEST_F(QueryBuilder, TextValuesStayOneLiteral)
 {
-    EXPECT_EQ(m_doc->ElementClause(QStringLiteral("X' OR '1'='1")), QStringLiteral("(Element='X'' OR ''1''=''1')"));
+    EXPECT_EQ(m_doc->Query().ElementClause(QStringLiteral("X' OR '1'='1")),
+              QStringLiteral("(Element='X'' OR ''1''=''1')"));
     m_doc->AddElement(QStringLiteral("Q'"), QStringLiteral("Quote"), 111);
-    EXPECT_TRUE(m_doc->LocalWaveClause(QStringLiteral("Q'")).endsWith(QLatin1String("AND Element='Q''')")));
+    EXPECT_TRUE(m_doc->Query().LocalWaveClause(QStringLiteral("Q'")).endsWith(QLatin1String("AND Element='Q''')")));
 }
 
 TEST_F(QueryBuilder, OverlapStatements)
 {
-    m_doc->m_astrTempTables = {QStringLiteral("Tmp_aaaaa"), QStringLiteral("Tmp_bbbbb")};
-    m_doc->m_fDelta = 0.1f;
+    m_doc->Criteria().m_fDelta = 0.1f;
     // The bounds are widened by 1e-6 angstrom, in the display unit.
-    EXPECT_EQ(m_doc->OverlapQuery(),
+    EXPECT_EQ(m_doc->Query().OverlapQuery(QStringLiteral("Tmp_aaaaa")),
               QStringLiteral("SELECT DISTINCT t1.* FROM [Tmp_aaaaa] as t1, [Tmp_aaaaa] as t2 WHERE "
                              "(t2.wave>=t1.wave-0.1000-0.00000100 AND t2.wave<=t1.wave+0.1000+0.00000100 AND "
                              "t1.wave<>t2.wave)"));
-    m_doc->m_fUnitFactor = 0.1f;
-    m_doc->m_fDelta = 0.01f;
-    EXPECT_EQ(m_doc->OverlapQuery(),
+    m_doc->Criteria().m_bNanometres = true;
+    m_doc->Criteria().m_fDelta = 0.01f;
+    EXPECT_EQ(m_doc->Query().OverlapQuery(QStringLiteral("Tmp_aaaaa")),
               QStringLiteral("SELECT DISTINCT t1.* FROM [Tmp_aaaaa] as t1, [Tmp_aaaaa] as t2 WHERE "
                              "(t2.wave>=t1.wave-0.0100-0.00000010 AND t2.wave<=t1.wave+0.0100+0.00000010 AND "
                              "t1.wave<>t2.wave)"));
-    EXPECT_EQ(m_doc->NonOverlapQuery(),
+    EXPECT_EQ(m_doc->Query().NonOverlapQuery(QStringLiteral("Tmp_aaaaa"), QStringLiteral("Tmp_bbbbb")),
               QStringLiteral("SELECT t1.* FROM [Tmp_aaaaa] as t1 WHERE t1.Wave NOT IN (SELECT Wave FROM [Tmp_bbbbb])"));
 }

@@ -270,14 +270,16 @@ TEST_F(ResultModelFixture, ApplySortReordersTheRowsAndTellsTheMainWindow)
     Apply();
     int announced = 0;
     QObject::connect(&Model(), &CResultModel::sortApplied, [&announced] { ++announced; });
+    QList<bool> changes;
+    QObject::connect(m_doc.get(), &CTarvoDoc::resultChanged, [&changes](bool rebuild) { changes << rebuild; });
     Model().ToggleSortMark(1);
     Model().ToggleSortMark(1);
     ASSERT_TRUE(Model().ApplySort());
     EXPECT_EQ(Column(1), (QStringList{"3414.76", "3273.96", "3247.54", "3000.05", "3000.00", "3000.00", "2599.40"}));
     EXPECT_EQ(announced, 1);
-    EXPECT_EQ(m_app->m_anMessages, QList<unsigned>{UM_RESULTREORDERED});
+    EXPECT_EQ(changes, QList<bool>{false}) << "reordered, not changed";
     EXPECT_EQ(m_app->WaitCursorDepth(), 0);
-    EXPECT_EQ(m_doc->m_pResultSet->m_strSort, QStringLiteral("Wave DESC"));
+    EXPECT_EQ(m_doc->ResultSet().m_strSort, QStringLiteral("Wave DESC"));
 }
 
 // A layout column whose key has no caption gets no column; the cells of the

@@ -17,11 +17,11 @@ TEST_F(Search, InclusiveFilterFindsItsTickedElementsSortedByElementAndWave)
     ASSERT_TRUE(m_doc->ApplyFilter());
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
     EXPECT_EQ(ResultRows(), kGroupLines);
-    EXPECT_EQ(m_doc->m_pResultSet->m_strSort, QStringLiteral("Element, Wave"));
+    EXPECT_EQ(m_doc->ResultSet().m_strSort, QStringLiteral("Element, Wave"));
     EXPECT_EQ(m_app->PaneText(2), QStringLiteral("7 lines found"));
     EXPECT_TRUE(m_views->table.m_bEnabled);
     EXPECT_TRUE(m_doc->ResultModel().IsTableEnabled());
-    EXPECT_FALSE(m_doc->m_bRebuildColumns);
+    EXPECT_FALSE(m_doc->RebuildsColumns());
     EXPECT_EQ(m_app->WaitCursorDepth(), 0);
 
     const QStringList& calls = m_views->log.calls;
@@ -77,13 +77,14 @@ TEST_P(SearchTableSequence, TablesInTheTemporaryStoreAndTheResultOverTheLast)
     m_views->form.m_criteria.m_bOverlapping = c.overlapping;
     ASSERT_TRUE(m_doc->ApplyFilter());
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
-    ASSERT_EQ(m_doc->m_astrTempTables.size(), c.tables);
+    ASSERT_EQ(m_doc->Search().TempTables().size(), c.tables);
     EXPECT_EQ(ResultRows(), c.rows);
-    EXPECT_EQ(m_doc->m_pResultSet->GetSQL(), QStringLiteral("SELECT * FROM [%1]").arg(m_doc->m_astrTempTables.last()));
+    EXPECT_EQ(m_doc->ResultSet().GetSQL(),
+              QStringLiteral("SELECT * FROM [%1]").arg(m_doc->Search().TempTables().last()));
 
     fixture::SqliteDb other(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)),
                             fixture::SqliteDb::Mode::ReadOnly);
-    for (const QString& name : m_doc->m_astrTempTables) {
+    for (const QString& name : m_doc->Search().TempTables()) {
         EXPECT_TRUE(name.startsWith(QLatin1String("Tmp_")));
         EXPECT_EQ(name.size(), 9);
         CDaoTableDefInfo info;
@@ -105,7 +106,7 @@ TEST_F(Search, TemporaryTablesTakeTheColumnsOfTheSearchedTable)
     MakeDoc();
     m_doc->ApplyFilter();
     CDaoRecordset rs(m_filters.get());
-    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1]").arg(m_doc->m_astrTempTables.value(0)));
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1]").arg(m_doc->Search().TempTables().value(0)));
     const QStringList names = {"Element", "Wave",  "Ionisation",  "Ion_Rely1", "Harrison",        "Arc",
                                "Spark",   "Kant",  "Ionisation2", "Ion_Rely2", "Self_Reversal_A", "Self_Reversal_S",
                                "Gas",     "Snoska"};
@@ -133,7 +134,7 @@ TEST_F(Search, TwoLinesOfTheSameWavelengthDoNotOverlap)
     m_doc->ApplyFilter();
     ASSERT_EQ(m_boxes.Count(), 1u);
     EXPECT_EQ(m_boxes.LastText(), LoadResString(61303));
-    EXPECT_EQ(m_doc->m_astrTempTables.size(), 2);
+    EXPECT_EQ(m_doc->Search().TempTables().size(), 2);
 }
 
 TEST_F(Search, OverlapWithDeltaZeroFindsNothing)
@@ -157,9 +158,9 @@ TEST_F(Search, InclusiveWithNoTickedElement)
     EXPECT_EQ(m_boxes.Calls()[1].text, LoadResString(61303));
     EXPECT_EQ(m_boxes.Calls()[1].type, unsigned(MB_ICONINFORMATION));
     EXPECT_EQ(m_views->log.Count(QStringLiteral("List.SetCheck(0,1)")), 1);
-    EXPECT_TRUE(m_doc->m_pResultSet->IsOpen());
+    EXPECT_TRUE(m_doc->ResultSet().IsOpen());
     EXPECT_FALSE(m_views->table.m_bEnabled);
-    EXPECT_TRUE(m_doc->m_bRebuildColumns);
+    EXPECT_TRUE(m_doc->RebuildsColumns());
     EXPECT_EQ(m_app->PaneText(2), LoadResString(61237));
 
     // The tick takes effect at the next Apply.
@@ -242,8 +243,8 @@ TEST_P(WideIntensityBound, FindsTheLineAndKeepsItsIntensityInTheResult)
     ASSERT_TRUE(m_doc->ApplyFilter());
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
     ASSERT_EQ(ResultRows(), QStringList{QLatin1String(c.row)});
-    m_doc->m_pResultSet->MoveFirst();
-    EXPECT_EQ(m_doc->m_pResultSet->GetFieldValue(QLatin1String(c.arc ? "Arc" : "Spark")).toLong(), c.intensity);
+    m_doc->ResultSet().MoveFirst();
+    EXPECT_EQ(m_doc->ResultSet().GetFieldValue(QLatin1String(c.arc ? "Arc" : "Spark")).toLong(), c.intensity);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, WideIntensityBound,
@@ -259,26 +260,26 @@ TEST_F(Search, NanometresScaleTheWindowAndTheFoundWavelengths)
     c.m_fWaveMax = 330.0f;
     m_doc->ApplyFilter();
     EXPECT_EQ(ResultRows(), (QStringList{"Cu 324.75", "Cu 327.40"}));
-    EXPECT_EQ(m_doc->m_fUnitFactor, 0.1f);
+    EXPECT_EQ(m_doc->UnitFactor(), 0.1f);
 }
 
 TEST_F(Search, RejectedCriteriaStopTheSearch)
 {
     MakeDoc();
     m_doc->ApplyFilter();
-    const QString first = m_doc->m_astrTempTables.value(0);
+    const QString first = m_doc->Search().TempTables().value(0);
     m_views->form.m_bReject = true;
     m_views->form.m_criteria.m_nArcMin = 999;
     m_views->log.calls.clear();
     EXPECT_TRUE(m_doc->ApplyFilter());
     EXPECT_EQ(m_boxes.Count(), 0u);
     EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.ActivateTable")), 0) << "the rejected field keeps the focus";
-    EXPECT_TRUE(m_doc->m_astrTempTables.isEmpty());
+    EXPECT_TRUE(m_doc->Search().TempTables().isEmpty());
     EXPECT_FALSE(TableExists(first));
-    EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());
+    EXPECT_FALSE(m_doc->ResultSet().IsOpen());
     EXPECT_FALSE(m_views->table.m_bEnabled);
-    EXPECT_TRUE(m_doc->m_bRebuildColumns);
-    EXPECT_NE(m_doc->m_nArcMin, 999);
+    EXPECT_TRUE(m_doc->RebuildsColumns());
+    EXPECT_NE(m_doc->Criteria().m_nArcMin, 999);
 }
 
 TEST_F(Search, TemporaryTablesGoAtTheNextApplyAndWithTheDocument)
@@ -287,12 +288,12 @@ TEST_F(Search, TemporaryTablesGoAtTheNextApplyAndWithTheDocument)
     m_views->form.m_criteria.m_bLinesExtension = true;
     m_views->form.m_criteria.m_bOverlapping = false;
     m_doc->ApplyFilter();
-    const QStringList first = m_doc->m_astrTempTables;
+    const QStringList first = m_doc->Search().TempTables();
     ASSERT_EQ(first.size(), 3);
     m_doc->ApplyFilter();
     for (const QString& name : first)
         EXPECT_FALSE(TableExists(name)) << name.toStdString();
-    const QStringList second = m_doc->m_astrTempTables;
+    const QStringList second = m_doc->Search().TempTables();
     for (const QString& name : second)
         EXPECT_TRUE(TableExists(name));
     m_views.reset();
@@ -307,18 +308,18 @@ TEST_F(Search, TemporaryTablesNeverOutliveTheConnection)
     MakeDoc();
     m_views->form.m_criteria.m_bLinesExtension = true;
     m_doc->ApplyFilter();
-    ASSERT_EQ(m_doc->m_astrTempTables.size(), 2);
-    const QString name = m_doc->m_astrTempTables.value(0);
+    ASSERT_EQ(m_doc->Search().TempTables().size(), 2);
+    const QString name = m_doc->Search().TempTables().value(0);
     ASSERT_TRUE(TableExists(name));
     // The connection goes as with a program that ends without closing its documents.
-    m_doc->m_pResultSet->Close();
+    m_doc->ResultSet().Close();
     m_filters->Close();
     m_filters->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)), false, false, QString());
     EXPECT_FALSE(TableExists(name));
     fixture::SqliteDb file(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)),
                            fixture::SqliteDb::Mode::ReadOnly);
     EXPECT_EQ(file.Count(QStringLiteral("sqlite_master"), QStringLiteral("name LIKE 'Tmp_%'")), 0);
-    m_doc->m_astrTempTables.clear();
+    m_doc->Search().ForgetTempTables();
 }
 
 TEST_F(Search, ATakenRandomNameIsDrawnAgain)
@@ -330,8 +331,8 @@ TEST_F(Search, ATakenRandomNameIsDrawnAgain)
     std::srand(4242);
     ASSERT_TRUE(m_doc->ApplyFilter());
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
-    ASSERT_EQ(m_doc->m_astrTempTables.size(), 1);
-    EXPECT_NE(m_doc->m_astrTempTables[0], taken);
+    ASSERT_EQ(m_doc->Search().TempTables().size(), 1);
+    EXPECT_NE(m_doc->Search().TempTables()[0], taken);
     EXPECT_EQ(ResultRows(), kGroupLines);
     EXPECT_TRUE(TableExists(taken));
 }
@@ -344,22 +345,22 @@ TEST_F(Search, AFailingStepEndsTheSearchAndItsTablesGoAtTheNextApply)
     // wants is made behind the document's back, so that step fails.
     bool done = false;
     m_views->list.m_onGetCheck = [&] {
-        if (done || m_doc->m_astrTempTables.isEmpty())
+        if (done || m_doc->Search().TempTables().isEmpty())
             return;
         done = true;
-        const QString t = m_doc->m_astrTempTables[0];
+        const QString t = m_doc->Search().TempTables()[0];
         m_filters->Execute(QStringLiteral("CREATE INDEX [%1_Wave] ON [%1] (Element)").arg(t));
     };
     m_doc->ApplyFilter();
     ASSERT_EQ(m_boxes.Count(), 1u);
     EXPECT_EQ(m_boxes.Calls()[0].type, unsigned(MB_ICONEXCLAMATION));
     EXPECT_FALSE(m_boxes.LastText().isEmpty());
-    ASSERT_EQ(m_doc->m_astrTempTables.size(), 1);
-    const QString left = m_doc->m_astrTempTables[0];
+    ASSERT_EQ(m_doc->Search().TempTables().size(), 1);
+    const QString left = m_doc->Search().TempTables()[0];
     EXPECT_TRUE(TableExists(left));
-    EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());
+    EXPECT_FALSE(m_doc->ResultSet().IsOpen());
     EXPECT_FALSE(m_views->table.m_bEnabled);
-    EXPECT_TRUE(m_doc->m_bRebuildColumns);
+    EXPECT_TRUE(m_doc->RebuildsColumns());
 
     m_boxes.Clear();
     m_doc->ApplyFilter();
@@ -372,7 +373,7 @@ TEST_F(Search, LocateLineWithIntensityZeroFindsTheLineWithoutIntensity)
 {
     MakeDoc();
     m_doc->ApplyFilter();
-    CDaoRecordset& rs = *m_doc->m_pResultSet;
+    CDaoRecordset& rs = m_doc->ResultSet();
     rs.SetAbsolutePosition(1);
     m_views->log.calls.clear();
     m_doc->LocateLine(3000.0, 0.0);
@@ -425,9 +426,9 @@ TEST_F(SearchWithoutElementLines, ADatabaseErrorShowsTheEnginesDescription)
     ASSERT_EQ(m_boxes.Count(), 1u);
     EXPECT_EQ(m_boxes.Calls()[0].type, unsigned(MB_ICONEXCLAMATION));
     EXPECT_TRUE(m_boxes.LastText().contains(QLatin1String("ElementLines"))) << m_boxes.LastText().toStdString();
-    EXPECT_TRUE(m_doc->m_astrTempTables.isEmpty());
-    EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());
-    EXPECT_FALSE(m_doc->m_bResultByWavelengths);
+    EXPECT_TRUE(m_doc->Search().TempTables().isEmpty());
+    EXPECT_FALSE(m_doc->ResultSet().IsOpen());
+    EXPECT_FALSE(m_doc->ResultByWavelengths());
     EXPECT_EQ(m_app->WaitCursorDepth(), 0);
 }
 
@@ -470,7 +471,9 @@ protected:
 TEST_F(ElementLinesSearch, SourcesAreLoadedAndFormatted)
 {
     MakeDoc();
-    EXPECT_EQ(m_doc->m_mapSources.value(QStringLiteral("Spark")), QStringLiteral("Condensed Spark"));
+    QString spark = QStringLiteral("Spark");
+    m_doc->FormatSource(spark);
+    EXPECT_EQ(spark, QStringLiteral("(Spark)  -  condensed spark")) << "the description of the loaded row";
     struct Case {
         const char* text;
         const char* shown;
@@ -501,7 +504,7 @@ TEST_F(ElementLinesSearch, SourceAndBrightness)
         EXPECT_EQ(ResultRows(), c.rows) << c.source;
         EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
     }
-    EXPECT_FALSE(m_doc->m_bResultByWavelengths);
+    EXPECT_FALSE(m_doc->ResultByWavelengths());
     ASSERT_EQ(m_views->graph.m_points.size(), 1u);
     EXPECT_DOUBLE_EQ(m_views->graph.m_points[0].y, 900.0);
 
@@ -515,10 +518,11 @@ TEST_F(ElementLinesSearch, SourceAndBrightness)
 TEST_F(ElementLinesSearch, WithoutTheFormTheSourceComesFromTheDocumentsList)
 {
     MakeDoc(true, {"Cu", "Fe"});
-    m_doc->m_bByWavelengths = m_doc->m_bResultByWavelengths = false;
-    m_doc->m_nSource = 2;
+    m_doc->Criteria().m_bByWavelengths = false;
+    m_doc->SetResultByWavelengths(false);
+    m_doc->Criteria().m_nSource = 2;
     m_views.reset();
-    EXPECT_EQ(m_doc->SourceClause(), QStringLiteral("(Source LIKE 'Arc')"));
+    EXPECT_EQ(m_doc->Query().SourceClause(), QStringLiteral("(Source LIKE 'Arc')"));
 }
 
 TEST_F(Search, AFailedCopyLeavesNoRowsAndNoOpenTransaction)
@@ -534,7 +538,7 @@ TEST_F(Search, AFailedCopyLeavesNoRowsAndNoOpenTransaction)
     source.Open(dbOpenDynaset,
                 QStringLiteral("SELECT (Element || CASE WHEN Wave > 3300 THEN 'xx' ELSE '' END) AS Element, Wave "
                                "FROM WaveLengths ORDER BY Wave"));
-    EXPECT_FALSE(m_doc->AppendRows(source, QStringLiteral("Tmp_small")));
+    EXPECT_FALSE(m_doc->Search().AppendRows(source, QStringLiteral("Tmp_small")));
     ASSERT_EQ(m_boxes.Count(), 1u);
     EXPECT_EQ(m_boxes.Calls()[0].type, unsigned(MB_ICONEXCLAMATION));
     CDaoRecordset copied(m_filters.get());
@@ -555,9 +559,9 @@ TEST_F(Search, AppendingToAMissingTableFails)
     MakeDoc();
     CDaoRecordset source(m_lines.get());
     source.Open(dbOpenDynaset, QStringLiteral("SELECT Element, Wave FROM WaveLengths"));
-    EXPECT_FALSE(m_doc->AppendRows(source, QStringLiteral("Tmp_none")));
+    EXPECT_FALSE(m_doc->Search().AppendRows(source, QStringLiteral("Tmp_none")));
     EXPECT_EQ(m_boxes.Count(), 1u);
-    EXPECT_FALSE(m_doc->DropTempTable(QStringLiteral("Tmp_none")));
+    EXPECT_FALSE(m_doc->Search().DropTempTable(QStringLiteral("Tmp_none")));
     EXPECT_EQ(m_boxes.Count(), 2u);
 }
 
@@ -597,7 +601,7 @@ TEST_P(SearchExactDelta, PairsExactlyDeltaApartOverlap)
     ASSERT_TRUE(m_doc->ApplyFilter());
     ASSERT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
     QStringList found;
-    CDaoRecordset& rs = *m_doc->m_pResultSet;
+    CDaoRecordset& rs = m_doc->ResultSet();
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
         found << QStringLiteral("%1 %2")
                      .arg(rs.GetFieldValue(0).toString())

@@ -34,24 +34,24 @@ protected:
 
     void SetDistinctCriteria(CTarvoDoc& d)
     {
-        d.m_bInclusive = false;
-        d.m_nCurElement = 2;
-        d.m_fWaveMax = 3000.5f;
-        d.m_fWaveMin = 2000.25f;
-        d.m_fExcitationMax = 12.5f;
-        d.m_fExcitationMin = 0.75f;
-        d.m_nIonisationMax = 3;
-        d.m_nIonisationMin = 1;
-        d.m_nArcMin = 10;
-        d.m_nArcMax = 1000;
-        d.m_nSparkMin = 20;
-        d.m_nSparkMax = 5000;
-        d.m_nSource = 4;
-        d.m_fDelta = 0.1f;
-        d.m_bNanometres = true;
-        d.m_bByWavelengths = false;
-        d.m_bLinesExtension = true;
-        d.m_bOverlapping = false;
+        d.SetInclusive(false);
+        d.SetCurrentElement(2, false);
+        d.Criteria().m_fWaveMax = 3000.5f;
+        d.Criteria().m_fWaveMin = 2000.25f;
+        d.Criteria().m_fExcitationMax = 12.5f;
+        d.Criteria().m_fExcitationMin = 0.75f;
+        d.Criteria().m_nIonisationMax = 3;
+        d.Criteria().m_nIonisationMin = 1;
+        d.Criteria().m_nArcMin = 10;
+        d.Criteria().m_nArcMax = 1000;
+        d.Criteria().m_nSparkMin = 20;
+        d.Criteria().m_nSparkMax = 5000;
+        d.Criteria().m_nSource = 4;
+        d.Criteria().m_fDelta = 0.1f;
+        d.Criteria().m_bNanometres = true;
+        d.Criteria().m_bByWavelengths = false;
+        d.Criteria().m_bLinesExtension = true;
+        d.Criteria().m_bOverlapping = false;
     }
 
     QTemporaryDir m_dir;
@@ -94,7 +94,7 @@ TEST_F(StoredForm, NoElementsGive316BytesAtTheirOffsets)
 TEST_F(StoredForm, ElementRecordBytes)
 {
     m_doc->AddElement(QStringLiteral("Fe"), QStringLiteral("Iron"), 26);
-    ElementEntry* fe = m_doc->m_aFilterElements.GetAt(0);
+    ElementEntry* fe = m_doc->FilterElements().GetAt(0);
     fe->m_bChecked = false;
     fe->m_localLimits.AddRow({QStringLiteral("2000.5"), QStringLiteral("2100")});
     QByteArray bytes;
@@ -162,12 +162,12 @@ TEST_F(StoredForm, RoundTripKeepsEverything)
     m_doc->AddElement(QStringLiteral("Fe"), QStringLiteral("Iron"), 26);
     m_doc->AddElement(QStringLiteral("Cu"), QString::fromUtf8("Медь — Cuivre"), 29);
     m_doc->AddElement(QStringLiteral("Ag"), QString(400, QLatin1Char('a')), 47);
-    ElementEntry* cu = m_doc->m_aFilterElements.GetAt(1);
+    ElementEntry* cu = m_doc->FilterElements().GetAt(1);
     cu->m_bChecked = false;
     cu->m_localLimits.AddRow({QStringLiteral("3240"), QStringLiteral("3250")});
     cu->m_localLimits.AddRow({QString::fromUtf8("3270 ü"), QStringLiteral("3275")});
-    m_doc->m_anColumnOrder[3] = 9;
-    m_doc->m_anColumnWidth[29] = 77;
+    m_doc->ColumnLayout().m_anColumnOrder[3] = 9;
+    m_doc->ColumnLayout().m_anColumnWidth[29] = 77;
     QByteArray bytes;
     const qint64 size = m_doc->SerializeToBytes(bytes, true);
     ASSERT_EQ(size, bytes.size());
@@ -179,16 +179,16 @@ TEST_F(StoredForm, RoundTripKeepsEverything)
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(copy, bytes) << "loading leaves the array holding the stream";
 
-    const FilterCriteria a = m_doc->GetCriteria(), b = other.GetCriteria();
+    const FilterCriteria a = m_doc->Criteria(), b = other.Criteria();
     EXPECT_TRUE(a == b);
-    EXPECT_EQ(other.m_bInclusive, m_doc->m_bInclusive);
-    EXPECT_EQ(other.m_nCurElement, 2);
-    EXPECT_EQ(other.m_anColumnOrder, m_doc->m_anColumnOrder);
-    EXPECT_EQ(other.m_anColumnWidth, m_doc->m_anColumnWidth);
-    ASSERT_EQ(other.m_aFilterElements.GetSize(), 3);
+    EXPECT_EQ(other.IsInclusive(), m_doc->IsInclusive());
+    EXPECT_EQ(other.CurrentElementIndex(), 2);
+    EXPECT_EQ(other.ColumnLayout().m_anColumnOrder, m_doc->ColumnLayout().m_anColumnOrder);
+    EXPECT_EQ(other.ColumnLayout().m_anColumnWidth, m_doc->ColumnLayout().m_anColumnWidth);
+    ASSERT_EQ(other.FilterElements().GetSize(), 3);
     for (int i = 0; i < 3; ++i) {
-        const ElementEntry* x = m_doc->m_aFilterElements.GetAt(i);
-        const ElementEntry* y = other.m_aFilterElements.GetAt(i);
+        const ElementEntry* x = m_doc->FilterElements().GetAt(i);
+        const ElementEntry* y = other.FilterElements().GetAt(i);
         EXPECT_EQ(y->m_strSymbol, x->m_strSymbol);
         EXPECT_EQ(y->m_strName, x->m_strName);
         EXPECT_EQ(y->m_nZ, x->m_nZ);
@@ -214,7 +214,7 @@ TEST_F(StoredForm, ADamagedFormFailsCleanlyAndChangesNothing)
 {
     SetDistinctCriteria(*m_doc);
     m_doc->AddElement(QStringLiteral("Fe"), QStringLiteral("Iron"), 26);
-    m_doc->m_aFilterElements.GetAt(0)->m_localLimits.AddRow({QStringLiteral("1"), QStringLiteral("2")});
+    m_doc->FilterElements().GetAt(0)->m_localLimits.AddRow({QStringLiteral("1"), QStringLiteral("2")});
     QByteArray bytes;
     m_doc->SerializeToBytes(bytes, true);
 
@@ -231,15 +231,15 @@ TEST_F(StoredForm, ADamagedFormFailsCleanlyAndChangesNothing)
     for (QByteArray& form : damaged) {
         MessageBoxRecorder boxes;
         CTarvoDoc fresh(*m_app);
-        const FilterCriteria before = fresh.GetCriteria();
+        const FilterCriteria before = fresh.Criteria();
         EXPECT_EQ(fresh.SerializeToBytes(form, false), -1) << form.size();
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.LastText(), LoadResString(61340));
         EXPECT_EQ(boxes.Calls()[0].type, unsigned(MB_ICONEXCLAMATION));
-        EXPECT_EQ(fresh.m_aFilterElements.GetSize(), 0);
-        const FilterCriteria after = fresh.GetCriteria();
+        EXPECT_EQ(fresh.FilterElements().GetSize(), 0);
+        const FilterCriteria after = fresh.Criteria();
         EXPECT_TRUE(before == after);
-        EXPECT_EQ(fresh.m_anColumnWidth[0], -2);
+        EXPECT_EQ(fresh.ColumnLayout().m_anColumnWidth[0], -2);
     }
 }
 
@@ -247,8 +247,8 @@ TEST_F(StoredForm, AddElementMakesATickedEntryWithMinAndMaxColumns)
 {
     m_doc->AddElement(QStringLiteral("Ni"), QStringLiteral("Nickel"), 28);
     m_doc->AddElement(QStringLiteral("Cu"), QStringLiteral("Copper"), 29);
-    ASSERT_EQ(m_doc->m_aFilterElements.GetSize(), 2);
-    const ElementEntry* cu = m_doc->m_aFilterElements.GetAt(0);
+    ASSERT_EQ(m_doc->FilterElements().GetSize(), 2);
+    const ElementEntry* cu = m_doc->FilterElements().GetAt(0);
     EXPECT_EQ(cu->m_strSymbol, QStringLiteral("Cu"));
     EXPECT_TRUE(cu->m_bChecked);
     ASSERT_EQ(cu->m_localLimits.GetColumnCount(), 2);
@@ -258,7 +258,7 @@ TEST_F(StoredForm, AddElementMakesATickedEntryWithMinAndMaxColumns)
     EXPECT_EQ(cu->m_localLimits.GetColumn(0).m_nSize, 0);
     EXPECT_EQ(m_doc->FindElement(QStringLiteral("Ni")), 1);
     EXPECT_EQ(m_doc->FindElement(QStringLiteral("ni")), -1);
-    m_doc->m_aFilterElements.GetAt(1)->m_bChecked = false;
+    m_doc->FilterElements().GetAt(1)->m_bChecked = false;
     EXPECT_TRUE(m_doc->IsElementChecked(QStringLiteral("Cu")));
     EXPECT_FALSE(m_doc->IsElementChecked(QStringLiteral("Ni")));
     EXPECT_FALSE(m_doc->IsElementChecked(QStringLiteral("Fe")));
@@ -269,16 +269,15 @@ TEST_F(StoredForm, AddElementMakesATickedEntryWithMinAndMaxColumns)
 
 TEST_F(StoredForm, InitialValues)
 {
-    EXPECT_FALSE(m_doc->m_bReportMenuBuilt);
-    EXPECT_FALSE(m_doc->m_bReportOutdated);
-    EXPECT_EQ(m_doc->m_strReportTemplate, QStringLiteral("e:\\Document10.wri"));
-    EXPECT_EQ(m_doc->m_pReportFrame, nullptr);
-    EXPECT_TRUE(m_doc->m_bRebuildColumns);
-    EXPECT_EQ(m_doc->m_fUnitFactor, 1.0f);
-    EXPECT_EQ(m_doc->m_nCurElement, 0);
-    EXPECT_EQ(m_doc->m_nReports, 0);
-    EXPECT_EQ(m_doc->m_nGroupID, 0);
-    EXPECT_TRUE(m_doc->m_astrTempTables.isEmpty());
-    ASSERT_NE(m_doc->m_pResultSet, nullptr);
-    EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());
+    EXPECT_FALSE(m_doc->Report().m_bReportMenuBuilt);
+    EXPECT_FALSE(m_doc->Report().m_bReportOutdated);
+    EXPECT_EQ(m_doc->Report().m_strReportTemplate, QStringLiteral("e:\\Document10.wri"));
+    EXPECT_TRUE(m_doc->RebuildsColumns());
+    EXPECT_EQ(m_doc->UnitFactor(), 1.0f);
+    EXPECT_EQ(m_doc->CurrentElementIndex(), 0);
+    EXPECT_EQ(m_doc->Report().m_nReports, 0);
+    EXPECT_EQ(m_doc->GroupID(), 0);
+    EXPECT_TRUE(m_doc->Search().TempTables().isEmpty());
+    EXPECT_FALSE(m_doc->ResultSet().IsOpen());
+    EXPECT_FALSE(m_doc->ResultSet().IsOpen());
 }

@@ -45,10 +45,8 @@ TEST(ProgramMessage, NumbersAndOtherEvents)
     EXPECT_EQ(UM_GROUPSCHANGED, 0x6au);
     EXPECT_EQ(UM_NEXTPANE, 0x6bu);
     EXPECT_EQ(UM_FILTERCHANGED, 0x6cu);
-    EXPECT_EQ(UM_RESULTCHANGED, 0x72u);
-    EXPECT_EQ(UM_RESULTREORDERED, 0x73u);
     QEvent other(QEvent::User);
     EXPECT_EQ(ProgramMessageOf(&other), 0u);
     EXPECT_EQ(ProgramMessageOf(nullptr), 0u);
-    EXPECT_EQ(SendProgramMessage(nullptr, UM_RESULTCHANGED), 0);
+    EXPECT_EQ(SendProgramMessage(nullptr, UM_FILTERCHANGED), 0);
 }

@@ -62,14 +62,14 @@ TEST_F(FilterReportSourceTest, ReportOfTheLastApply)
 {
     MakeDoc();
     m_doc->SetTitle(QStringLiteral("Filter1"));
-    m_doc->m_strReportTemplate = FullReportTemplate();
+    m_doc->Report().m_strReportTemplate = FullReportTemplate();
     ASSERT_TRUE(m_doc->ApplyFilter());
-    m_doc->m_bReportOutdated = true;
+    m_doc->Report().m_bReportOutdated = true;
     WindowReportSource source(*m_doc);
 
     const QString text = Report(source);
     EXPECT_EQ(engine.m_strTitle, "Filter1  REPORT");
-    EXPECT_FALSE(m_doc->m_bReportOutdated);
+    EXPECT_FALSE(m_doc->Report().m_bReportOutdated);
     EXPECT_TRUE(text.contains("Table \"Lines Length\", by Admin on 13.06.24 at 14:03:27")) << text.toStdString();
     EXPECT_TRUE(text.contains("Type:\tInclusive"));
     EXPECT_TRUE(text.contains("Ticked elements:\tCu, Fe, Ni"));
@@ -84,11 +84,11 @@ TEST_F(FilterReportSourceTest, ReportOfTheLastApply)
 TEST_F(FilterReportSourceTest, FollowsTheDocumentsSettings)
 {
     MakeDoc(false, {"Cu", "Fe"});
-    m_doc->m_strReportTemplate = FullReportTemplate();
+    m_doc->Report().m_strReportTemplate = FullReportTemplate();
     ASSERT_TRUE(m_doc->ApplyFilter());
-    m_doc->m_aFilterElements[1]->m_bChecked = false;
-    m_doc->m_bLinesExtension = true;
-    m_doc->m_bOverlapping = false;
+    m_doc->FilterElements()[1]->m_bChecked = false;
+    m_doc->Criteria().m_bLinesExtension = true;
+    m_doc->Criteria().m_bOverlapping = false;
     m_doc->ResultModel().SetTableEnabled(false);
     WindowReportSource source(*m_doc);
     source.controls[1019] = "0.10";

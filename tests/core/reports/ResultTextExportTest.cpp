@@ -80,7 +80,7 @@ TEST_F(ResultTextExportTest, ColumnsInTheListsOrderAndRowsInItsSortOrder)
 TEST_F(ResultTextExportTest, NanometresInTheHeaderAndTheCells)
 {
     MakeDoc();
-    FilterCriteria c = m_doc->GetCriteria();
+    FilterCriteria c = m_doc->Criteria();
     c.m_bNanometres = true;
     c.m_fWaveMin = 200;
     c.m_fWaveMax = 350;

@@ -200,12 +200,12 @@ TEST_F(ChildFrameTest, ActivationShowsTheWindowsFoundLines)
     otherFrame->show();
     m_area.setActiveSubWindow(otherFrame);
     EXPECT_EQ(m_app->PaneText(2), kEmptyLines);
-    EXPECT_TRUE(other->m_bReportOutdated);
+    EXPECT_TRUE(other->Report().m_bReportOutdated);
 
-    m_doc->m_bReportOutdated = false;
+    m_doc->Report().m_bReportOutdated = false;
     m_area.setActiveSubWindow(m_pFrame);
     EXPECT_EQ(m_app->PaneText(2), QStringLiteral("7 lines found"));
-    EXPECT_TRUE(m_doc->m_bReportOutdated);
+    EXPECT_TRUE(m_doc->Report().m_bReportOutdated);
 
     delete otherFrame.data();
 }
@@ -276,31 +276,6 @@ TEST_F(FilterTemplateTest, MakesFilterDocumentsInFilterWindows)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_main->MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(m_main->Pane(2)->text(), kEmptyLines);
-}
-
-TEST_F(FilterTemplateTest, ResultMessagesMarkTheActiveFiltersReportOutOfDate)
-{
-    CTarvoDoc* withReport = NewFilter(QStringLiteral("Iron"));
-    ASSERT_TRUE(withReport);
-    CTarvoDoc* without = NewFilter(QStringLiteral("Copper"));
-    ASSERT_TRUE(without);
-    QWidget report;
-    withReport->m_pReportFrame = &report;
-    m_main->MdiArea()->setActiveSubWindow(m_main->MdiArea()->subWindowList().first());
-    // Activation marks the report too; the messages are looked at alone.
-    withReport->m_bReportOutdated = false;
-    without->m_bReportOutdated = false;
-    EXPECT_EQ(SendProgramMessage(m_main.get(), UM_RESULTREORDERED), 0);
-    EXPECT_TRUE(withReport->m_bReportOutdated);
-    withReport->m_bReportOutdated = false;
-    EXPECT_EQ(SendProgramMessage(m_main.get(), UM_RESULTCHANGED), 0);
-    EXPECT_TRUE(withReport->m_bReportOutdated);
-
-    m_main->MdiArea()->setActiveSubWindow(m_main->MdiArea()->subWindowList().last());
-    without->m_bReportOutdated = false;
-    SendProgramMessage(m_main.get(), UM_RESULTCHANGED);
-    EXPECT_FALSE(without->m_bReportOutdated) << "a filter without a report has nothing to rebuild";
-    withReport->m_pReportFrame = nullptr;
 }
 
 TEST_F(FilterTemplateTest, ActivateFilterWindowRestoresAMinimisedFilterWindow)

@@ -72,7 +72,7 @@ TEST_F(FilterRoundTrip, CreateApplySaveCloseAndOpenRestoreEverything)
     CTarvoDoc* doc = ActiveFilter();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Filter1 [Metals - Inclusive]"));
-    ASSERT_EQ(doc->m_aFilterElements.GetSize(), 3);
+    ASSERT_EQ(doc->FilterElements().GetSize(), 3);
 
     // Criteria typed into the form, Ni unticked, a local window for Cu.
     Type(IDC_WAVE_MIN, QStringLiteral("2599"));
@@ -82,7 +82,7 @@ TEST_F(FilterRoundTrip, CreateApplySaveCloseAndOpenRestoreEverything)
     const int cu = doc->FindElement(QStringLiteral("Cu"));
     const int ni = doc->FindElement(QStringLiteral("Ni"));
     list->item(ni)->setCheckState(Qt::Unchecked);
-    CStringTable& cuWindows = doc->m_aFilterElements.GetAt(cu)->m_localLimits;
+    CStringTable& cuWindows = doc->FilterElements().GetAt(cu)->m_localLimits;
     cuWindows.AddRow({QStringLiteral("3240"), QStringLiteral("3250")});
 
     ASSERT_TRUE(ExecuteCommand(ID_FILTER_APPLY));
@@ -101,7 +101,7 @@ TEST_F(FilterRoundTrip, CreateApplySaveCloseAndOpenRestoreEverything)
     ASSERT_TRUE(ExecuteCommand(ID_FILE_SAVE));
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Round trip [Metals - Inclusive]"));
     EXPECT_FALSE(doc->IsModified());
-    const FilterCriteria saved = doc->GetCriteria();
+    const FilterCriteria saved = doc->Criteria();
     ASSERT_TRUE(ExecuteCommand(ID_FILE_CLOSE));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_main->MdiArea()->subWindowList().isEmpty());
@@ -117,12 +117,12 @@ TEST_F(FilterRoundTrip, CreateApplySaveCloseAndOpenRestoreEverything)
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetTitle(), QStringLiteral("Round trip [Metals - Inclusive]"));
     EXPECT_FALSE(opened->IsModified());
-    EXPECT_EQ(opened->GetCriteria(), saved);
+    EXPECT_EQ(opened->Criteria(), saved);
     EXPECT_EQ(Edit(IDC_WAVE_MIN)->text(), QStringLiteral("2599"));
     EXPECT_EQ(Edit(IDC_WAVE_MAX)->text(), QStringLiteral("3300"));
     EXPECT_EQ(ElementList()->item(ni)->checkState(), Qt::Unchecked);
     EXPECT_EQ(ElementList()->item(cu)->checkState(), Qt::Checked);
-    const CStringTable& windows = opened->m_aFilterElements.GetAt(cu)->m_localLimits;
+    const CStringTable& windows = opened->FilterElements().GetAt(cu)->m_localLimits;
     ASSERT_EQ(windows.GetRowCount(), 1);
     QString low, high;
     ASSERT_TRUE(windows.GetCell(0, 0, low));

@@ -6,7 +6,6 @@
 #include "MessageBoxRecorder.h"
 #include "app/TarvoApp.h"
 #include "data/LinesInfo.h"
-#include "filter/FilterDocument.h"
 #include "filter/TarvoDoc.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocManager.h"
@@ -39,12 +38,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-class FakeFilterDoc : public CDocument, public IFilterDocument {
+class FakeFilterDoc : public CDocument {
 public:
     int updates = 0;
-    int changed = 0;
-    int reordered = 0;
-    void OnResultChanged(bool rebuild) override { ++(rebuild ? changed : reordered); }
 };
 
 // A filter document made without the creation dialog: the test sets its
@@ -133,7 +129,7 @@ protected:
                 }));
         nextUpdates = updates;
         auto* doc = static_cast<CTarvoDoc*>(filterTmpl->OpenDocumentFile(QString()));
-        doc->m_nGroupID = groupId;
+        doc->SetGroupID(groupId);
         QString filterName = name;
         doc->SetFilterTitle(filterName, groupName);
         doc->SetModifiedFlag(modified);
@@ -306,7 +302,7 @@ TEST_F(MainFrameFixture, GroupsChangedClosesFiltersOfGoneGroupsAndVisitsEachOnce
     ASSERT_TRUE(r);
     // Synchronised once: the renamed group's name and its members (Fe, Cu).
     EXPECT_EQ(keep->GetTitle(), QStringLiteral("Keep [Ores - Inclusive]"));
-    ASSERT_EQ(keep->m_aFilterElements.GetSize(), 2);
+    ASSERT_EQ(keep->FilterElements().GetSize(), 2);
     EXPECT_EQ(keep->GetElementSymbol(0), QStringLiteral("Cu"));
     EXPECT_EQ(keep->GetElementSymbol(1), QStringLiteral("Fe"));
     EXPECT_EQ(keepUpdates, 1);
@@ -314,17 +310,6 @@ TEST_F(MainFrameFixture, GroupsChangedClosesFiltersOfGoneGroupsAndVisitsEachOnce
     EXPECT_EQ(report->updates + reportUpdates, 0);
     EXPECT_TRUE(keep->IsModified());
     EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 2);
-}
-
-TEST_F(MainFrameFixture, ResultMessagesGoToTheActiveFilter)
-{
-    FakeFilterDoc* a = Open(QStringLiteral("A"));
-    FakeFilterDoc* b = Open(QStringLiteral("B"));
-    EXPECT_EQ(SendProgramMessage(&frame, UM_RESULTCHANGED), 0);
-    SendProgramMessage(&frame, UM_RESULTREORDERED);
-    EXPECT_EQ(b->changed, 1);
-    EXPECT_EQ(b->reordered, 1);
-    EXPECT_EQ(a->changed + a->reordered, 0);
 }
 
 TEST_F(MainFrameFixture, ActivateFilterWindowByTitle)

@@ -32,7 +32,7 @@ protected:
         m_program->m_pMainWnd = m_main.get();
         m_main->resize(1000, 800);
         m_main->show();
-        m_tmpl = CDocManager::Instance().AddDocTemplate(MakeFilterTemplate());
+        m_tmpl = CDocManager::Instance().AddDocTemplate(MakeFilterTemplate(*m_program, *m_program));
         m_program->SetFilterDialogs(&m_dialogs);
     }
     void TearDown() override

@@ -393,7 +393,8 @@ protected:
         ASSERT_TRUE(m_frame.LoadFrame());
         m_app->m_pMainWnd = &m_frame;
         m_frame.show();
-        m_pRunner = std::make_unique<CFilterDialogRunner>(*m_app, [this] { return &m_frame; });
+        m_pRunner = std::make_unique<CFilterDialogRunner>(
+            *m_app, [this] { return &m_frame; }, nullptr);
     }
     void TearDown() override
     {
@@ -444,7 +445,8 @@ TEST_F(FilterDialogRunnerTest, DialogsRunOverTheMainWindowAndGiveTheirResults)
 
 TEST_F(FilterDialogRunnerTest, WithoutAMainWindowNoFilterWindowIsActivated)
 {
-    CFilterDialogRunner noFrame(*m_app, [] { return nullptr; });
+    CFilterDialogRunner noFrame(
+        *m_app, [] { return nullptr; }, nullptr);
     EXPECT_FALSE(noFrame.ActivateFilterWindow(QStringLiteral("x"), nullptr));
 }
 
@@ -528,7 +530,7 @@ TEST_F(FilterFileCommandsTest, CreateSaveAndOpenAFilterFromTheMenuAndToolbar)
     EXPECT_EQ(Windows()[0]->windowTitle(), QStringLiteral("Filter1 [Métaux -- nobles - Inclusive]"));
     auto* doc = dynamic_cast<CTarvoDoc*>(dynamic_cast<CFrameWnd*>(Windows()[0])->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_aFilterElements.GetSize(), 2);
+    EXPECT_EQ(doc->FilterElements().GetSize(), 2);
     EXPECT_EQ(m_app->GetOpenFilterCount(metals), 1);
     EXPECT_TRUE(IsCommandEnabled(ID_FILE_SAVE));
     EXPECT_TRUE(IsCommandEnabled(ID_FILE_SAVE_AS));

@@ -37,6 +37,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,18 +54,6 @@ public:
 } // namespace
 
 namespace {
-
-// The program's context, with the main window receiving what the document
-// sends it.
-class ForwardingContext : public CBasicLinesContext {
-public:
-    QPointer<QObject> m_pMainFrame;
-    qintptr SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam) override
-    {
-        CBasicLinesContext::SendToMainFrame(message, wParam, lParam);
-        return m_pMainFrame ? SendProgramMessage(m_pMainFrame, message, wParam, lParam) : 0;
-    }
-};
 
 QString ShippedTemplate(const QString& title)
 {
@@ -89,13 +78,12 @@ protected:
         SearchFixture::SetUp();
         if (HasFatalFailure())
             return;
-        auto context = std::make_unique<ForwardingContext>();
+        auto context = std::make_unique<CBasicLinesContext>();
         context->m_pLinesDB = m_app->m_pLinesDB;
         context->m_pFiltersDB = m_app->m_pFiltersDB;
         context->m_aElements = m_app->m_aElements;
         context->m_limits = m_app->m_limits;
         context->m_strUser = m_app->m_strUser;
-        context->m_pMainFrame = &frame;
         m_app = std::move(context);
 
         ASSERT_TRUE(startDir.isValid());
@@ -124,8 +112,10 @@ protected:
                 filterViews.push_back(std::move(views));
                 return doc;
             },
-            [](CDocument* doc) -> CMDIChildWnd* { return new StandInFilterWindow(static_cast<CTarvoDoc*>(doc)); }));
-        app.m_pReportTemplate = CDocManager::Instance().AddDocTemplate(MakeReportTemplate());
+            [this](CDocument* doc) -> CMDIChildWnd* {
+                return new StandInFilterWindow(static_cast<CTarvoDoc*>(doc), app);
+            }));
+        app.m_pReportTemplate = CDocManager::Instance().AddDocTemplate(MakeReportTemplate(app));
     }
 
     void TearDown() override
@@ -166,11 +156,8 @@ protected:
         return static_cast<CTarvoDoc*>(window->GetActiveDocument());
     }
 
-    static CReportDoc* ReportOf(CTarvoDoc* filter)
-    {
-        auto* frame = dynamic_cast<CFrameWnd*>(filter->m_pReportFrame);
-        return frame ? dynamic_cast<CReportDoc*>(frame->GetActiveDocument()) : nullptr;
-    }
+    CReportDoc* ReportOf(CTarvoDoc* filter) const { return ReportSwitch::ReportOf(app, *filter); }
+    QWidget* ReportFrameOf(CTarvoDoc* filter) const { return ReportSwitch::ReportFrameOf(app, *filter); }
 
     // The next popup menu chooses the entry with this caption.
     void ChooseInPopup(const QString& caption)
@@ -261,7 +248,7 @@ TEST_F(ReportWindowTest, SwitchButtonOffersTheTemplatesAndMakesTheReport)
     EXPECT_EQ(popupPos, button->mapToGlobal(button->rect().center()));
 
     QWidget* reportFrame = report->GetReportFrame();
-    EXPECT_EQ(doc->m_pReportFrame, reportFrame);
+    EXPECT_EQ(ReportFrameOf(doc), reportFrame);
     EXPECT_EQ(ActiveWindow(), reportFrame);
     EXPECT_NE(qobject_cast<CReportFrame*>(reportFrame), nullptr);
     EXPECT_EQ(report->m_pFilterDoc, doc);
@@ -271,9 +258,9 @@ TEST_F(ReportWindowTest, SwitchButtonOffersTheTemplatesAndMakesTheReport)
     EXPECT_EQ(report->m_nReports, 2);
     EXPECT_EQ(report->m_astrReports[0], "Full report");
     EXPECT_EQ(report->m_astrReports[1], "Line list");
-    EXPECT_EQ(doc->m_strReportTemplate, startDir.filePath("Reports/Full report.wri"));
-    EXPECT_EQ(report->m_strTemplatePath, doc->m_strReportTemplate);
-    EXPECT_FALSE(doc->m_bReportOutdated);
+    EXPECT_EQ(doc->Report().m_strReportTemplate, startDir.filePath("Reports/Full report.wri"));
+    EXPECT_EQ(report->m_strTemplatePath, doc->Report().m_strReportTemplate);
+    EXPECT_FALSE(doc->Report().m_bReportOutdated);
 
     // The criteria as the form shows them and the lines of the search.
     const QString text = Text(report);
@@ -300,9 +287,9 @@ TEST_F(ReportWindowTest, ElevenTemplatesGiveTenCommands)
     StandInFilterWindow* window = OpenFilter();
     CTarvoDoc* doc = FilterDoc(window);
     EXPECT_TRUE(IsCommandEnabled(ID_SWITCH_FILTER_REPORT));
-    EXPECT_TRUE(doc->m_bReportMenuBuilt);
-    ASSERT_EQ(doc->m_nReports, 10);
-    EXPECT_EQ(doc->m_astrReports[9], "T10");
+    EXPECT_TRUE(doc->Report().m_bReportMenuBuilt);
+    ASSERT_EQ(doc->Report().m_nReports, 10);
+    EXPECT_EQ(doc->Report().m_astrReports[9], "T10");
 
     QStringList shown;
     for (QAction* a : frame.ReportMenu()->actions())
@@ -325,13 +312,13 @@ TEST_F(ReportWindowTest, NoTemplateGreysTheSubmenuAndTheSwitch)
     StandInFilterWindow* window = OpenFilter();
     CTarvoDoc* doc = FilterDoc(window);
     EXPECT_FALSE(IsCommandEnabled(ID_SWITCH_FILTER_REPORT));
-    EXPECT_TRUE(doc->m_bReportMenuBuilt);
-    EXPECT_EQ(doc->m_nReports, 0);
+    EXPECT_TRUE(doc->Report().m_bReportMenuBuilt);
+    EXPECT_EQ(doc->Report().m_nReports, 0);
     EXPECT_FALSE(frame.ReportMenu()->menuAction()->isEnabled());
     for (QAction* a : frame.ReportMenu()->actions())
         EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
     EXPECT_FALSE(ExecuteCommand(ID_SWITCH_FILTER_REPORT));
-    EXPECT_EQ(doc->m_pReportFrame, nullptr);
+    EXPECT_EQ(ReportFrameOf(doc), nullptr);
 }
 
 TEST_F(ReportWindowTest, SwitchWithoutTheToolbarButtonDoesNothing)
@@ -345,7 +332,7 @@ TEST_F(ReportWindowTest, SwitchWithoutTheToolbarButtonDoesNothing)
     });
     EXPECT_TRUE(ExecuteCommand(ID_SWITCH_FILTER_REPORT));
     EXPECT_FALSE(popped);
-    EXPECT_EQ(FilterDoc(window)->m_pReportFrame, nullptr);
+    EXPECT_EQ(ReportFrameOf(FilterDoc(window)), nullptr);
     EXPECT_EQ(ActiveWindow(), window);
 }
 
@@ -362,7 +349,7 @@ TEST_F(ReportWindowTest, SwitchingBothWays)
     ASSERT_TRUE(ExecuteCommand(ID_SWITCH_FILTER_REPORT));
     EXPECT_EQ(ActiveWindow(), window);
     EXPECT_EQ(builds, 0);
-    EXPECT_TRUE(doc->m_bReportOutdated);
+    EXPECT_TRUE(doc->Report().m_bReportOutdated);
 
     // To the report again: rebuilt with what the form shows now, activated.
     window->Edit(1010)->setText("2500.00");
@@ -370,7 +357,7 @@ TEST_F(ReportWindowTest, SwitchingBothWays)
     EXPECT_EQ(ActiveWindow(), reportFrame);
     EXPECT_GT(builds, 0);
     EXPECT_TRUE(Text(report).contains(QStringLiteral("Wavelengths:\t2500.00 \u2013")));
-    EXPECT_FALSE(doc->m_bReportOutdated);
+    EXPECT_FALSE(doc->Report().m_bReportOutdated);
     EXPECT_EQ(app.m_pReportTemplate->GetDocuments().size(), 1u);
     EXPECT_EQ(ReportOf(doc), report);
 }
@@ -388,7 +375,7 @@ TEST_F(ReportWindowTest, ActivatedAfterItsFilterWindowItIsRebuilt)
     frame.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(reportFrame));
     EXPECT_GT(builds, 0);
     EXPECT_TRUE(Text(report).contains(QStringLiteral("\u2013 3300.00 angstroms")));
-    EXPECT_FALSE(FilterDoc(window)->m_bReportOutdated);
+    EXPECT_FALSE(FilterDoc(window)->Report().m_bReportOutdated);
 
     // Another window in between is no visit to the filter window.
     builds = 0;
@@ -416,7 +403,7 @@ TEST_F(ReportWindowTest, ContextMenuChoosesAnotherTemplateAndTheFilterKeepsIt)
 
     const QString lineList = startDir.filePath("Reports/Line list.wri");
     EXPECT_EQ(report->m_strTemplatePath, lineList);
-    EXPECT_EQ(doc->m_strReportTemplate, lineList);
+    EXPECT_EQ(doc->Report().m_strReportTemplate, lineList);
     EXPECT_TRUE(Text(report).startsWith("Cu, Fe, Ni (Inclusive), ")) << Text(report).toStdString();
 
     // The filter's next report uses it.
@@ -511,7 +498,7 @@ TEST_F(ReportWindowTest, ClosingTheReportAndSwitchingAgainMakesANewWindow)
     m_boxes.Answer(IDNO);
     ASSERT_TRUE(ExecuteCommand(ID_FILE_CLOSE));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(doc->m_pReportFrame, nullptr);
+    EXPECT_EQ(ReportFrameOf(doc), nullptr);
     EXPECT_TRUE(app.m_pReportTemplate->GetDocuments().empty());
     EXPECT_EQ(ActiveWindow(), window);
 
@@ -642,7 +629,7 @@ TEST_F(ReportWindowTest, CloseQuestionOfAnUnsavedReport)
         ASSERT_EQ(m_boxes.Count(), 1u) << c.name;
         EXPECT_EQ(m_boxes.LastText(), "Do you want to save the report [" + title + "  REPORT]?") << c.name;
         EXPECT_EQ(m_boxes.Calls().back().type, unsigned(MB_YESNOCANCEL | MB_ICONEXCLAMATION)) << c.name;
-        EXPECT_EQ(doc->m_pReportFrame == nullptr, c.closes) << c.name;
+        EXPECT_EQ(ReportFrameOf(doc) == nullptr, c.closes) << c.name;
         EXPECT_EQ(QFileInfo::exists(path), c.written) << c.name;
         m_boxes.Clear();
     }
@@ -654,7 +641,7 @@ TEST_F(ReportWindowTest, CloseQuestionOfAnUnsavedReport)
     m_boxes.Clear();
     report->GetReportFrame()->close();
     EXPECT_EQ(m_boxes.Count(), 0u);
-    EXPECT_EQ(FilterDoc(window)->m_pReportFrame, nullptr);
+    EXPECT_EQ(ReportFrameOf(FilterDoc(window)), nullptr);
 }
 
 TEST_F(ReportWindowTest, ClosingTheFilterWindowClosesItsReportFirst)
@@ -672,8 +659,8 @@ TEST_F(ReportWindowTest, ClosingTheFilterWindowClosesItsReportFirst)
     EXPECT_FALSE(window->close());
     ASSERT_EQ(m_boxes.Count(), 1u);
     EXPECT_TRUE(m_boxes.LastText().startsWith("Do you want to save the report"));
-    EXPECT_NE(doc->m_pReportFrame, nullptr);
-    EXPECT_EQ(ActiveWindow(), doc->m_pReportFrame);
+    EXPECT_NE(ReportFrameOf(doc), nullptr);
+    EXPECT_EQ(ActiveWindow(), ReportFrameOf(doc));
     EXPECT_EQ(filterTemplate->GetDocuments().size(), 1u);
 
     m_boxes.Answer(IDNO);
@@ -697,6 +684,25 @@ TEST_F(ReportWindowTest, ClosingEverythingAsksNothingMore)
     EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
 }
 
+TEST_F(ReportWindowTest, AChangedOrReorderedResultMarksOnlyItsOwnFiltersReportOutOfDate)
+{
+    StandInFilterWindow* withWindow = OpenFilter(QStringLiteral("Iron"));
+    StandInFilterWindow* withoutWindow = OpenFilter(QStringLiteral("Copper"));
+    CTarvoDoc* withReport = FilterDoc(withWindow);
+    CTarvoDoc* without = FilterDoc(withoutWindow);
+    ASSERT_NE(OpenReport(withWindow), nullptr);
+    // Activation marks the report too; the result changes are looked at alone.
+    withReport->Report().m_bReportOutdated = false;
+    without->Report().m_bReportOutdated = false;
+    withReport->NotifyResultChanged(false);
+    EXPECT_TRUE(withReport->Report().m_bReportOutdated);
+    withReport->Report().m_bReportOutdated = false;
+    withReport->NotifyResultChanged(true);
+    EXPECT_TRUE(withReport->Report().m_bReportOutdated);
+    without->NotifyResultChanged(true);
+    EXPECT_FALSE(without->Report().m_bReportOutdated) << "a filter without a report has nothing to rebuild";
+}
+
 TEST_F(ReportWindowTest, NewSearchRebuildsTheReportAtOnceAReorderOnlyMarksIt)
 {
     StandInFilterWindow* window = OpenFilter();
@@ -709,9 +715,10 @@ TEST_F(ReportWindowTest, NewSearchRebuildsTheReportAtOnceAReorderOnlyMarksIt)
 
     // Fe unticked in the element list, then Apply.
     filterViews.back()->list.m_checks = {true, false, true};
-    m_app->m_anMessages.clear();
+    QSignalSpy changes(doc, &CTarvoDoc::resultChanged);
     ASSERT_TRUE(doc->ApplyFilter());
-    EXPECT_EQ(m_app->m_anMessages, QList<unsigned>{UM_RESULTCHANGED});
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_TRUE(changes.at(0).at(0).toBool());
     EXPECT_GT(builds, 0);
     EXPECT_FALSE(report->m_bTableStale);
     EXPECT_FALSE(Text(report).contains("Fe\t2599.40"));
@@ -787,20 +794,20 @@ TEST_F(ReportWindowTest, PreviewPrintAndPdfPrintTheReport)
     EXPECT_TRUE(previewed);
     EXPECT_FALSE(view->m_bWasDeactivated);
     EXPECT_EQ(builds, 0);
-    const QMarginsF margins = app.Printer()->pageLayout().margins(QPageLayout::Point);
+    const QMarginsF margins = app.Printer().pageLayout().margins(QPageLayout::Point);
     EXPECT_DOUBLE_EQ(margins.left(), 52.5);
     EXPECT_DOUBLE_EQ(margins.bottom(), 100.0);
 
     // Printing into a file through the print dialog.
     QTemporaryDir dir;
     const QString printed = dir.filePath("printed.pdf");
-    app.Printer()->setOutputFileName(printed);
+    app.Printer().setOutputFileName(printed);
     SetModalScript([](QDialog& d) {
         return static_cast<int>(qobject_cast<QPrintDialog*>(&d) ? QDialog::Accepted : QDialog::Rejected);
     });
     ASSERT_TRUE(ExecuteCommand(ID_FILE_PRINT));
     EXPECT_TRUE(FileBytes(printed).startsWith("%PDF"));
-    app.Printer()->setOutputFileName(QString());
+    app.Printer().setOutputFileName(QString());
 
     const QString pdf = dir.filePath("exported.pdf");
     ScriptFileDialog(pdf);

@@ -22,7 +22,8 @@
 // filter window does it.
 class StandInFilterWindow : public CMDIChildWnd, public IFilterReportWindow {
 public:
-    explicit StandInFilterWindow(CTarvoDoc* doc) : CMDIChildWnd(doc), m_source(*doc, *this), m_commands(*doc)
+    StandInFilterWindow(CTarvoDoc* doc, IReportHost& reports)
+        : CMDIChildWnd(doc), m_source(*doc, *this), m_commands(*doc, reports)
     {
         setObjectName(QStringLiteral("FilterFrame"));
         auto* content = new QWidget(this);
@@ -45,24 +46,25 @@ public:
             r->setChecked(checked);
             form->addRow(QString(), r);
         };
-        const QString decimals = doc->m_bNanometres ? QStringLiteral("%.3f") : QStringLiteral("%.2f");
-        edit(1010, QStringLiteral("Wavelength from"), QString::asprintf(qPrintable(decimals), doc->m_fWaveMin));
-        edit(1011, QStringLiteral("to"), QString::asprintf(qPrintable(decimals), doc->m_fWaveMax));
-        radio(1020, QStringLiteral("&Nanometers"), doc->m_bNanometres);
-        radio(1021, QStringLiteral("An&gstroms"), !doc->m_bNanometres);
+        const QString decimals = doc->Criteria().m_bNanometres ? QStringLiteral("%.3f") : QStringLiteral("%.2f");
+        edit(1010, QStringLiteral("Wavelength from"),
+             QString::asprintf(qPrintable(decimals), doc->Criteria().m_fWaveMin));
+        edit(1011, QStringLiteral("to"), QString::asprintf(qPrintable(decimals), doc->Criteria().m_fWaveMax));
+        radio(1020, QStringLiteral("&Nanometers"), doc->Criteria().m_bNanometres);
+        radio(1021, QStringLiteral("An&gstroms"), !doc->Criteria().m_bNanometres);
         edit(1016, QStringLiteral("Ionisation from"), QStringLiteral("I"));
         edit(1017, QStringLiteral("to"), QStringLiteral("II"));
-        edit(1022, QStringLiteral("Arc from"), QString::number(doc->m_nArcMin));
-        edit(1023, QStringLiteral("to"), QString::number(doc->m_nArcMax));
-        edit(1024, QStringLiteral("Spark from"), QString::number(doc->m_nSparkMin));
-        edit(1025, QStringLiteral("to"), QString::number(doc->m_nSparkMax));
+        edit(1022, QStringLiteral("Arc from"), QString::number(doc->Criteria().m_nArcMin));
+        edit(1023, QStringLiteral("to"), QString::number(doc->Criteria().m_nArcMax));
+        edit(1024, QStringLiteral("Spark from"), QString::number(doc->Criteria().m_nSparkMin));
+        edit(1025, QStringLiteral("to"), QString::number(doc->Criteria().m_nSparkMax));
         auto* source = new QComboBox(content);
         source->setObjectName(QStringLiteral("1018"));
         source->addItem(QStringLiteral("<All sources>"));
         form->addRow(QStringLiteral("Source"), source);
-        radio(1041, QStringLiteral("&Overlapping Lines Search"), doc->m_bOverlapping);
-        radio(1042, QStringLiteral("&Nonoverlapping Lines Search"), !doc->m_bOverlapping);
-        edit(1019, QStringLiteral("Delta"), QString::number(doc->m_fDelta, 'f', 2));
+        radio(1041, QStringLiteral("&Overlapping Lines Search"), doc->Criteria().m_bOverlapping);
+        radio(1042, QStringLiteral("&Nonoverlapping Lines Search"), !doc->Criteria().m_bOverlapping);
+        edit(1019, QStringLiteral("Delta"), QString::number(doc->Criteria().m_fDelta, 'f', 2));
         m_pTable = new QTableView(content);
         m_pTable->setModel(&doc->ResultModel());
         m_pTable->horizontalHeader()->setSectionsMovable(true);

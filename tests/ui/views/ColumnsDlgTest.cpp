@@ -11,6 +11,7 @@
 #include "views/HeaderColumnList.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -196,19 +197,15 @@ TEST(HeaderColumnList, HidesAndSizesTheViewsColumns)
     EXPECT_GT(header->sectionSize(2), 40);
 }
 
-TEST(ShowColumnsDialog, TellsTheReportWhenTheFilterHasOne)
+TEST(ShowColumnsDialog, TellsWhoeverShowsTheResultThatItChanged)
 {
     CBasicLinesContext context;
     CTarvoDoc doc(context);
     FakeColumns columns;
+    QSignalSpy changes(&doc, &CTarvoDoc::resultChanged);
     SetModalScript([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
     ShowColumnsDialog(columns, doc, nullptr);
-    EXPECT_TRUE(context.m_anMessages.isEmpty());
-
-    QWidget report;
-    doc.m_pReportFrame = &report;
-    ShowColumnsDialog(columns, doc, nullptr);
-    EXPECT_EQ(context.m_anMessages, QList<unsigned>{UM_RESULTCHANGED});
-    doc.m_pReportFrame = nullptr;
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_TRUE(changes.at(0).at(0).toBool()) << "the columns shown changed: a report is filled again";
     SetModalScript(nullptr);
 }

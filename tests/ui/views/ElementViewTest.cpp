@@ -66,8 +66,8 @@ TEST_F(ElementListTest, EachElementIsAnEntryWithItsTickAndNumber)
     EXPECT_EQ(List()->currentRow(), 0) << "the document's current element";
     EXPECT_TRUE(Elements().HasCurrentItem());
 
-    m_doc->m_aFilterElements.GetAt(2)->m_bChecked = false;
-    m_doc->m_nCurElement = -1;
+    m_doc->FilterElements().GetAt(2)->m_bChecked = false;
+    m_doc->SetCurrentElement(-1, false);
     Elements().FillElementList();
     EXPECT_FALSE(Elements().GetCheck(2));
     EXPECT_FALSE(Elements().HasCurrentItem());
@@ -77,12 +77,12 @@ TEST_F(ElementListTest, EachElementIsAnEntryWithItsTickAndNumber)
 TEST_F(ElementListTest, ATickByMouseOrSpaceIsAChangeAClickOnTheTextOnlySelects)
 {
     OpenWindow();
-    m_doc->m_aFilterElements.GetAt(1)->m_localLimits.AddRow({"2599.00", "2600.00"});
+    m_doc->FilterElements().GetAt(1)->m_localLimits.AddRow({"2599.00", "2600.00"});
 
     ClickAt(TextOf(1));
     EXPECT_EQ(Changes(), 0);
     EXPECT_TRUE(Elements().GetCheck(1));
-    EXPECT_EQ(m_doc->m_nCurElement, 1);
+    EXPECT_EQ(m_doc->CurrentElementIndex(), 1);
     EXPECT_EQ(Local().List()->model()->rowCount(), 1) << "the local windows of Fe";
     EXPECT_EQ(m_panes->log.Count("Graph.SetShowElement(1)"), 1) << "a selection by the user marks the graph";
 
@@ -94,13 +94,12 @@ TEST_F(ElementListTest, ATickByMouseOrSpaceIsAChangeAClickOnTheTextOnlySelects)
     EXPECT_EQ(Changes(), 1);
     EXPECT_FALSE(Elements().GetCheck(List()->currentRow()));
 
-    EXPECT_TRUE(m_doc->m_aFilterElements.GetAt(2)->m_bChecked)
-        << "ticks stay in the list until the document reads them";
+    EXPECT_TRUE(m_doc->FilterElements().GetAt(2)->m_bChecked) << "ticks stay in the list until the document reads them";
     ClickAt(TextOf(2));
-    EXPECT_FALSE(m_doc->m_aFilterElements.GetAt(2)->m_bChecked) << "the current element takes its tick";
+    EXPECT_FALSE(m_doc->FilterElements().GetAt(2)->m_bChecked) << "the current element takes its tick";
     ASSERT_TRUE(m_doc->UpdateFromViews());
-    EXPECT_FALSE(m_doc->m_aFilterElements.GetAt(1)->m_bChecked);
-    EXPECT_TRUE(m_doc->m_aFilterElements.GetAt(0)->m_bChecked);
+    EXPECT_FALSE(m_doc->FilterElements().GetAt(1)->m_bChecked);
+    EXPECT_TRUE(m_doc->FilterElements().GetAt(0)->m_bChecked);
 }
 
 TEST_F(ElementListTest, TheResultTablesLineSelectsItsElementWithoutTheGraph)
@@ -108,15 +107,15 @@ TEST_F(ElementListTest, TheResultTablesLineSelectsItsElementWithoutTheGraph)
     OpenWindow();
     m_doc->SetCurrentLine(3414.76, 1000, QStringLiteral("Ni"));
     EXPECT_EQ(List()->currentRow(), 2);
-    EXPECT_EQ(m_doc->m_nCurElement, 2);
+    EXPECT_EQ(m_doc->CurrentElementIndex(), 2);
     EXPECT_EQ(m_panes->log.Count("Graph.SetShowElement"), 0);
     EXPECT_EQ(Changes(), 0);
 
     EXPECT_TRUE(Elements().SelectElementBySymbol(QStringLiteral("Fe")));
-    EXPECT_EQ(m_doc->m_nCurElement, 1);
+    EXPECT_EQ(m_doc->CurrentElementIndex(), 1);
     for (const char* symbol : {"Zn", "fe", ""})
         EXPECT_FALSE(Elements().SelectElementBySymbol(QLatin1String(symbol))) << symbol;
-    EXPECT_EQ(m_doc->m_nCurElement, 1);
+    EXPECT_EQ(m_doc->CurrentElementIndex(), 1);
 }
 
 TEST_F(ElementListTest, DoubleClickAndTheDocumentsCommandShowTheSelectedElement)
@@ -141,7 +140,7 @@ TEST_F(ElementListTest, DoubleClickAndTheDocumentsCommandShowTheSelectedElement)
     EXPECT_EQ(m_boxes.LastText(),
               QStringLiteral("There is no information in Tarvolin database on the element \"Iron\"."));
 
-    m_doc->m_nCurElement = -1;
+    m_doc->SetCurrentElement(-1, false);
     Elements().FillElementList();
     CCmdUI none(ID_ELEMENT_PROPERTIES);
     m_doc->OnCmdMsg(ID_ELEMENT_PROPERTIES, CmdCode::UpdateUI, &none);
@@ -181,7 +180,7 @@ TEST_F(ElementListTest, TheContextMenuShowsThePageOfTheRightClickedElement)
     EXPECT_EQ(Elements().m_nContextItem, -1);
     EXPECT_FALSE(popup->isVisible()) << "nothing outside the entries";
 
-    m_doc->m_nCurElement = -1;
+    m_doc->SetCurrentElement(-1, false);
     Elements().FillElementList();
     Elements().OpenContextMenu(TextOf(0));
     for (QAction* a : popup->actions())
@@ -238,9 +237,9 @@ TEST_F(ElementListTest, LocalWindowsTextListsTheTickedElementsWindows)
 {
     OpenWindow();
     EXPECT_EQ(Elements().LocalWindowsText(), QString());
-    m_doc->m_aFilterElements.GetAt(0)->m_localLimits.AddRow({"3247.50", "3247.60"});
-    m_doc->m_aFilterElements.GetAt(1)->m_localLimits.AddRow({"3719.90", "3720.00"});
-    m_doc->m_aFilterElements.GetAt(1)->m_localLimits.AddRow({"3734.80", "3735.00"});
+    m_doc->FilterElements().GetAt(0)->m_localLimits.AddRow({"3247.50", "3247.60"});
+    m_doc->FilterElements().GetAt(1)->m_localLimits.AddRow({"3719.90", "3720.00"});
+    m_doc->FilterElements().GetAt(1)->m_localLimits.AddRow({"3734.80", "3735.00"});
     EXPECT_EQ(Elements().LocalWindowsText(),
               QStringLiteral("Cu=([3247.50;3247.60]); Fe=([3719.90;3720.00],[3734.80;3735.00])"));
     Elements().SetCheck(1, false);

@@ -131,17 +131,17 @@ protected:
     {
         m_panes.reset();
         m_doc = std::make_unique<CTarvoDoc>(*m_app);
-        m_doc->m_bInclusive = inclusive;
+        m_doc->SetInclusive(inclusive);
         for (const char* s : {"Cu", "Fe", "Ni"})
             for (const ElementInfo& e : m_app->m_aElements)
                 if (e.symbol == QLatin1String(s))
                     m_doc->AddElement(e.symbol, e.name, e.z);
-        m_doc->m_bNewFilter = newFilter;
+        m_doc->SetNewFilter(newFilter);
         if (!newFilter) {
             FilterCriteria c = CTarvoDoc::InitialCriteria(m_app->m_limits);
             m_doc->SetCriteria(c);
         }
-        m_doc->m_bResultByWavelengths = m_doc->m_bByWavelengths;
+        m_doc->SetResultByWavelengths(m_doc->Criteria().m_bByWavelengths);
         m_panes = std::make_unique<FilterPanes>();
         m_panes->Attach(*m_doc);
         m_panes->frame.resize(125 + 600 + 160, 185);

@@ -56,7 +56,7 @@ public:
     {
         FakeResultTable::SelectAndFocusRow(row);
         auto* doc = static_cast<CTarvoDoc*>(GetDocument());
-        CDaoRecordset& rs = *doc->m_pResultSet;
+        CDaoRecordset& rs = doc->ResultSet();
         const long saved = rs.GetAbsolutePosition();
         rs.SetAbsolutePosition(row);
         const double wave = rs.GetFieldValue(QStringLiteral("Wave")).toDouble();
@@ -88,9 +88,9 @@ struct GraphWindow {
         local.SetDocument(&doc);
         table.SetDocument(&doc);
         graph->SetDocument(&doc);
-        for (int i = 0; i < doc.m_aFilterElements.GetSize(); ++i)
-            list.m_checks.push_back(doc.m_aFilterElements.GetAt(i)->m_bChecked);
-        form.m_criteria = doc.GetCriteria();
+        for (int i = 0; i < doc.FilterElements().GetSize(); ++i)
+            list.m_checks.push_back(doc.FilterElements().GetAt(i)->m_bChecked);
+        form.m_criteria = doc.Criteria();
     }
 };
 

@@ -46,7 +46,7 @@ TEST_F(LimitViewTest, ANewFilterShowsTheRangesOfLinesByWavelength)
     EXPECT_TRUE(Checked(Control(IDC_OVERLAPPING)));
     EXPECT_FALSE(Checked(Control(IDC_LINES_EXTENSION)));
     EXPECT_FALSE(Form().m_bNanometresShown);
-    EXPECT_EQ(m_doc->m_fUnitFactor, 1.0f);
+    EXPECT_EQ(m_doc->UnitFactor(), 1.0f);
     EXPECT_EQ(Changes(), 0) << "filling the form is no change of the filter";
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
@@ -56,9 +56,9 @@ TEST_F(LimitViewTest, TheFirstApplyTakesTheInitialValuesIntoTheDocument)
     OpenWindow();
     ASSERT_TRUE(m_doc->UpdateFromViews());
     FilterCriteria expected = CTarvoDoc::InitialCriteria(m_app->m_limits);
-    EXPECT_EQ(m_doc->GetCriteria(), expected);
-    EXPECT_FLOAT_EQ(m_doc->m_fDelta, 0.1f);
-    EXPECT_EQ(m_doc->m_nIonisationMax, 3);
+    EXPECT_EQ(m_doc->Criteria(), expected);
+    EXPECT_FLOAT_EQ(m_doc->Criteria().m_fDelta, 0.1f);
+    EXPECT_EQ(m_doc->Criteria().m_nIonisationMax, 3);
 }
 
 TEST_F(LimitViewTest, ControlsAreEnabledForTheTableAndTheLinesExtension)
@@ -177,8 +177,8 @@ TEST_F(LimitViewTest, EachRejectedValueGetsItsMessageAndFocusAndChangesNothing)
         SCOPED_TRACE(c.name);
         OpenWindow();
         c.setUp(*this);
-        const FilterCriteria before = m_doc->GetCriteria();
-        const bool nanometres = m_doc->m_bNanometres;
+        const FilterCriteria before = m_doc->Criteria();
+        const bool nanometres = m_doc->Criteria().m_bNanometres;
         m_boxes.Clear();
         EXPECT_FALSE(m_doc->UpdateFromViews());
         ASSERT_EQ(m_boxes.Count(), 1u);
@@ -186,9 +186,9 @@ TEST_F(LimitViewTest, EachRejectedValueGetsItsMessageAndFocusAndChangesNothing)
         EXPECT_EQ(m_boxes.Calls()[0].type, c.icon);
         EXPECT_TRUE(Form().m_bInvalid);
         EXPECT_EQ(FocusId(), c.focus);
-        EXPECT_EQ(m_doc->GetCriteria(), before);
-        EXPECT_EQ(m_doc->m_bNanometres, nanometres);
-        EXPECT_EQ(m_doc->m_nArcMin, 0) << "the document's values are not the form's";
+        EXPECT_EQ(m_doc->Criteria(), before);
+        EXPECT_EQ(m_doc->Criteria().m_bNanometres, nanometres);
+        EXPECT_EQ(m_doc->Criteria().m_nArcMin, 0) << "the document's values are not the form's";
     }
 }
 
@@ -198,8 +198,8 @@ TEST_F(LimitViewTest, ARejectedApplySearchesNothing)
     Choose(IDC_IONISATION_MIN, 2);
     Choose(IDC_IONISATION_MAX, 1);
     m_doc->ApplyFilter();
-    EXPECT_TRUE(m_doc->m_astrTempTables.isEmpty());
-    EXPECT_FALSE(m_doc->m_pResultSet->IsOpen());
+    EXPECT_TRUE(m_doc->Search().TempTables().isEmpty());
+    EXPECT_FALSE(m_doc->ResultSet().IsOpen());
     EXPECT_EQ(m_boxes.LastText(), QStringLiteral("Invalid data on ionization limit value is set!"));
 }
 
@@ -230,9 +230,9 @@ TEST_F(LimitViewTest, TextsThatAreNumbersAndRangesThatAreGreyPass)
         EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
         m_boxes.Clear();
     }
-    EXPECT_EQ(m_doc->m_nSparkMax, 99999);
-    EXPECT_EQ(m_doc->m_nArcMin, 5);
-    EXPECT_FALSE(m_doc->m_bByWavelengths);
+    EXPECT_EQ(m_doc->Criteria().m_nSparkMax, 99999);
+    EXPECT_EQ(m_doc->Criteria().m_nArcMin, 5);
+    EXPECT_FALSE(m_doc->Criteria().m_bByWavelengths);
 }
 
 TEST_F(LimitViewTest, AFieldThatIsNotANumberEndsTheExchangeThere)
@@ -244,7 +244,7 @@ TEST_F(LimitViewTest, AFieldThatIsNotANumberEndsTheExchangeThere)
     FilterCriteria c;
     EXPECT_FALSE(Form().ReadCriteria(c));
     EXPECT_EQ(FocusId(), IDC_DELTA);
-    EXPECT_EQ(Form().m_fWaveMin, 2500.0f) << "Delta is read first; the fields after it keep their values";
+    EXPECT_EQ(Form().m_fields.m_fWaveMin, 2500.0f) << "Delta is read first; the fields after it keep their values";
 }
 
 TEST_F(LimitViewTest, AGreyFieldThatIsNotANumberDoesNotBlockTheSearch)
@@ -256,7 +256,7 @@ TEST_F(LimitViewTest, AGreyFieldThatIsNotANumberDoesNotBlockTheSearch)
     EXPECT_TRUE(m_doc->UpdateFromViews());
     EXPECT_EQ(m_boxes.Count(), 0u);
     EXPECT_EQ(Text(IDC_DELTA), "0.1") << "the last value comes back";
-    EXPECT_FLOAT_EQ(m_doc->m_fDelta, 0.1f);
+    EXPECT_FLOAT_EQ(m_doc->Criteria().m_fDelta, 0.1f);
 }
 
 // --- table and unit ---
@@ -267,13 +267,13 @@ TEST_F(LimitViewTest, SwitchingTheTableGivesTheWholeRangeOfTheOtherTable)
     Type(IDC_WAVE_MIN, QStringLiteral("2600"));
     Choose(IDC_IONISATION_MIN, 1);
     Type(IDC_ARC_MIN, QStringLiteral("50"));
-    m_doc->m_bRebuildColumns = false;
+    m_doc->SetRebuildColumns(false);
     Changes();
 
     Click(IDC_BY_ELEMENTS);
     EXPECT_EQ(Changes(), 1);
-    EXPECT_FALSE(m_doc->m_bByWavelengths);
-    EXPECT_TRUE(m_doc->m_bRebuildColumns);
+    EXPECT_FALSE(m_doc->Criteria().m_bByWavelengths);
+    EXPECT_TRUE(m_doc->RebuildsColumns());
     EXPECT_EQ(Text(IDC_WAVE_MIN), "2000");
     EXPECT_EQ(Text(IDC_WAVE_MAX), "4001");
     EXPECT_EQ(Items(IDC_IONISATION_MIN), kStagesLines);
@@ -287,20 +287,20 @@ TEST_F(LimitViewTest, SwitchingTheTableGivesTheWholeRangeOfTheOtherTable)
 
     Click(IDC_NANOMETRES);
     Click(IDC_BY_WAVELENGTHS);
-    EXPECT_TRUE(m_doc->m_bByWavelengths);
+    EXPECT_TRUE(m_doc->Criteria().m_bByWavelengths);
     EXPECT_EQ(Text(IDC_WAVE_MIN), "250");
     EXPECT_EQ(Text(IDC_WAVE_MAX), "341.5");
     EXPECT_EQ(Items(IDC_IONISATION_MAX), kStagesWaves);
     EXPECT_EQ(Combo(IDC_IONISATION_MAX)->currentIndex(), 3);
     ASSERT_TRUE(m_doc->UpdateFromViews());
-    EXPECT_EQ(m_doc->m_nIonisationMax, 3);
-    EXPECT_FLOAT_EQ(m_doc->m_fWaveMax, 341.5f);
+    EXPECT_EQ(m_doc->Criteria().m_nIonisationMax, 3);
+    EXPECT_FLOAT_EQ(m_doc->Criteria().m_fWaveMax, 341.5f);
 }
 
 TEST_F(LimitViewTest, SwitchingTheUnitConvertsTheWindowDeltaAndLocalWindowsAndBack)
 {
     OpenWindow();
-    m_doc->m_aFilterElements.GetAt(0)->m_localLimits.AddRow({"2500.1", "2600.00"});
+    m_doc->FilterElements().GetAt(0)->m_localLimits.AddRow({"2500.1", "2600.00"});
     Type(IDC_WAVE_MIN, QStringLiteral("2600"));
     Type(IDC_WAVE_MAX, QStringLiteral("3000"));
     Edit(IDC_EXCITATION_MIN)->setText(QStringLiteral("2.5"));
@@ -314,15 +314,15 @@ TEST_F(LimitViewTest, SwitchingTheUnitConvertsTheWindowDeltaAndLocalWindowsAndBa
     EXPECT_EQ(Text(IDC_DELTA), "0.01");
     EXPECT_EQ(Text(IDC_EXCITATION_MIN), "2.5");
     EXPECT_EQ(Text(IDC_ARC_MAX), "700");
-    EXPECT_TRUE(m_doc->m_bNanometres);
-    EXPECT_FLOAT_EQ(m_doc->m_fUnitFactor, 0.1f);
+    EXPECT_TRUE(m_doc->Criteria().m_bNanometres);
+    EXPECT_FLOAT_EQ(m_doc->UnitFactor(), 0.1f);
     EXPECT_TRUE(Form().m_bNanometresShown);
     QString cell;
-    m_doc->m_aFilterElements.GetAt(0)->m_localLimits.GetCell(0, 0, cell);
+    m_doc->FilterElements().GetAt(0)->m_localLimits.GetCell(0, 0, cell);
     EXPECT_EQ(cell, "250.010");
     EXPECT_EQ(Local().List()->model()->index(0, 0).data().toString(), "250.010") << "the local view is redrawn";
     ASSERT_TRUE(m_doc->UpdateFromViews());
-    EXPECT_FLOAT_EQ(m_doc->m_fWaveMin, 260.0f);
+    EXPECT_FLOAT_EQ(m_doc->Criteria().m_fWaveMin, 260.0f);
 
     Click(IDC_NANOMETRES);
     EXPECT_EQ(Changes(), 0) << "the shown unit again is no change";
@@ -332,11 +332,11 @@ TEST_F(LimitViewTest, SwitchingTheUnitConvertsTheWindowDeltaAndLocalWindowsAndBa
     EXPECT_EQ(Text(IDC_WAVE_MIN), "2600");
     EXPECT_EQ(Text(IDC_WAVE_MAX), "3000");
     EXPECT_EQ(Text(IDC_DELTA), "0.1");
-    EXPECT_FALSE(m_doc->m_bNanometres);
-    EXPECT_EQ(m_doc->m_fUnitFactor, 1.0f);
-    m_doc->m_aFilterElements.GetAt(0)->m_localLimits.GetCell(0, 0, cell);
+    EXPECT_FALSE(m_doc->Criteria().m_bNanometres);
+    EXPECT_EQ(m_doc->UnitFactor(), 1.0f);
+    m_doc->FilterElements().GetAt(0)->m_localLimits.GetCell(0, 0, cell);
     EXPECT_EQ(cell, "2500.10");
-    m_doc->m_aFilterElements.GetAt(0)->m_localLimits.GetCell(0, 1, cell);
+    m_doc->FilterElements().GetAt(0)->m_localLimits.GetCell(0, 1, cell);
     EXPECT_EQ(cell, "2600.00");
 }
 
@@ -374,7 +374,7 @@ TEST_F(LimitViewTest, TheDocumentsCriteriaGoIntoTheFormAndBackUnchanged)
     c.m_bOverlapping = false;
     c.m_bNanometres = true;
     m_doc->SetCriteria(c);
-    m_doc->m_aFilterElements.GetAt(1)->m_bChecked = false;
+    m_doc->FilterElements().GetAt(1)->m_bChecked = false;
     m_doc->UpdateViewsFromDoc();
     EXPECT_EQ(Changes(), 0) << "the form shows what the document holds";
 
@@ -389,14 +389,14 @@ TEST_F(LimitViewTest, TheDocumentsCriteriaGoIntoTheFormAndBackUnchanged)
     EXPECT_TRUE(Form().m_bNanometresShown);
     EXPECT_FALSE(Elements().GetCheck(1));
 
-    m_doc->m_fWaveMin = 0;
-    m_doc->m_nSource = 0;
-    m_doc->m_nIonisationMax = 0;
-    m_doc->m_bOverlapping = true;
-    m_doc->m_aFilterElements.GetAt(1)->m_bChecked = true;
+    m_doc->Criteria().m_fWaveMin = 0;
+    m_doc->Criteria().m_nSource = 0;
+    m_doc->Criteria().m_nIonisationMax = 0;
+    m_doc->Criteria().m_bOverlapping = true;
+    m_doc->FilterElements().GetAt(1)->m_bChecked = true;
     ASSERT_TRUE(m_doc->UpdateFromViews());
-    EXPECT_EQ(m_doc->GetCriteria(), c);
-    EXPECT_FALSE(m_doc->m_aFilterElements.GetAt(1)->m_bChecked);
+    EXPECT_EQ(m_doc->Criteria(), c);
+    EXPECT_FALSE(m_doc->FilterElements().GetAt(1)->m_bChecked);
 }
 
 TEST_F(LimitViewTest, WavelengthBoundsShowEveryDigit)
@@ -404,7 +404,7 @@ TEST_F(LimitViewTest, WavelengthBoundsShowEveryDigit)
     // The far infrared lines of the NIST lists reach 1052440 A: six
     // significant digits would show 1.05244e+06 and lose the last lines.
     OpenWindow(true);
-    FilterCriteria c = m_doc->GetCriteria();
+    FilterCriteria c = m_doc->Criteria();
     c.m_fWaveMin = 123456.5f;
     c.m_fWaveMax = 1052441.0f;
     m_doc->SetCriteria(c);
@@ -461,8 +461,8 @@ TEST_F(LimitViewTest, EveryChangeOfACriterionTellsTheFrame)
 TEST_F(LimitViewTest, SettingUpInitialValuesAsksThenResetsFormTicksAndWindows)
 {
     OpenWindow(false);
-    m_doc->m_aFilterElements.GetAt(0)->m_localLimits.AddRow({"2500.10", "2600.00"});
-    m_doc->m_aFilterElements.GetAt(2)->m_localLimits.AddRow({"3000.00", "3100.00"});
+    m_doc->FilterElements().GetAt(0)->m_localLimits.AddRow({"2500.10", "2600.00"});
+    m_doc->FilterElements().GetAt(2)->m_localLimits.AddRow({"3000.00", "3100.00"});
     Elements().List()->setCurrentRow(2);
     Elements().SetCheck(1, false);
     Click(IDC_BY_ELEMENTS);
@@ -497,23 +497,23 @@ TEST_F(LimitViewTest, SettingUpInitialValuesAsksThenResetsFormTicksAndWindows)
     EXPECT_FALSE(Control(IDC_DELTA)->isEnabled());
     EXPECT_TRUE(Control(IDC_ARC_MIN)->isEnabled());
     EXPECT_FALSE(Form().m_bNanometresShown);
-    EXPECT_EQ(m_doc->m_fUnitFactor, 1.0f);
-    EXPECT_FALSE(m_doc->m_bNanometres);
-    EXPECT_TRUE(m_doc->m_bByWavelengths);
-    EXPECT_FALSE(m_doc->m_bLinesExtension);
-    EXPECT_TRUE(m_doc->m_bOverlapping);
+    EXPECT_EQ(m_doc->UnitFactor(), 1.0f);
+    EXPECT_FALSE(m_doc->Criteria().m_bNanometres);
+    EXPECT_TRUE(m_doc->Criteria().m_bByWavelengths);
+    EXPECT_FALSE(m_doc->Criteria().m_bLinesExtension);
+    EXPECT_TRUE(m_doc->Criteria().m_bOverlapping);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Elements().GetCheck(i)) << i;
-        EXPECT_TRUE(m_doc->m_aFilterElements.GetAt(i)->m_bChecked) << i;
-        EXPECT_EQ(m_doc->m_aFilterElements.GetAt(i)->m_localLimits.GetRowCount(), 0) << i;
-        EXPECT_EQ(m_doc->m_aFilterElements.GetAt(i)->m_localLimits.GetColumnCount(), 2) << i;
+        EXPECT_TRUE(m_doc->FilterElements().GetAt(i)->m_bChecked) << i;
+        EXPECT_EQ(m_doc->FilterElements().GetAt(i)->m_localLimits.GetRowCount(), 0) << i;
+        EXPECT_EQ(m_doc->FilterElements().GetAt(i)->m_localLimits.GetColumnCount(), 2) << i;
     }
     EXPECT_EQ(Elements().List()->currentRow(), 2) << "the selection stays";
     EXPECT_EQ(Local().List()->model()->rowCount(), 0);
     EXPECT_FALSE(m_doc->IsModified()) << "the document leaves its flag to the frame";
     EXPECT_GE(Changes(), 1);
     ASSERT_TRUE(m_doc->UpdateFromViews());
-    EXPECT_EQ(m_doc->GetCriteria(), CTarvoDoc::InitialCriteria(m_app->m_limits));
+    EXPECT_EQ(m_doc->Criteria(), CTarvoDoc::InitialCriteria(m_app->m_limits));
 }
 
 // --- report texts, commands, help ---

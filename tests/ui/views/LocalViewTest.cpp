@@ -16,7 +16,7 @@
 class LocalViewTest : public FilterPanesFixture {
 public:
     QTableView* List() { return Local().List(); }
-    CStringTable& Windows(int element = 0) { return m_doc->m_aFilterElements.GetAt(element)->m_localLimits; }
+    CStringTable& Windows(int element = 0) { return m_doc->FilterElements().GetAt(element)->m_localLimits; }
     QStringList Rows(int element = 0)
     {
         QStringList rows;

@@ -51,7 +51,7 @@ protected:
                         Model().data(Model().index(r, 1)).toString().trimmed();
         return rows;
     }
-    int Sorts() const { return static_cast<int>(m_app->m_anMessages.count(UM_RESULTREORDERED)); }
+    int Sorts() const { return static_cast<int>(m_resultChanges.count(false)); }
     void KeyOnTable(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false)
     {
         QKeyEvent e(type, key, modifiers, QString(), autoRepeat);
@@ -115,7 +115,7 @@ TEST_F(NewResultViewTest, ClickingOneColumnSortsAscendingDescendingAscending)
     const QStringList ascending = {"Fe 2599.40", "Cu 3000.00", "Fe 3000.00", "Ni 3000.05",
                                    "Cu 3247.54", "Cu 3273.96", "Ni 3414.76"};
     ClickHeader(1);
-    EXPECT_EQ(m_doc->m_pResultSet->m_strSort, QStringLiteral("Wave"));
+    EXPECT_EQ(m_doc->ResultSet().m_strSort, QStringLiteral("Wave"));
     EXPECT_EQ(Rows()[0], ascending[0]);
     EXPECT_EQ(Rows().mid(3), ascending.mid(3));
     EXPECT_EQ(SortMarks(), (QList<int>{-1, 0, -1, -1, -1, -1, -1}));
@@ -123,19 +123,19 @@ TEST_F(NewResultViewTest, ClickingOneColumnSortsAscendingDescendingAscending)
     EXPECT_FALSE(ShowsArrow(0));
 
     ClickHeader(1);
-    EXPECT_EQ(m_doc->m_pResultSet->m_strSort, QStringLiteral("Wave DESC"));
+    EXPECT_EQ(m_doc->ResultSet().m_strSort, QStringLiteral("Wave DESC"));
     EXPECT_EQ(Rows().first(), QStringLiteral("Ni 3414.76"));
     EXPECT_EQ(Model().GetSortMark(1), CResultModel::kDescending);
     EXPECT_TRUE(ShowsArrow(1));
 
     ClickHeader(1);
-    EXPECT_EQ(m_doc->m_pResultSet->m_strSort, QStringLiteral("Wave"));
+    EXPECT_EQ(m_doc->ResultSet().m_strSort, QStringLiteral("Wave"));
     EXPECT_EQ(Rows().first(), QStringLiteral("Fe 2599.40"));
     EXPECT_EQ(Sorts(), 3);
 
     // Another column takes the sort and the first one's arrow goes.
     ClickHeader(3);
-    EXPECT_EQ(m_doc->m_pResultSet->m_strSort, QStringLiteral("Arc"));
+    EXPECT_EQ(m_doc->ResultSet().m_strSort, QStringLiteral("Arc"));
     EXPECT_EQ(SortMarks(), (QList<int>{-1, -1, -1, 0, -1, -1, -1}));
     EXPECT_FALSE(ShowsArrow(1));
     EXPECT_TRUE(ShowsArrow(3));
@@ -166,7 +166,7 @@ TEST_P(NewResultViewCtrlSort, SortsByTheClickedColumnsInColumnOrderWhenCtrlIsRel
 
     ReleaseCtrl();
     EXPECT_EQ(Table().CtrlSortState(), 0);
-    EXPECT_EQ(m_doc->m_pResultSet->m_strSort, QStringLiteral("Element, Wave"));
+    EXPECT_EQ(m_doc->ResultSet().m_strSort, QStringLiteral("Element, Wave"));
     EXPECT_EQ(Rows(), (QStringList{"Cu 3000.00", "Cu 3247.54", "Cu 3273.96", "Fe 2599.40", "Fe 3000.00", "Ni 3000.05",
                                    "Ni 3414.76"}));
     EXPECT_EQ(SortMarks(), (QList<int>{0, 0, -1, -1, -1, -1, -1}));
@@ -282,25 +282,25 @@ TEST_F(NewResultViewTest, ColumnOrderAndWidthsGoIntoTheDocumentAndComeBack)
     // Saving the filter writes them into the document.
     QByteArray stored;
     ASSERT_GT(m_doc->SerializeToBytes(stored, true), 0);
-    EXPECT_EQ(m_doc->m_anColumnOrder[0], 3);
-    EXPECT_EQ(m_doc->m_anColumnOrder[1], 0);
-    EXPECT_EQ(m_doc->m_anColumnOrder[3], 2);
-    EXPECT_EQ(m_doc->m_anColumnWidth[1], 150);
-    EXPECT_EQ(m_doc->m_anColumnOrder[7], 7) << "entries beyond the columns keep their values";
-    EXPECT_EQ(m_doc->m_anColumnWidth[7], -2);
+    EXPECT_EQ(m_doc->ColumnLayout().m_anColumnOrder[0], 3);
+    EXPECT_EQ(m_doc->ColumnLayout().m_anColumnOrder[1], 0);
+    EXPECT_EQ(m_doc->ColumnLayout().m_anColumnOrder[3], 2);
+    EXPECT_EQ(m_doc->ColumnLayout().m_anColumnWidth[1], 150);
+    EXPECT_EQ(m_doc->ColumnLayout().m_anColumnOrder[7], 7) << "entries beyond the columns keep their values";
+    EXPECT_EQ(m_doc->ColumnLayout().m_anColumnWidth[7], -2);
 
     // Columns made anew take them from the document.
     header->moveSection(header->visualIndex(3), 3);
     header->resizeSection(1, 40);
-    m_doc->m_bRebuildColumns = true;
+    m_doc->SetRebuildColumns(true);
     Apply();
     EXPECT_EQ(header->logicalIndex(0), 3);
     EXPECT_EQ(header->logicalIndex(1), 0);
     EXPECT_EQ(header->sectionSize(1), 150);
 
     // An order that is no arrangement of the columns is not applied.
-    m_doc->m_anColumnOrder[1] = 3;
-    m_doc->m_bRebuildColumns = true;
+    m_doc->ColumnLayout().m_anColumnOrder[1] = 3;
+    m_doc->SetRebuildColumns(true);
     Apply();
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(header->logicalIndex(i), i);
@@ -390,7 +390,7 @@ TEST_F(NewResultViewCells, TextsAsTheTableShowsThem)
 TEST_F(NewResultViewCells, WavelengthsInNanometres)
 {
     OpenWindow(true, {"Fe"});
-    FilterCriteria c = m_doc->GetCriteria();
+    FilterCriteria c = m_doc->Criteria();
     c.m_bNanometres = true;
     c.m_fWaveMin = 0;
     c.m_fWaveMax = 1000;

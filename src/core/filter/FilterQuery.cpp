@@ -1,9 +1,9 @@
-// The statements of a search, built from the document's criteria.
-#include "filter/TarvoDoc.h"
+#include "filter/FilterQuery.h"
 
 #include "SqlRewrite.h"
 #include "data/LinesContext.h"
 #include "filter/ResultColumns.h"
+#include "filter/TarvoDoc.h"
 
 #include <QStringList>
 
@@ -55,18 +55,26 @@ double LeadingNumber(const QString& text)
 }
 } // namespace
 
-QString CTarvoDoc::SelectList() const
+CFilterQuery::CFilterQuery(const CTarvoDoc& doc) : m_doc(doc) {}
+
+bool CFilterQuery::IsSearched(const QString& symbol) const
 {
-    return ResultColumns::SelectList(m_bByWavelengths, m_fUnitFactor);
+    const bool ticked = m_doc.IsElementChecked(symbol);
+    return m_doc.IsInclusive() ? ticked : !ticked;
 }
 
-QString CTarvoDoc::IonisationClause() const
+QString CFilterQuery::SelectList() const
 {
-    const int min = m_nIonisationMin;
-    const int max = m_nIonisationMax;
-    const LineLimits& limits = m_context.Limits();
-    const int top = m_bResultByWavelengths ? limits.ionisationMaxWaves : limits.ionisationMaxLines;
-    const bool waves = m_bResultByWavelengths;
+    return ResultColumns::SelectList(m_doc.Criteria().m_bByWavelengths, m_doc.UnitFactor());
+}
+
+QString CFilterQuery::IonisationClause() const
+{
+    const int min = m_doc.Criteria().m_nIonisationMin;
+    const int max = m_doc.Criteria().m_nIonisationMax;
+    const LineLimits& limits = m_doc.Context().Limits();
+    const bool waves = m_doc.ResultByWavelengths();
+    const int top = waves ? limits.ionisationMaxWaves : limits.ionisationMaxLines;
     if (min > 0 && max < top) {
         if (waves)
             return QString::asprintf("((Ionisation >= %d AND Ionisation <= %d) OR (Ionisation2 >= %d AND "
@@ -96,20 +104,22 @@ QString CTarvoDoc::IonisationClause() const
     return QString();
 }
 
-QString CTarvoDoc::WaveClause() const
+QString CFilterQuery::WaveClause() const
 {
-    const double factor = m_fUnitFactor;
-    return QString::asprintf("(Wave >= %.3f AND Wave <= %.3f)", double(m_fWaveMin) / factor,
-                             double(m_fWaveMax) / factor);
+    const FilterCriteria& c = m_doc.Criteria();
+    const double factor = m_doc.UnitFactor();
+    return QString::asprintf("(Wave >= %.3f AND Wave <= %.3f)", double(c.m_fWaveMin) / factor,
+                             double(c.m_fWaveMax) / factor);
 }
 
-QString CTarvoDoc::LocalWaveClause(const QString& symbol) const
+QString CFilterQuery::LocalWaveClause(const QString& symbol) const
 {
-    const int i = FindElement(symbol);
-    if (i < 0 || !m_aFilterElements.GetAt(i)->m_bChecked)
+    const int i = m_doc.FindElement(symbol);
+    const CElementEntryArray& elements = m_doc.FilterElements();
+    if (i < 0 || !elements.GetAt(i)->m_bChecked)
         return QString();
-    const CStringTable& windows = m_aFilterElements.GetAt(i)->m_localLimits;
-    const double factor = m_fUnitFactor;
+    const CStringTable& windows = elements.GetAt(i)->m_localLimits;
+    const double factor = m_doc.UnitFactor();
     QString text;
     if (windows.GetRowCount() > 0) {
         for (int r = 0; r < windows.GetRowCount(); ++r) {
@@ -128,42 +138,46 @@ QString CTarvoDoc::LocalWaveClause(const QString& symbol) const
     return QStringLiteral("((") + text + QStringLiteral(") AND Element='") + SqlQuote(symbol) + QStringLiteral("')");
 }
 
-QString CTarvoDoc::ElementClause(const QString& symbol) const
+QString CFilterQuery::ElementClause(const QString& symbol) const
 {
     return QStringLiteral("(Element='") + SqlQuote(symbol) + QStringLiteral("')");
 }
 
-QString CTarvoDoc::SourceClause() const
+QString CFilterQuery::SourceClause() const
 {
-    if (m_nSource <= 0)
+    const int source = m_doc.Criteria().m_nSource;
+    if (source <= 0)
         return QString();
-    if (m_nSource == 1)
+    if (source == 1)
         return QStringLiteral("(Source IS NULL)");
-    const QString item = SourceItemText(m_nSource);
+    const QString item = m_doc.SourceItemText(source);
     const qsizetype blank = item.indexOf(QLatin1Char(' '));
     const QString name = blank < 0 ? item : item.left(blank);
     return QStringLiteral("(Source LIKE '") + SqlQuote(name) + QStringLiteral("')");
 }
 
-QString CTarvoDoc::ArcClause() const
+QString CFilterQuery::ArcClause() const
 {
-    if (m_nArcMin == m_context.Limits().arcMin)
-        return QString::asprintf("(Arc <=%d OR Arc IS NULL)", m_nArcMax);
-    return QString::asprintf("(Arc >=%d AND Arc <=%d)", m_nArcMin, m_nArcMax);
+    const FilterCriteria& c = m_doc.Criteria();
+    if (c.m_nArcMin == m_doc.Context().Limits().arcMin)
+        return QString::asprintf("(Arc <=%d OR Arc IS NULL)", c.m_nArcMax);
+    return QString::asprintf("(Arc >=%d AND Arc <=%d)", c.m_nArcMin, c.m_nArcMax);
 }
 
-QString CTarvoDoc::SparkClause() const
+QString CFilterQuery::SparkClause() const
 {
-    if (m_nSparkMin == m_context.Limits().sparkMin)
-        return QString::asprintf("(Spark <=%d OR Spark IS NULL)", m_nSparkMax);
-    return QString::asprintf("(Spark >=%d AND Spark <=%d)", m_nSparkMin, m_nSparkMax);
+    const FilterCriteria& c = m_doc.Criteria();
+    if (c.m_nSparkMin == m_doc.Context().Limits().sparkMin)
+        return QString::asprintf("(Spark <=%d OR Spark IS NULL)", c.m_nSparkMax);
+    return QString::asprintf("(Spark >=%d AND Spark <=%d)", c.m_nSparkMin, c.m_nSparkMax);
 }
 
-QString CTarvoDoc::ExcitationClause() const
+QString CFilterQuery::ExcitationClause() const
 {
-    const double lo = m_fExcitationMin;
-    const double hi = m_fExcitationMax;
-    if (m_fExcitationMin == m_context.Limits().excitationMin)
+    const FilterCriteria& c = m_doc.Criteria();
+    const double lo = c.m_fExcitationMin;
+    const double hi = c.m_fExcitationMax;
+    if (c.m_fExcitationMin == m_doc.Context().Limits().excitationMin)
         return QString::asprintf("((Excitation <= %.2f OR Excitation IS NULL) OR (Excitation2 <= %.2f AND "
                                  "Excitation2>0 AND NOT(Excitation2 IS NULL)) OR (Excitation3 <= %.2f AND "
                                  "Excitation3>0 AND NOT(Excitation3 IS NULL)))",
@@ -173,15 +187,15 @@ QString CTarvoDoc::ExcitationClause() const
                              lo, hi, lo, hi, lo, hi);
 }
 
-bool CTarvoDoc::BuildElementQuery(QString& statement, const QString& symbol) const
+bool CFilterQuery::BuildElementQuery(QString& statement, const QString& symbol) const
 {
     QStringList conditions;
     conditions << IonisationClause();
-    if (m_bInclusive)
+    if (m_doc.IsInclusive())
         conditions << LocalWaveClause(symbol);
     else
         conditions << WaveClause() << ElementClause(symbol);
-    if (m_bByWavelengths)
+    if (m_doc.Criteria().m_bByWavelengths)
         conditions << ArcClause() << SparkClause();
     else
         conditions << SourceClause() << ExcitationClause();
@@ -190,21 +204,20 @@ bool CTarvoDoc::BuildElementQuery(QString& statement, const QString& symbol) con
     return true;
 }
 
-QString CTarvoDoc::OverlapQuery() const
+QString CFilterQuery::OverlapQuery(const QString& table) const
 {
-    const QString table = m_astrTempTables.value(0);
-    const double delta = m_fDelta;
+    const double delta = m_doc.Criteria().m_fDelta;
     // Lines exactly Delta apart overlap: the bounds take a tolerance far
     // below the data's precision (1e-6 angstrom in the display unit), so that
     // binary rounding of the wavelengths cannot decide it.
-    const QString tolerance = Fmt("%.8f", kOverlapToleranceAngstrom * m_fUnitFactor);
+    const QString tolerance = Fmt("%.8f", kOverlapToleranceAngstrom * m_doc.UnitFactor());
     return QStringLiteral("SELECT DISTINCT t1.* FROM [%1] as t1, [%1] as t2 WHERE "
                           "(t2.wave>=t1.wave-%2-%3 AND t2.wave<=t1.wave+%2+%3 AND t1.wave<>t2.wave)")
         .arg(table, Fmt("%.4f", delta), tolerance);
 }
 
-QString CTarvoDoc::NonOverlapQuery() const
+QString CFilterQuery::NonOverlapQuery(const QString& all, const QString& overlapping) const
 {
     return QStringLiteral("SELECT t1.* FROM [%1] as t1 WHERE t1.Wave NOT IN (SELECT Wave FROM [%2])")
-        .arg(m_astrTempTables.value(0), m_astrTempTables.value(1));
+        .arg(all, overlapping);
 }

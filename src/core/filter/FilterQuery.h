@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class CTarvoDoc;
+
+// The statements of a search, built from a filter document's criteria,
+// elements and type at the time of the call: one SELECT over the chosen line
+// table per searched element, and the statements of the lines extension over
+// the search's temporary tables.
+class CFilterQuery {
+public:
+    explicit CFilterQuery(const CTarvoDoc& doc);
+
+    // An element is searched when it is ticked in an Inclusive filter and
+    // when it is not in an Exclusive one.
+    bool IsSearched(const QString& symbol) const;
+    bool BuildElementQuery(QString& statement, const QString& symbol) const;
+    QString SelectList() const;
+    QString IonisationClause() const;
+    QString WaveClause() const;
+    QString LocalWaveClause(const QString& symbol) const;
+    QString ElementClause(const QString& symbol) const;
+    QString SourceClause() const;
+    QString ArcClause() const;
+    QString SparkClause() const;
+    QString ExcitationClause() const;
+    // The lines of table within Delta of another line of it.
+    QString OverlapQuery(const QString& table) const;
+    // The lines of all that are not in overlapping.
+    QString NonOverlapQuery(const QString& all, const QString& overlapping) const;
+
+private:
+    const CTarvoDoc& m_doc;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CDaoDatabase;
+class CDaoRecordset;
+class CFilterQuery;
+class ILinesContext;
+
+// The search of a filter document in the filters database: the temporary
+// tables "Tmp_" plus five random characters that it fills from the lines
+// database, the tables of the lines extension derived from them, and the
+// statement of the result set over the last one. The document owns it; its
+// tables live until the next search or the document's end. Every failure has
+// been shown to the user when a call answers false.
+class CFilterSearch {
+public:
+    CFilterSearch(ILinesContext& context, const CFilterQuery& query);
+    CFilterSearch(const CFilterSearch&) = delete;
+    CFilterSearch& operator=(const CFilterSearch&) = delete;
+
+    // The first table: the result's columns, no rows.
+    bool CreateMainTable();
+    // Each searched element's lines, copied into the first table inside the
+    // engine, one statement per element, with the progress bar stepping
+    // through the element slots. byWavelengths names the table searched.
+    bool FillMainTable(bool byWavelengths);
+    // The overlapping lines of the first table into a second one.
+    bool BuildOverlapTable();
+    // The lines of the first table that are not in the second into a third.
+    bool BuildNonOverlapTable();
+    // The statement of the result set: every row of the last table.
+    QString ResultStatement() const;
+
+    // A new temporary table with the columns of model's fields; a name that
+    // is taken is drawn again.
+    bool CreateTempTable(CDaoRecordset& model);
+    // Every row of source appended to table, in one transaction.
+    bool AppendRows(CDaoRecordset& source, const QString& table);
+    bool CopyToNewTempTable(CDaoRecordset& source);
+    bool DropTempTables();
+    bool DropTempTable(const QString& name);
+    // Drops the table made last and forgets it, so that the next step can be
+    // built again over the tables before it.
+    bool DropLastTempTable();
+    // Drops the tables, when the filters connection is still open, and
+    // forgets them either way: a closed connection took them with it.
+    void Release();
+
+    // The tables went with a connection that was closed: nothing is left to
+    // drop.
+    void ForgetTempTables() { m_astrTempTables.clear(); }
+    // The tables made so far, first to last.
+    const QStringList& TempTables() const { return m_astrTempTables; }
+
+private:
+    bool IndexWaveColumn(const QString& table);
+
+    ILinesContext& m_context;
+    const CFilterQuery& m_query;
+    // The databases of the context when the search was made.
+    CDaoDatabase* m_pLinesDB;
+    CDaoDatabase* m_pFiltersDB;
+    QStringList m_astrTempTables;
+};

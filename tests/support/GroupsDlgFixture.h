@@ -8,6 +8,6 @@ template <> inline std::unique_ptr<CTarvoApp> MakeTestContext<CTarvoApp>(const Q
     return std::make_unique<CTarvoApp>(folder);
 }
 
-// The group tree's fixture with the application object as the context, for
-// the dialogs that reach the application.
+// The group tree's fixture with the application object as the context of
+// the dialogs, so that busy state and status texts are the program's.
 using GroupsDlgFixture = GroupTreeFixtureT<CTarvoApp>;

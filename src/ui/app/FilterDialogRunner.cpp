@@ -19,9 +19,16 @@ QWidget* CFilterDialogRunner::Owner() const
     return m_mainFrame ? m_mainFrame() : nullptr;
 }
 
+template <class Dialog> void CFilterDialogRunner::FollowGroupChanges(Dialog& dlg) const
+{
+    if (CMainFrame* frame = m_mainFrame ? m_mainFrame() : nullptr)
+        QObject::connect(&dlg, &Dialog::groupsChanged, frame, &CMainFrame::OnGroupsChanged, Qt::QueuedConnection);
+}
+
 bool CFilterDialogRunner::RunFilterCreation(FilterCreationChoice& choice)
 {
     CFilterCreationDlg dlg(m_context, Owner());
+    FollowGroupChanges(dlg);
     if (RunModal(dlg) != IDOK)
         return false;
     choice.m_nGroupID = dlg.m_nGroupID;
@@ -34,6 +41,7 @@ bool CFilterDialogRunner::RunFilterCreation(FilterCreationChoice& choice)
 bool CFilterDialogRunner::RunOpenFilter(OpenFilterChoice& choice)
 {
     COpenFilterDlg dlg(m_context, Owner());
+    FollowGroupChanges(dlg);
     if (RunModal(dlg) != IDOK)
         return false;
     choice.m_nGroupID = dlg.m_nGroupID;

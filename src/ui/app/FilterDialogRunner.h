@@ -27,6 +27,9 @@ public:
 
 private:
     QWidget* Owner() const;
+    // Groups changed from the dialog's Groups button reach the main frame's
+    // filter windows through its event queue, as from command 32771.
+    template <class Dialog> void FollowGroupChanges(Dialog& dlg) const;
 
     ILinesContext& m_context;
     std::function<CMainFrame*()> m_mainFrame;

@@ -1,8 +1,12 @@
 #include "app/GroupsCommand.h"
 
+#include "app/MainFrame.h"
 #include "groups/GroupsDlg.h"
+#include "platform/ModalRun.h"
 
-void RunGroupsCommand(QWidget* parent)
+void RunGroupsCommand(CMainFrame& frame, ILinesContext& context)
 {
-    RunGroupsDialog(parent);
+    CGroupsDlg dialog(context, &frame);
+    QObject::connect(&dialog, &CGroupsDlg::groupsChanged, &frame, &CMainFrame::OnGroupsChanged, Qt::QueuedConnection);
+    RunModal(dialog);
 }

@@ -177,7 +177,10 @@ bool CMainFrame::BuildStatusBar()
 
 void CMainFrame::BuildMessageMap()
 {
-    OnCommand(ID_GROUPS, [this] { RunGroupsCommand(this); });
+    OnCommand(ID_GROUPS, [this] {
+        if (CTarvoApp* app = TarvoApp())
+            RunGroupsCommand(*this, *app);
+    });
     OnCommand(ID_WEB_SITE, [] { ShellOpen(kWebShortcut); });
     // The lookup runs on every update: the file may come and go.
     OnUpdateCommandUI(ID_WEB_SITE, [](CCmdUI& ui) { ui.Enable(HasShellOpener(kWebShortcut)); });

@@ -62,7 +62,9 @@ public:
 
     bool OnCmdMsg(unsigned id, CmdCode code, CCmdUI* ui) override;
 
-    // Program message receivers.
+    // Program message receivers. The groups were changed and saved (the
+    // Groups dialog's groupsChanged, or message 0x6a): each filter window
+    // follows its group, and those of deleted groups close.
     qintptr OnGroupsChanged();
     // The captions and accelerator of the report window's menu (menu 130)
     // while a report window is active, the common ones otherwise.

@@ -232,10 +232,6 @@ QString CTarvoApp::LinesDbPassword() const
 {
     return TarvoSettings::LinesDbPassword();
 }
-QString CTarvoApp::UsersGroupPid() const
-{
-    return TarvoSettings::UsersGroupPid();
-}
 
 // --- databases: the application's pointers follow the objects of m_pDatabases ---
 

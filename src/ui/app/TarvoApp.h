@@ -62,7 +62,7 @@ public:
     CMainFrame* MainFrame() const;
     void OnLogOn();
     void OnLogOff();
-    // The log-on dialog, the databases, the element table (users/LogOnAndOpen.cpp).
+    // The log-on dialog, the databases, the element table (app/TarvoAppLogOn.cpp).
     bool LogOnAndOpen();
     void OnFileNew();
     void OnOpenFilter();
@@ -123,7 +123,7 @@ public:
     // others (null: the real ones again).
     void SetFilterDialogs(IFilterDialogs* dialogs) { m_pFilterDialogsOverride = dialogs; }
 
-    // --- databases (data/AppDatabases.cpp) ---
+    // --- databases, kept by CAppDatabases (data/AppDatabases.h) ---
     QString ProgramFolder() const { return m_strProgramFolder; }
     QString LinesDbPath() const;
     QString FiltersDbPath() const;
@@ -145,7 +145,6 @@ public:
 
     // --- settings replacing built-in values ---
     QString LinesDbPassword() const;
-    QString UsersGroupPid() const;
 
 private:
     void BuildMessageMap();

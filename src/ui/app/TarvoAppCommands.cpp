@@ -184,7 +184,7 @@ void CTarvoApp::OnInformation()
 
 void CTarvoApp::OnNewUser()
 {
-    CNewUserDlg dlg(m_pMainWnd);
+    CNewUserDlg dlg(m_pWorkspace, m_pMainWnd);
     RunModal(dlg);
 }
 

@@ -13,7 +13,8 @@ bool CTarvoApp::LogOnAndOpen()
     m_bInSystem = false;
     AllocWorkspace();
 
-    CLogOnDlg dlg(m_pMainWnd);
+    CLogOnDlg dlg([this](const QString& user, const QString& password) { return CreateUserWorkspace(user, password); },
+                  m_pMainWnd);
     if (RunModal(dlg) != QDialog::Accepted) {
         FreeWorkspace();
         return false;

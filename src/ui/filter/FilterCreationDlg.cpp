@@ -110,7 +110,8 @@ void CFilterCreationDlg::OnOK()
 
 void CFilterCreationDlg::OnGroups()
 {
-    CGroupsDlg groups(this, &m_context);
+    CGroupsDlg groups(m_context, this);
+    connect(&groups, &CGroupsDlg::groupsChanged, this, &CFilterCreationDlg::groupsChanged);
     if (RunModal(groups) != IDOK)
         return;
     m_tree->FreeAllItemData();

@@ -34,6 +34,10 @@ public:
     // The Groups dialog; with OK the tree is loaded again.
     void OnGroups();
 
+signals:
+    // The Groups dialog run from here saved changes (its groupsChanged).
+    void groupsChanged();
+
 protected:
     bool OnInitDialog() override;
 

@@ -167,7 +167,8 @@ void COpenFilterDlg::OnDelete()
 
 void COpenFilterDlg::OnGroups()
 {
-    CGroupsDlg groups(this, &m_context);
+    CGroupsDlg groups(m_context, this);
+    connect(&groups, &CGroupsDlg::groupsChanged, this, &COpenFilterDlg::groupsChanged);
     if (RunModal(groups) != IDOK)
         return;
     m_tree->FreeAllItemData();

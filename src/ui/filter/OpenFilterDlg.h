@@ -42,6 +42,10 @@ public:
     // The filters of the selected group, sorted; none for the root.
     void FillFilterList();
 
+signals:
+    // The Groups dialog run from here saved changes (its groupsChanged).
+    void groupsChanged();
+
 protected:
     bool OnInitDialog() override;
 

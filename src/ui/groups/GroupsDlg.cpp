@@ -1,19 +1,17 @@
 #include "groups/GroupsDlg.h"
 
-#include "app/TarvoApp.h"
+#include "data/ContextBusy.h"
+#include "data/LinesContext.h"
 #include "groups/GroupRules.h"
 #include "groups/GroupTreeCtrl.h"
 #include "groups/PeriodicTableCtrl.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
-#include "platform/ModalRun.h"
-#include "platform/ProgramMessage.h"
 #include "platform/ResourceString.h"
 #include "properties/ElementProperties.h"
 #include "resources/ResourceIds.h"
 
 #include <QLabel>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -71,7 +69,7 @@ QPushButton* MakeButton(QWidget* parent, int id, const QString& caption, const Q
 
 } // namespace
 
-CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent)
+CGroupsDlg::CGroupsDlg(ILinesContext& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Groups of Elements"));
@@ -81,7 +79,7 @@ CGroupsDlg::CGroupsDlg(QWidget* parent, ILinesContext* context) : QDialog(parent
     groupsLabel->setObjectName(QString::number(IDC_STATIC));
     groupsLabel->setGeometry(Dlu(7, 0, 118, 9));
 
-    m_pTree = new CGroupTreeCtrl(context ? *context : *TarvoApp(), this);
+    m_pTree = new CGroupTreeCtrl(m_context, this);
     m_pTree->setObjectName(QString::number(IDC_TREE));
     m_pTree->setGeometry(Dlu(7, 10, 118, 136));
     m_pTree->SetLabelEditing(true);
@@ -171,7 +169,7 @@ bool CGroupsDlg::OnInitDialog()
     m_bInitialized = true;
     m_bModified = false;
 
-    m_pTable = new CPeriodicTableCtrl(this);
+    m_pTable = new CPeriodicTableCtrl(m_context.Elements(), this);
     m_pTable->setObjectName(QString::number(IDC_PERIODIC_TABLE_INITIAL));
     m_pTable->setGeometry(kTableRect);
     m_pTable->show();
@@ -184,13 +182,11 @@ bool CGroupsDlg::OnInitDialog()
 
     setWindowIcon(DialogIcon());
 
-    CTarvoApp* app = TarvoApp();
-    if (app)
-        app->BeginBusy();
-    m_pTree->Init(true);
-    FillElementsText();
-    if (app)
-        app->EndBusy();
+    {
+        CContextBusy busy(m_context);
+        m_pTree->Init(true);
+        FillElementsText();
+    }
 
     m_pTable->setObjectName(QString::number(IDC_TABLE));
     m_pTable->setWhatsThis(HelpPopupText(HID_BASE_CONTROL + IDC_TABLE));
@@ -210,8 +206,8 @@ void CGroupsDlg::FillElementsText()
     GroupNode* item = m_pTree->GetSelectedItem();
     const unsigned char* state = m_pTree->GetState(item);
     QStringList names;
-    if (state && TarvoApp()) {
-        const auto& elements = TarvoApp()->m_aElements;
+    if (state) {
+        const ElementSlotTable& elements = m_context.Elements();
         std::vector<QByteArray> sorted;
         for (int i = 0; i < kElementSlots; ++i)
             if (state[i] == Member)
@@ -354,12 +350,13 @@ void CGroupsDlg::OnElementMenu(int slot, QPoint globalPos)
 
 void CGroupsDlg::OnElementProperties(unsigned command)
 {
-    if (m_nMenuElement < 0 || m_nMenuElement >= kElementSlots || !TarvoApp())
+    if (m_nMenuElement < 0 || m_nMenuElement >= kElementSlots)
         return;
     if (command < ID_GENERAL_PROPERTIES || command > ID_LITERATURE)
         return;
-    const ElementInfo& element = TarvoApp()->m_aElements[m_nMenuElement];
-    ShowElementProperties(this, static_cast<int>(command - ID_GENERAL_PROPERTIES), element.z, element.name);
+    const ElementInfo& element = m_context.Elements()[m_nMenuElement];
+    ShowElementProperties(this, static_cast<int>(command - ID_GENERAL_PROPERTIES), element.z, element.name,
+                          m_context.LinesDatabase());
 }
 
 void CGroupsDlg::OnApply()
@@ -372,8 +369,7 @@ void CGroupsDlg::OnApply()
         return;
     m_bModified = false;
     m_pApply->setEnabled(false);
-    if (CTarvoApp* app = TarvoApp())
-        PostProgramMessage(app->m_pMainWnd, UM_GROUPSCHANGED);
+    emit groupsChanged();
 }
 
 void CGroupsDlg::OnOK()
@@ -420,12 +416,4 @@ void CGroupsDlg::done(int result)
         m_pTree->FreeAllItemData();
     }
     QDialog::done(result);
-}
-
-int RunGroupsDialog(QWidget* parent)
-{
-    if (!parent && TarvoApp())
-        parent = TarvoApp()->m_pMainWnd;
-    CGroupsDlg dialog(parent);
-    return RunModal(dialog);
 }

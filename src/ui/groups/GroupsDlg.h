@@ -30,8 +30,8 @@ public:
     static constexpr int IDC_APPLY = IDC_APPLY_GROUPS;
     static constexpr int IDC_TABLE = IDC_PERIODIC_TABLE;
 
-    // The groups of the context's user; the application's without a context.
-    explicit CGroupsDlg(QWidget* parent = nullptr, ILinesContext* context = nullptr);
+    // The groups of the context's user, over its databases and element table.
+    explicit CGroupsDlg(ILinesContext& context, QWidget* parent = nullptr);
     ~CGroupsDlg() override;
 
     // Creates the table, loads the tree and fills the elements text; runs
@@ -66,6 +66,11 @@ public:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
 
+signals:
+    // The changes were saved (Apply, or OK with changes): open filters
+    // should follow their groups.
+    void groupsChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -76,6 +81,7 @@ private:
     void SetChangedByEdit();
     void DeleteSelected(GroupNode* item);
 
+    ILinesContext& m_context;
     QPushButton* m_pApply = nullptr;
     QPushButton* m_pRename = nullptr;
     QPlainTextEdit* m_pElements = nullptr;
@@ -93,7 +99,3 @@ private:
     bool m_bInitialized = false;
     bool m_bClosed = false;
 };
-
-// Runs the Groups dialog modally (over the main window when no parent is
-// given); returns IDOK or IDCANCEL.
-int RunGroupsDialog(QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "groups/PeriodicTableCtrl.h"
 
-#include "app/TarvoApp.h"
 #include "platform/ResourceString.h"
 #include "resources/ResourceIds.h"
 #include "widgets/TransparentBitmap.h"
@@ -67,16 +66,12 @@ void DrawTextAt(QPainter& painter, int x, int y, const QString& text, const QCol
 
 } // namespace
 
-CPeriodicTableCtrl::CPeriodicTableCtrl(QWidget* parent)
+CPeriodicTableCtrl::CPeriodicTableCtrl(const ElementSlotTable& elements, QWidget* parent)
     : QWidget(parent), m_fontNormal(NormalFont()), m_fontBold(BoldFont())
 {
     Q_INIT_RESOURCE(PeriodicTable);
-    if (CTarvoApp* app = TarvoApp()) {
-        std::array<ElementInfo*, kElementSlots> table{};
-        app->GetElementTable(table);
-        for (int i = 0; i < kElementSlots; ++i)
-            m_apElements[i] = table[i];
-    }
+    for (int i = 0; i < kElementSlots; ++i)
+        m_apElements[i] = &elements[i];
     const QFontMetrics normal(m_fontNormal);
     const QFontMetrics bold(m_fontBold);
     const auto extent = [](const QFontMetrics& fm, const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ElementInfo.h"
 #include "groups/PeriodicTableLayout.h"
 
 #include <QFont>
@@ -19,8 +20,9 @@ public:
     static constexpr int PTM_CLICKED = 0x66;
     static constexpr int PTM_ELEMENTMENU = 0x6f;
 
-    // Takes the element records from the application's element table.
-    explicit CPeriodicTableCtrl(QWidget* parent = nullptr);
+    // Shows the records of the element table, which must outlive the control
+    // (a change of a record shows at the next repaint).
+    explicit CPeriodicTableCtrl(const ElementSlotTable& elements, QWidget* parent = nullptr);
     ~CPeriodicTableCtrl() override;
 
     // Message 0x65: the 110 states to show (by pointer, so the table always

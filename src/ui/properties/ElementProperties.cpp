@@ -1,7 +1,6 @@
 #include "properties/ElementProperties.h"
 
 #include "DaoException.h"
-#include "app/TarvoApp.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRun.h"
@@ -79,12 +78,6 @@ bool CElementProperties::LoadElement(CDaoDatabase* db, int z)
     setWindowTitle(record.Title());
     RunModal(*this);
     return true;
-}
-
-void ShowElementProperties(QWidget* parent, int page, int z, const QString& name)
-{
-    CTarvoApp* app = TarvoApp();
-    ShowElementProperties(parent, page, z, name, app ? app->m_pLinesDB : nullptr);
 }
 
 void ShowElementProperties(QWidget* parent, int page, int z, const QString& name, CDaoDatabase* db)

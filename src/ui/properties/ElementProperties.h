@@ -48,8 +48,6 @@ private:
 };
 
 // Opens the sheet of element z (atomic number) on the given page (0..4) over
-// the lines database of the application. Shows message 61301 naming the
-// element when the database has no row for it.
-void ShowElementProperties(QWidget* parent, int page, int z, const QString& name);
-// The same over the given lines database.
+// the lines database db. Shows message 61301 naming the element when the
+// database has no row for it.
 void ShowElementProperties(QWidget* parent, int page, int z, const QString& name, CDaoDatabase* db);

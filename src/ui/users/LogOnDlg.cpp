@@ -1,6 +1,5 @@
 #include "users/LogOnDlg.h"
 
-#include "app/TarvoApp.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "resources/ResourceIcons.h"
@@ -13,8 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
-CLogOnDlg::CLogOnDlg(QWidget* parent) : CDialog(IDD, parent)
+CLogOnDlg::CLogOnDlg(LogOnAttempt attempt, QWidget* parent) : CDialog(IDD, parent), m_attempt(std::move(attempt))
 {
     setWindowTitle(QStringLiteral("Log on to Tarvolin"));
     m_strUserName = TarvoSettings::GetProfileString(QStringLiteral("LastUser"), QStringLiteral("Admin"));
@@ -70,7 +70,6 @@ void CLogOnDlg::OnOK()
 {
     m_strUserName = m_pUserName->text().left(kMaxChars);
     m_strPassword = m_pPassword->text().left(kMaxChars);
-    CTarvoApp* app = TarvoApp();
-    if (app && app->CreateUserWorkspace(m_strUserName, m_strPassword))
+    if (m_attempt && m_attempt(m_strUserName, m_strPassword))
         accept();
 }

@@ -1,9 +1,9 @@
 #include "users/NewUserDlg.h"
 
 #include "Dao.h"
-#include "app/TarvoApp.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
+#include "platform/Settings.h"
 #include "resources/ResourceIcons.h"
 #include "resources/ResourceIds.h"
 #include "widgets/WidgetHelpers.h"
@@ -39,7 +39,7 @@ QLineEdit* MakeEdit(QWidget* parent, int id, bool password)
 }
 } // namespace
 
-CNewUserDlg::CNewUserDlg(QWidget* parent) : CDialog(IDD, parent)
+CNewUserDlg::CNewUserDlg(CDaoWorkspace* workspace, QWidget* parent) : CDialog(IDD, parent), m_pWorkspace(workspace)
 {
     setWindowTitle(QStringLiteral("New User Creation"));
     auto* outer = new QVBoxLayout(this);
@@ -111,19 +111,18 @@ void CNewUserDlg::OnOK()
 
 bool CNewUserDlg::EnsureUsersGroup()
 {
-    CTarvoApp* app = TarvoApp();
     const QString name = QLatin1String(kUsersGroup);
     try {
-        if (!app || !app->m_pWorkspace)
+        if (!m_pWorkspace)
             CDaoException::Throw(DaoError::ObjectClosed);
-        CDaoWorkspace* ws = app->m_pWorkspace;
+        CDaoWorkspace* ws = m_pWorkspace;
         CDaoGroups groups = ws->Groups();
         const short count = groups.GetCount();
         bool found = false;
         for (short i = 0; i < count && !found; ++i)
             found = groups.Item(i).GetName() == name;
         if (!found)
-            groups.Append(ws->CreateGroup(name, app->UsersGroupPid()));
+            groups.Append(ws->CreateGroup(name, TarvoSettings::UsersGroupPid()));
     } catch (const CDaoException&) {
         TarvoMessageBox(LoadResString(IDS_NEED_ADMIN_RIGHTS), QString(), MB_ICONINFORMATION, this);
         return false;
@@ -133,8 +132,7 @@ bool CNewUserDlg::EnsureUsersGroup()
 
 bool CNewUserDlg::CreateUserAccount()
 {
-    CTarvoApp* app = TarvoApp();
-    CDaoWorkspace* ws = app ? app->m_pWorkspace : nullptr;
+    CDaoWorkspace* ws = m_pWorkspace;
     if (!ws)
         CDaoException::Throw(DaoError::ObjectClosed);
     const QString pid = MakeRandomName(14);
@@ -150,6 +148,6 @@ bool CNewUserDlg::CreateUserAccount()
         return false;
     }
     CDaoGroups memberships = user.Groups();
-    memberships.Append(user.CreateGroup(QLatin1String(kUsersGroup), app->UsersGroupPid()));
+    memberships.Append(user.CreateGroup(QLatin1String(kUsersGroup), TarvoSettings::UsersGroupPid()));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/Dialog.h"
 #include "resources/ResourceIds.h"
 
+class CDaoWorkspace;
 class QLineEdit;
 
 // "New User Creation" (dialog 146): registers an account of the workgroup
@@ -17,7 +18,9 @@ public:
     static const QString kForbiddenText;
     static constexpr const char* kUsersGroup = "Tarvo users";
 
-    explicit CNewUserDlg(QWidget* parent = nullptr);
+    // workspace: the logged-on user's, which registers the account (not
+    // owned); null while nobody is logged on, when OK shows message 61252.
+    explicit CNewUserDlg(CDaoWorkspace* workspace, QWidget* parent = nullptr);
 
     void OnOK() override;
     // The group "Tarvo users" exists in the workgroup file (made when it does
@@ -34,6 +37,7 @@ public:
     QString m_strConfirm;
 
 private:
+    CDaoWorkspace* m_pWorkspace;
     QLineEdit* m_pNewUser;
     QLineEdit* m_pNewPassword;
     QLineEdit* m_pConfirm;

@@ -584,3 +584,49 @@ TEST_F(FilterFileCommandsTest, ACancelledCreationLeavesNoWindowAndTheNextIsNumbe
     EXPECT_EQ(Windows()[0]->windowTitle(), QStringLiteral("Filter1 [Metals - Inclusive]"));
     EXPECT_EQ(Windows()[1]->windowTitle(), QStringLiteral("Filter2 [Metals - Inclusive]"));
 }
+
+// A group renamed through the Groups button of the creation or the open
+// dialog: the open filter window follows once the command returned.
+TEST_F(FilterFileCommandsTest, AGroupRenamedFromAFilterDialogRenamesTheOpenFilterAfterwards)
+{
+    AddTop(QStringLiteral("Metals"), {kCopper});
+    m_strGroup = QStringLiteral("Metals");
+    Trigger(ID_FILE_NEW);
+    ASSERT_EQ(Windows().size(), 1);
+    auto* doc = dynamic_cast<CTarvoDoc*>(dynamic_cast<CFrameWnd*>(Windows()[0])->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    const struct {
+        unsigned command;
+        const char* from;
+        const char* to;
+    } cases[] = {{ID_FILE_NEW, "Metals", "Ores"}, {ID_FILE_OPEN, "Ores", "Rocks"}};
+    for (const auto& c : cases) {
+        const QString before = QStringLiteral("Filter1 [%1 - Inclusive]").arg(QLatin1String(c.from));
+        SetModalScript([&](QDialog& d) {
+            if (auto* groups = qobject_cast<CGroupsDlg*>(&d)) {
+                groups->OnRename();
+                auto* editor = qobject_cast<QLineEdit*>(groups->Tree()->LabelEditor());
+                EXPECT_NE(editor, nullptr);
+                if (editor) {
+                    editor->setText(QLatin1String(c.to));
+                    QTest::keyClick(editor, Qt::Key_Return);
+                }
+                QCoreApplication::processEvents();
+                Button(d, IDOK)->click();
+                EXPECT_EQ(doc->GetTitle(), before) << "not while the dialog runs";
+                return d.result();
+            }
+            Button(d, ID_GROUPS)->click();
+            return int(IDCANCEL);
+        });
+        EXPECT_TRUE(ExecuteCommand(c.command));
+        EXPECT_EQ(StoredName(doc->m_nGroupID), QLatin1String(c.to));
+        EXPECT_EQ(doc->GetTitle(), before);
+        QCoreApplication::sendPostedEvents(&m_frame);
+        EXPECT_EQ(doc->GetTitle(), QStringLiteral("Filter1 [%1 - Inclusive]").arg(QLatin1String(c.to)));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Windows().size(), 1);
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    doc->SetModifiedFlag(false);
+}

@@ -5,7 +5,6 @@
 #include "groups/GroupsDlg.h"
 #include "groups/PeriodicTableCtrl.h"
 #include "platform/ModalRun.h"
-#include "platform/ProgramMessage.h"
 #include "properties/ElementProperties.h"
 
 #include <QApplication>
@@ -20,20 +19,6 @@
 
 namespace {
 
-// A main window that records the program messages it gets.
-class MainWindowSpy : public QMainWindow {
-public:
-    std::vector<unsigned> m_messages;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (const unsigned m = ProgramMessageOf(e))
-            m_messages.push_back(m);
-        return QMainWindow::event(e);
-    }
-};
-
 constexpr int kHydrogen = 0, kIron = 25, kCopper = 28, kTechnetium = 42, kLanthanum = 56, kPromethium = 60,
               kRuthenium = 43, kOsmium = 75, kHassium = 107;
 
@@ -42,7 +27,8 @@ protected:
     void SetUp() override
     {
         GroupsDlgFixture::SetUp();
-        m_main = std::make_unique<MainWindowSpy>();
+        // The program shows its busy and done texts only with a main window.
+        m_main = std::make_unique<QMainWindow>();
         m_app->m_pMainWnd = m_main.get();
     }
     void TearDown() override
@@ -67,7 +53,8 @@ protected:
 
     std::unique_ptr<CGroupsDlg> Open()
     {
-        auto dlg = std::make_unique<CGroupsDlg>();
+        auto dlg = std::make_unique<CGroupsDlg>(*m_app);
+        QObject::connect(dlg.get(), &CGroupsDlg::groupsChanged, [this] { ++m_nGroupsChanged; });
         dlg->show();
         return dlg;
     }
@@ -94,16 +81,18 @@ protected:
         Key(editor, endKey);
         EXPECT_FALSE(dlg.Tree()->IsEditingLabel());
     }
-    static QString Names(const std::vector<int>& elementSlots)
+    QString Names(const std::vector<int>& elementSlots) const
     {
         QStringList names;
         for (int s : elementSlots)
-            names << TarvoApp()->m_aElements[s].name;
+            names << m_app->m_aElements[s].name;
         std::sort(names.begin(), names.end());
         return names.join(QStringLiteral(", "));
     }
 
-    std::unique_ptr<MainWindowSpy> m_main;
+    std::unique_ptr<QMainWindow> m_main;
+    // How often the dialogs Open made reported saved changes.
+    int m_nGroupsChanged = 0;
 };
 
 TEST_F(GroupsDlgTest, OpensWithTheFirstGroupSelected)
@@ -389,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnchangedNameCase{"NewGroupFocusElsewhere", true, EndOfEdit::FocusElsewhere}),
     [](const ::testing::TestParamInfo<UnchangedNameCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GroupsDlgTest, RenameThenOkSavesTheNewNameAndTellsTheMainWindow)
+TEST_F(GroupsDlgTest, RenameThenOkSavesTheNewNameAndReportsTheChange)
 {
     const int id = AddTopGroup(QStringLiteral("Metals"), {kIron});
     auto dlg = Open();
@@ -400,9 +389,7 @@ TEST_F(GroupsDlgTest, RenameThenOkSavesTheNewNameAndTellsTheMainWindow)
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), IDOK);
     EXPECT_EQ(StoredName(id), QStringLiteral("Ferrous"));
-    EXPECT_TRUE(m_main->m_messages.empty()) << "posted, not sent";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_main->m_messages, std::vector<unsigned>{UM_GROUPSCHANGED});
+    EXPECT_EQ(m_nGroupsChanged, 1);
 }
 
 TEST_F(GroupsDlgTest, ApplyWritesAndStaysOpen)
@@ -418,8 +405,7 @@ TEST_F(GroupsDlgTest, ApplyWritesAndStaysOpen)
     EXPECT_FALSE(dlg->Button(CGroupsDlg::IDC_APPLY)->isEnabled());
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(StoredState(id).at(kCopper), QLatin1Char('1'));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_main->m_messages, std::vector<unsigned>{UM_GROUPSCHANGED});
+    EXPECT_EQ(m_nGroupsChanged, 1);
 }
 
 TEST_F(GroupsDlgTest, KeepingAnEmptyGroupKeepsTheDialogOpenAndModified)
@@ -435,8 +421,7 @@ TEST_F(GroupsDlgTest, KeepingAnEmptyGroupKeepsTheDialogOpenAndModified)
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_TRUE(dlg->IsModified());
     EXPECT_TRUE(dlg->Button(CGroupsDlg::IDC_APPLY)->isEnabled());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(m_main->m_messages.empty());
+    EXPECT_EQ(m_nGroupsChanged, 0);
     EXPECT_EQ(GroupRows(), 2);
 }
 
@@ -468,17 +453,17 @@ TEST_F(GroupsDlgTest, CancelAsksWhetherToSave)
             EXPECT_EQ(dlg->result(), IDCANCEL);
             EXPECT_EQ(GroupRows(), 1) << "the new empty group is removed";
             EXPECT_EQ(StoredState(id).at(kHydrogen), QLatin1Char('0')) << "nothing else is written";
-            EXPECT_TRUE(m_main->m_messages.empty());
+            EXPECT_EQ(m_nGroupsChanged, 0);
             break;
         case IDYES:
             EXPECT_FALSE(dlg->isVisible());
             EXPECT_EQ(dlg->result(), IDOK);
             EXPECT_EQ(GroupRows(), 1) << "the empty group was deleted after its question";
             EXPECT_EQ(StoredState(id).at(kHydrogen), QLatin1Char('1'));
-            EXPECT_EQ(m_main->m_messages, std::vector<unsigned>{UM_GROUPSCHANGED});
+            EXPECT_EQ(m_nGroupsChanged, 1);
             break;
         }
-        m_main->m_messages.clear();
+        m_nGroupsChanged = 0;
     }
 }
 
@@ -641,20 +626,6 @@ TEST_F(GroupsDlgTest, ElementMenuOpensThePropertySheet)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.LastText(),
               QStringLiteral("There is no information in Tarvolin database on the element \"Copper\"."));
-}
-
-TEST_F(GroupsDlgTest, RunGroupsDialogIsOwnedByTheMainWindow)
-{
-    AddTopGroup(QStringLiteral("Metals"), {kIron});
-    QWidget* parent = nullptr;
-    SetModalScript([&](QDialog& d) {
-        parent = d.parentWidget();
-        static_cast<CGroupsDlg&>(d).OnCancel();
-        return d.result();
-    });
-    MessageBoxRecorder boxes;
-    EXPECT_EQ(RunGroupsDialog(), IDCANCEL);
-    EXPECT_EQ(parent, m_main.get());
 }
 
 // A user builds a group from the table, names it and finds it at the next

@@ -1,12 +1,10 @@
 #include "groups/PeriodicTableCtrl.h"
 
 #include "StandardData.h"
-#include "app/TarvoApp.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -18,16 +16,14 @@ class PeriodicTableCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_app = std::make_unique<CTarvoApp>(m_dir.path());
         const auto& standard = StandardElements();
         for (int i = 0; i < kElementSlots; ++i) {
             const StandardElement& s = standard[i];
-            m_app->m_aElements[i] = ElementInfo{
+            m_elements[i] = ElementInfo{
                 s.z, QString::fromLatin1(s.symbol), QString::fromLatin1(s.name), s.group, s.period, s.metal};
         }
         m_states.fill(Available);
-        m_table = std::make_unique<CPeriodicTableCtrl>();
+        m_table = std::make_unique<CPeriodicTableCtrl>(m_elements);
         m_table->resize(575, 325);
         QObject::connect(m_table.get(), &CPeriodicTableCtrl::clicked, m_table.get(),
                          [this](const QVector<short>& clickedSlots, bool* refused) {
@@ -43,11 +39,7 @@ protected:
                              m_menus.push_back({slot, global});
                          });
     }
-    void TearDown() override
-    {
-        m_table.reset();
-        m_app.reset();
-    }
+    void TearDown() override { m_table.reset(); }
     void Press(QPoint p, Qt::MouseButton button)
     {
         QMouseEvent event(QEvent::MouseButtonPress, QPointF(p), QPointF(m_table->mapToGlobal(p)), button, button,
@@ -62,8 +54,7 @@ protected:
         return image.pixelColor(r.right() - 3, r.bottom() - 3);
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<CTarvoApp> m_app;
+    ElementSlotTable m_elements;
     std::unique_ptr<CPeriodicTableCtrl> m_table;
     std::array<unsigned char, kElementSlots> m_states{};
     std::vector<QVector<short>> m_received;
@@ -152,8 +143,8 @@ TEST_F(PeriodicTableCtrlTest, ToolTipNamesElementsThatCanBeChosen)
 
 TEST_F(PeriodicTableCtrlTest, ToolTipIsAtMost80Characters)
 {
-    m_app->m_aElements[25].name = QString(100, QLatin1Char('x'));
-    CPeriodicTableCtrl table;
+    m_elements[25].name = QString(100, QLatin1Char('x'));
+    CPeriodicTableCtrl table(m_elements);
     table.SetStates(m_states.data());
     EXPECT_EQ(table.ToolTipText(table.ElementRect(25).center()).size(), 80);
 }

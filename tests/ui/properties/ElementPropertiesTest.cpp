@@ -48,7 +48,7 @@ TEST_F(ElementPropertiesTest, MissingElementShowsMessageAndNoSheet)
 {
     MessageBoxRecorder boxes;
     SheetProbe probe(nullptr);
-    ShowElementProperties(nullptr, 0, 27, QStringLiteral("Cobalt"));
+    ShowElementProperties(nullptr, 0, 27, QStringLiteral("Cobalt"), m_db.get());
     EXPECT_EQ(probe.Runs(), 0);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.LastText(),
@@ -60,7 +60,7 @@ TEST_F(ElementPropertiesTest, NegativeNumberShowsMessage)
 {
     MessageBoxRecorder boxes;
     SheetProbe probe(nullptr);
-    ShowElementProperties(nullptr, 0, -1, QStringLiteral("Nothing"));
+    ShowElementProperties(nullptr, 0, -1, QStringLiteral("Nothing"), m_db.get());
     EXPECT_EQ(probe.Runs(), 0);
     EXPECT_EQ(boxes.Count(), 1u);
 }
@@ -88,7 +88,7 @@ TEST_F(ElementPropertiesTest, IronSheetHasTitlePagesAndOnlyOk)
         EXPECT_EQ(sheet.History()->Text(), QStringLiteral("Known since ancient times."));
         EXPECT_EQ(sheet.Literature()->Text(), QStringLiteral("Ref. 1"));
     });
-    ShowElementProperties(nullptr, 0, 26, QStringLiteral("Iron"));
+    ShowElementProperties(nullptr, 0, 26, QStringLiteral("Iron"), m_db.get());
     EXPECT_EQ(probe.Runs(), 1);
     EXPECT_EQ(boxes.Count(), 0u);
 }
@@ -116,7 +116,7 @@ TEST_F(ElementPropertiesTest, EmptyFieldsAreGreyedAndFilledOnesEnabled)
             EXPECT_EQ(field->isEnabled(), *c.text != '\0') << c.control;
         }
     });
-    ShowElementProperties(nullptr, 0, 26, QStringLiteral("Iron"));
+    ShowElementProperties(nullptr, 0, 26, QStringLiteral("Iron"), m_db.get());
     EXPECT_EQ(probe.Runs(), 1);
 }
 
@@ -138,7 +138,7 @@ TEST_F(ElementPropertiesTest, EveryListedFieldHasItsControl)
         EXPECT_EQ(sheet.History()->Edit()->objectName(), QStringLiteral("1118"));
         EXPECT_EQ(sheet.Literature()->Edit()->objectName(), QStringLiteral("1120"));
     });
-    ShowElementProperties(nullptr, 0, 26, QStringLiteral("Iron"));
+    ShowElementProperties(nullptr, 0, 26, QStringLiteral("Iron"), m_db.get());
     EXPECT_EQ(probe.Runs(), 1);
 }
 
@@ -153,7 +153,7 @@ TEST_F(ElementPropertiesTest, AllEmptyElementGreysEveryField)
                 EXPECT_EQ(field->isEnabled(), field->objectName() == QLatin1String("1081"))
                     << field->objectName().toStdString();
     });
-    ShowElementProperties(nullptr, 0, 2, QStringLiteral("Helium"));
+    ShowElementProperties(nullptr, 0, 2, QStringLiteral("Helium"), m_db.get());
     EXPECT_EQ(probe.Runs(), 1);
 }
 
@@ -164,7 +164,7 @@ TEST_P(StartPage, CommandPageIsInFront)
 {
     const int page = GetParam();
     SheetProbe probe([page](CElementProperties& sheet) { EXPECT_EQ(sheet.Tabs()->currentIndex(), page); });
-    ShowElementProperties(nullptr, page, 26, QStringLiteral("Iron"));
+    ShowElementProperties(nullptr, page, 26, QStringLiteral("Iron"), m_db.get());
     EXPECT_EQ(probe.Runs(), 1);
 }
 
@@ -176,7 +176,7 @@ TEST_F(ElementPropertiesTest, HistoryCommandShowsHistoryPage)
         EXPECT_EQ(sheet.Tabs()->currentWidget(), sheet.History());
         EXPECT_EQ(sheet.Tabs()->tabText(sheet.Tabs()->currentIndex()), QStringLiteral("History"));
     });
-    ShowElementProperties(nullptr, CElementProperties::PageHistory, 26, QStringLiteral("Iron"));
+    ShowElementProperties(nullptr, CElementProperties::PageHistory, 26, QStringLiteral("Iron"), m_db.get());
     EXPECT_EQ(probe.Runs(), 1);
 }
 
@@ -193,7 +193,7 @@ TEST_F(ElementPropertiesNoTable, DatabaseErrorIsShownAndNoSheet)
 {
     MessageBoxRecorder boxes;
     SheetProbe probe(nullptr);
-    ShowElementProperties(nullptr, 0, 26, QStringLiteral("Iron"));
+    ShowElementProperties(nullptr, 0, 26, QStringLiteral("Iron"), m_db.get());
     EXPECT_EQ(probe.Runs(), 0);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_FALSE(boxes.LastText().isEmpty());

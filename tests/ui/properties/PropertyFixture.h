@@ -9,8 +9,8 @@
 #include <memory>
 
 // A lines database with iron, hydrogen without a title and helium with every
-// property empty in PropertyEn, opened read-only with its password as the
-// application's lines database.
+// property empty in PropertyEn, opened read-only with the application's
+// password.
 class PropertyFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,12 +49,9 @@ protected:
         m_db = std::make_unique<CDaoDatabase>(nullptr);
         m_db->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile)), false, true,
                    QStringLiteral(";pwd=") + m_app->LinesDbPassword());
-        m_app->m_pLinesDB = m_db.get();
     }
     void TearDown() override
     {
-        if (m_app)
-            m_app->m_pLinesDB = nullptr;
         m_app.reset();
         m_db.reset();
     }

@@ -19,7 +19,7 @@ protected:
 
 TEST_F(LogOnDlgFields, FirstStartOffersAdminWithEmptyPassword)
 {
-    CLogOnDlg dlg;
+    CLogOnDlg dlg(nullptr);
     dlg.show();
     QApplication::processEvents();
     auto* user = dlg.Control<QLineEdit>(1005);

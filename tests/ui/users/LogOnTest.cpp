@@ -189,11 +189,11 @@ TEST_F(LogOn, LogOffClosesAndCompactsAndSwapsTheMenuBack)
 TEST_F(LogOn, NextStartOffersTheLastUser)
 {
     ASSERT_TRUE(LogOnAsAdmin());
-    CLogOnDlg next;
+    CLogOnDlg next(nullptr);
     next.EnsureInitialized();
     EXPECT_EQ(next.Control<QLineEdit>(1005)->text(), QStringLiteral("Admin"));
     TarvoSettings::WriteProfileString(QStringLiteral("LastUser"), QStringLiteral("anna"));
-    CLogOnDlg later;
+    CLogOnDlg later(nullptr);
     later.EnsureInitialized();
     EXPECT_EQ(later.Control<QLineEdit>(1005)->text(), QStringLiteral("anna"));
 }

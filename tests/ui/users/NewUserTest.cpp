@@ -60,7 +60,7 @@ TEST_F(NewUser, ForbiddenDisplayTextAndCheck)
 TEST_F(NewUser, NameWithAForbiddenCharacterIsRefusedBeforeTheEngine)
 {
     MessageBoxRecorder boxes;
-    CNewUserDlg dlg;
+    CNewUserDlg dlg(app->m_pWorkspace);
     EXPECT_FALSE(Submit(dlg, QStringLiteral("a.b"), QStringLiteral("pw"), QStringLiteral("pw")));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.LastText(), QStringLiteral("User's name cannot contain symbols  ") + kForbidden);
@@ -74,7 +74,7 @@ TEST_F(NewUser, NameWithAForbiddenCharacterIsRefusedBeforeTheEngine)
 TEST_F(NewUser, PasswordWithAForbiddenCharacter)
 {
     MessageBoxRecorder boxes;
-    CNewUserDlg dlg;
+    CNewUserDlg dlg(app->m_pWorkspace);
     EXPECT_FALSE(Submit(dlg, QStringLiteral("anna"), QStringLiteral("it's"), QStringLiteral("it's")));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.LastText(), QStringLiteral("User's password cannot contain symbols  ") + kForbidden);
@@ -85,7 +85,7 @@ TEST_F(NewUser, PasswordWithAForbiddenCharacter)
 TEST_F(NewUser, ConfirmationMustMatch)
 {
     MessageBoxRecorder boxes;
-    CNewUserDlg dlg;
+    CNewUserDlg dlg(app->m_pWorkspace);
     EXPECT_FALSE(Submit(dlg, QStringLiteral("anna"), QStringLiteral("Secret1"), QStringLiteral("secret1")));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.LastText(), QStringLiteral("Please re-enter your password"));
@@ -96,14 +96,14 @@ TEST_F(NewUser, FirstAccountCreatesTheGroupAndJoinsIt)
 {
     MessageBoxRecorder boxes;
     ASSERT_FALSE(Groups().contains(QStringLiteral("Tarvo users")));
-    CNewUserDlg dlg;
+    CNewUserDlg dlg(app->m_pWorkspace);
     EXPECT_TRUE(Submit(dlg, QStringLiteral("a b"), QStringLiteral("pw-1"), QStringLiteral("pw-1")));
     EXPECT_EQ(boxes.Count(), 0u) << boxes.LastText().toStdString();
     EXPECT_TRUE(Groups().contains(QStringLiteral("Tarvo users")));
     EXPECT_TRUE(Users().contains(QStringLiteral("a b")));
     EXPECT_TRUE(GroupsOf(QStringLiteral("a b")).contains(QStringLiteral("Tarvo users")));
 
-    CNewUserDlg second;
+    CNewUserDlg second(app->m_pWorkspace);
     EXPECT_TRUE(Submit(second, QStringLiteral("a-b"), QString(), QString()));
     EXPECT_TRUE(GroupsOf(QStringLiteral("a-b")).contains(QStringLiteral("Tarvo users")));
     EXPECT_EQ(Groups().count(QStringLiteral("Tarvo users")), 1);
@@ -112,10 +112,10 @@ TEST_F(NewUser, FirstAccountCreatesTheGroupAndJoinsIt)
 TEST_F(NewUser, ExistingNameGets61283AndChangesNothing)
 {
     MessageBoxRecorder boxes;
-    CNewUserDlg first;
+    CNewUserDlg first(app->m_pWorkspace);
     ASSERT_TRUE(Submit(first, QStringLiteral("anna"), QStringLiteral("one"), QStringLiteral("one")));
     const QStringList before = Users();
-    CNewUserDlg again;
+    CNewUserDlg again(app->m_pWorkspace);
     EXPECT_FALSE(Submit(again, QStringLiteral("Anna"), QStringLiteral("two"), QStringLiteral("two")));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.LastText(), QStringLiteral("Sorry, the user with such a name already exists!"));
@@ -126,7 +126,7 @@ TEST_F(NewUser, ExistingNameGets61283AndChangesNothing)
 TEST_F(NewUser, EmptyNameGetsTheEngineDescription)
 {
     MessageBoxRecorder boxes;
-    CNewUserDlg dlg;
+    CNewUserDlg dlg(app->m_pWorkspace);
     EXPECT_FALSE(Submit(dlg, QString(), QStringLiteral("pw"), QStringLiteral("pw")));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_FALSE(boxes.LastText().isEmpty());
@@ -136,7 +136,7 @@ TEST_F(NewUser, EmptyNameGetsTheEngineDescription)
 TEST_F(NewUser, NewUserCanLogOnAndMayNotRegisterOthers)
 {
     MessageBoxRecorder boxes;
-    CNewUserDlg dlg;
+    CNewUserDlg dlg(app->m_pWorkspace);
     ASSERT_TRUE(Submit(dlg, QStringLiteral("anna"), QStringLiteral("Pa55"), QStringLiteral("Pa55")));
     app->OnLogOff();
     ScriptLogOn({{QStringLiteral("anna"), QStringLiteral("Pa55")}});
@@ -146,7 +146,7 @@ TEST_F(NewUser, NewUserCanLogOnAndMayNotRegisterOthers)
     EXPECT_EQ(app->m_strUser, QStringLiteral("anna"));
     EXPECT_EQ(app->PaneText(1), QStringLiteral(" anna"));
 
-    CNewUserDlg other;
+    CNewUserDlg other(app->m_pWorkspace);
     EXPECT_FALSE(Submit(other, QStringLiteral("bob"), QStringLiteral("x"), QStringLiteral("x")));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.LastText(), QStringLiteral("To create a user account you must have administrator rights"));

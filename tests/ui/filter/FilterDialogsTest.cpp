@@ -620,7 +620,7 @@ TEST_F(FilterFileCommandsTest, AGroupRenamedFromAFilterDialogRenamesTheOpenFilte
             return int(IDCANCEL);
         });
         EXPECT_TRUE(ExecuteCommand(c.command));
-        EXPECT_EQ(StoredName(doc->m_nGroupID), QLatin1String(c.to));
+        EXPECT_EQ(StoredName(doc->GroupID()), QLatin1String(c.to));
         EXPECT_EQ(doc->GetTitle(), before);
         QCoreApplication::sendPostedEvents(&m_frame);
         EXPECT_EQ(doc->GetTitle(), QStringLiteral("Filter1 [%1 - Inclusive]").arg(QLatin1String(c.to)));

@@ -102,7 +102,7 @@ protected:
                 return w;
             }));
         auto* doc = static_cast<CTarvoDoc*>(tmpl->OpenDocumentFile(QString()));
-        doc->m_nGroupID = groupId;
+        doc->SetGroupID(groupId);
         QString filterName = name;
         doc->SetFilterTitle(filterName, groupName);
         return doc;

@@ -117,8 +117,16 @@ private:
 class FakeResultTable : public CView, public IResultTableView {
 public:
     explicit FakeResultTable(ViewLog& log) : m_log(log) {}
-    void RestoreColumnOrder() override { m_log.Add(QStringLiteral("Table.RestoreColumnOrder")); }
-    void RestoreColumnWidths() override { m_log.Add(QStringLiteral("Table.RestoreColumnWidths")); }
+    void RestoreColumnOrder() override
+    {
+        m_log.Add(QStringLiteral("Table.RestoreColumnOrder"));
+        ++m_nOrderRestores;
+    }
+    void RestoreColumnWidths() override
+    {
+        m_log.Add(QStringLiteral("Table.RestoreColumnWidths"));
+        ++m_nWidthRestores;
+    }
     // The table has m_nColumns columns and writes its layout into the document.
     void SaveColumnOrder() override
     {
@@ -145,7 +153,11 @@ public:
         m_selected.clear();
     }
     void ScrollRowToTop(int row) override { m_log.Add(QStringLiteral("Table.ScrollRowToTop(%1)").arg(row)); }
-    void ActivateTable() override { m_log.Add(QStringLiteral("Table.ActivateTable")); }
+    void ActivateTable() override
+    {
+        m_log.Add(QStringLiteral("Table.ActivateTable"));
+        m_bActive = true;
+    }
     void ShowColumnsDialog() override { m_log.Add(QStringLiteral("Table.ShowColumnsDialog")); }
     void SelectAndFocusRow(int row) override
     {
@@ -156,6 +168,10 @@ public:
 
     int m_nColumns = 7;
     bool m_bEnabled = false;
+    // Made the active view (it has the focus).
+    bool m_bActive = false;
+    int m_nOrderRestores = 0;
+    int m_nWidthRestores = 0;
     std::vector<int> m_selected;
 
 private:
@@ -176,8 +192,13 @@ public:
     {
         m_log.Add(QStringLiteral("Graph.ClearGraph"));
         m_points.clear();
+        m_bRanges = false;
     }
-    void SetGraphActive(bool active) override { m_log.Add(QStringLiteral("Graph.SetGraphActive(%1)").arg(active)); }
+    void SetGraphActive(bool active) override
+    {
+        m_log.Add(QStringLiteral("Graph.SetGraphActive(%1)").arg(active));
+        m_bActive = active;
+    }
     void SetPointCount(unsigned n) override
     {
         m_log.Add(QStringLiteral("Graph.SetPointCount(%1)").arg(n));
@@ -190,9 +211,17 @@ public:
         m_points[i] = GraphPoint{true, x, y, symbol};
         return true;
     }
-    void ComputeRanges() override { m_log.Add(QStringLiteral("Graph.ComputeRanges")); }
+    void ComputeRanges() override
+    {
+        m_log.Add(QStringLiteral("Graph.ComputeRanges"));
+        m_bRanges = !m_points.empty();
+    }
     void MarkElement(const QString&) override {}
-    void SetShowElement(bool show) override { m_log.Add(QStringLiteral("Graph.SetShowElement(%1)").arg(show)); }
+    void SetShowElement(bool show) override
+    {
+        m_log.Add(QStringLiteral("Graph.SetShowElement(%1)").arg(show));
+        m_bShowElement = show;
+    }
     void SetMarker(double, double) override {}
     bool IsLaidOut() const override { return !m_points.empty(); }
     bool IsGraphEnabled() const override { return m_bEnabled; }
@@ -201,6 +230,12 @@ public:
 
     std::vector<GraphPoint> m_points;
     bool m_bEnabled = true;
+    // Takes input: not greyed as after a change of the criteria.
+    bool m_bActive = false;
+    // Its axes are laid out over the points it holds.
+    bool m_bRanges = false;
+    // The selected element's lines are drawn in red.
+    bool m_bShowElement = false;
 
 private:
     ViewLog& m_log;

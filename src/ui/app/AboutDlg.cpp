@@ -3,9 +3,9 @@
 #include "Dao.h"
 #include "app/TarvoApp.h"
 #include "platform/MessageBox.h"
+#include "platform/OsVersion.h"
 #include "resources/ResourceIcons.h"
 #include "resources/ResourceIds.h"
-#include "widgets/WidgetHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -70,7 +70,7 @@ const char* const kLinesList =
     "Self_Reversal_Bright, Ionisation2,Ionisation3, Excitation2,Excitation3,E1,Snoska FROM ElementLines as t1";
 } // namespace
 
-TEST_F(QueryBuilder, WorkedExampleCharacterForCharacter)
+TEST_F(QueryBuilder, InclusiveStatementOfOneElementCharacterForCharacter)
 {
     EXPECT_EQ(Query("Cu"),
               QStringLiteral("SELECT Element, (t1.Wave*1.000) as Wave, Ionisation, Ion_Rely1,Harrison, Arc, Spark, "
@@ -81,7 +81,7 @@ TEST_F(QueryBuilder, WorkedExampleCharacterForCharacter)
     EXPECT_TRUE(Query("Fe").contains(QLatin1String("AND Element='Fe') AND")));
 }
 
-TEST_F(QueryBuilder, WorkedExampleWithTwoWindowsForCopper)
+TEST_F(QueryBuilder, TwoLocalWindowsOfOneElementAreJoinedByOr)
 {
     Windows("Cu").AddRow({QStringLiteral("3240"), QStringLiteral("3250")});
     Windows("Cu").AddRow({QStringLiteral("3270"), QStringLiteral("3275")});
@@ -95,7 +95,7 @@ TEST_F(QueryBuilder, WorkedExampleWithTwoWindowsForCopper)
     EXPECT_TRUE(Query("Fe").contains(QLatin1String("(((Wave >= 2000.000 AND Wave <= 3000.000)) AND Element='Fe')")));
 }
 
-TEST_F(QueryBuilder, WorkedExampleMadeExclusive)
+TEST_F(QueryBuilder, ExclusiveStatementTakesTheGlobalWindowAndTheElement)
 {
     m_doc->SetInclusive(false);
     EXPECT_EQ(Query("Ag"),

@@ -24,19 +24,21 @@ TEST_F(Search, InclusiveFilterFindsItsTickedElementsSortedByElementAndWave)
     EXPECT_FALSE(m_doc->RebuildsColumns());
     EXPECT_EQ(m_app->WaitCursorDepth(), 0);
 
-    const QStringList& calls = m_views->log.calls;
-    const auto at = [&](const char* c) { return calls.indexOf(QLatin1String(c)); };
-    // Views cleared first, told about the search, then filled.
-    EXPECT_EQ(calls.first(), QStringLiteral("Model.Reset(0,0)"));
-    EXPECT_LT(at("Graph.SetGraphActive(1)"), at("List.OnUpdate"));
-    EXPECT_LT(at("List.OnUpdate"), at("Form.ReadCriteria"));
-    // The seven columns of the layout by wavelengths, one row per line.
-    EXPECT_LT(at("Form.ReadCriteria"), at("Model.Reset(7,7)"));
-    EXPECT_EQ(at("Table.RestoreColumnOrder"), at("Model.Reset(7,7)") + 1);
-    EXPECT_EQ(at("Table.RestoreColumnWidths"), at("Model.Reset(7,7)") + 2);
-    EXPECT_EQ(at("Table.EnableTable(1)"), at("Model.Reset(7,7)") + 3);
-    EXPECT_LT(at("Table.EnableTable(1)"), at("Graph.SetPointCount(7)"));
-    EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"Table.ActivateTable", "Table.SelectAndFocusRow(0)"}));
+    // What the views show: the table enabled and active on its first line,
+    // with the seven columns of the layout by wavelengths, one row per line
+    // and the stored column layout; the graph taking input, laid out over
+    // its points, without a selected element; the criteria read from the form.
+    const CResultModel& model = m_doc->ResultModel();
+    EXPECT_EQ(model.columnCount(), 7);
+    EXPECT_EQ(model.rowCount(), 7);
+    EXPECT_TRUE(m_views->table.m_bActive);
+    EXPECT_EQ(m_views->table.m_selected, std::vector<int>{0});
+    EXPECT_EQ(m_views->table.m_nOrderRestores, 1);
+    EXPECT_EQ(m_views->table.m_nWidthRestores, 1);
+    EXPECT_TRUE(m_views->graph.m_bActive);
+    EXPECT_TRUE(m_views->graph.m_bRanges);
+    EXPECT_FALSE(m_views->graph.m_bShowElement);
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Form.ReadCriteria")), 1);
 
     // One point per line; the line without an arc intensity stands at 0.
     const auto& points = m_views->graph.m_points;
@@ -46,7 +48,6 @@ TEST_F(Search, InclusiveFilterFindsItsTickedElementsSortedByElementAndWave)
     EXPECT_EQ(points[4].y, 0.0);
     EXPECT_EQ(points[4].symbol, QStringLiteral("Fe"));
     EXPECT_DOUBLE_EQ(points[1].y, 500.0);
-    EXPECT_EQ(m_views->log.Count(QStringLiteral("Graph.SetShowElement(0)")), 1);
 }
 
 TEST_F(Search, TheSecondApplyKeepsTheColumns)

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- filling a template ---
 
-TEST(BuildReport, WorkedExample)
+TEST(BuildReport, OnlyTheSectionIsFilledAndAConditionalLineFollowsTheExtension)
 {
     Engine e;
     const QByteArray templ =

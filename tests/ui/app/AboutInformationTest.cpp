@@ -4,7 +4,7 @@
 #include "app/AboutDlg.h"
 #include "app/InformationDlg.h"
 #include "app/MainFrame.h"
-#include "widgets/WidgetHelpers.h"
+#include "platform/OsVersion.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -1,5 +1,6 @@
 // The small shared operations of the application shell.
 #include "app/AboutDlg.h"
+#include "platform/OsVersion.h"
 #include "widgets/WidgetHelpers.h"
 
 #include <QLineEdit>

@@ -140,7 +140,7 @@ void CDaoDatabase::OpenFile(const QString& path, bool exclusive, bool readOnly, 
         sqlite3_close(db);
         CDaoException::Throw(DaoError::CannotOpenFile, path);
     }
-    sqlite3_busy_timeout(db, CDaoEngine::Instance().BusyTimeoutMs());
+    daosql::SetBusyTimeout(db, CDaoEngine::Instance().BusyTimeoutMs());
     sqlite3_extended_result_codes(db, 1);
     try {
         if (exclusive)
@@ -326,7 +326,7 @@ QStringList CDaoDatabase::TableNamesInFile(const QString& path)
         sqlite3_close(db);
         CDaoException::Throw(DaoError::CannotOpenFile, path);
     }
-    sqlite3_busy_timeout(db, CDaoEngine::Instance().BusyTimeoutMs());
+    daosql::SetBusyTimeout(db, CDaoEngine::Instance().BusyTimeoutMs());
     QStringList names;
     try {
         for (const TableRow& row : ListTables(db, path))

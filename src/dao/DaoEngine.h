@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <utility>
 
 // The engine object: started once per process, it knows the workgroup file
 // ("system database") against which workspaces authenticate.
@@ -27,6 +29,11 @@ public:
     void SetHashCost(HashCost cost) { m_hashCost = cost; }
     HashCost GetHashCost() const { return m_hashCost; }
 
+    // Test hook: called on a connection's own thread each time it finds the
+    // file locked by another connection and waits for the lock.
+    void SetBusyWaitHook(std::function<void()> hook) { m_busyWaitHook = std::move(hook); }
+    const std::function<void()>& BusyWaitHook() const { return m_busyWaitHook; }
+
     // Test hook: make Init fail as an engine that cannot start.
     void SimulateInitFailure(bool fail) { m_bSimulateInitFailure = fail; }
     // Test hook: forget the started state and the workgroup file.
@@ -39,6 +46,7 @@ private:
     QString m_strSystemDB;
     int m_nBusyTimeoutMs = 10000;
     HashCost m_hashCost = HashCost::Interactive;
+    std::function<void()> m_busyWaitHook;
 };
 
 // The two entry points the program calls.

@@ -1,11 +1,54 @@
 #include "SqliteUtil.h"
 
+#include "DaoEngine.h"
 #include "DaoException.h"
 #include "DaoTypes.h"
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace daosql {
+
+namespace {
+
+// SQLite's own busy-timeout steps: short sleeps first, then 100 ms ones, until
+// the time allowed is spent. The time allowed rides in the handler's argument.
+int WaitForLock(void* timeoutMs, int count)
+{
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int kTotals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int kSteps = static_cast<int>(std::size(kDelays));
+    const int timeout = static_cast<int>(reinterpret_cast<std::intptr_t>(timeoutMs));
+    int delay = 0;
+    int prior = 0; // milliseconds waited before this step
+    if (count < kSteps) {
+        delay = kDelays[count];
+        prior = kTotals[count];
+    } else {
+        delay = kDelays[kSteps - 1];
+        prior = kTotals[kSteps - 1] + delay * (count - (kSteps - 1));
+    }
+    if (prior + delay > timeout) {
+        delay = timeout - prior;
+        if (delay <= 0)
+            return 0;
+    }
+    if (const auto& hook = CDaoEngine::Instance().BusyWaitHook())
+        hook();
+    sqlite3_sleep(delay);
+    return 1;
+}
+
+} // namespace
+
+void SetBusyTimeout(sqlite3* db, int ms)
+{
+    if (ms > 0)
+        sqlite3_busy_handler(db, WaitForLock, reinterpret_cast<void*>(static_cast<std::intptr_t>(ms)));
+    else
+        sqlite3_busy_handler(db, nullptr, nullptr);
+}
 
 void Throw(sqlite3* db, int rc, const QString& object)
 {

@@ -51,6 +51,11 @@ private:
     QString m_object;
 };
 
+// Lets db wait up to ms milliseconds for another connection's lock, in the
+// steps of sqlite3_busy_timeout, and calls the engine's busy-wait hook each
+// time it waits. ms <= 0 makes db fail at once on a lock.
+void SetBusyTimeout(sqlite3* db, int ms);
+
 // Runs statements without results; raises on error.
 void Exec(sqlite3* db, const QString& sql, const QString& object = QString());
 

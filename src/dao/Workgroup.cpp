@@ -138,7 +138,7 @@ CDaoWorkgroup::CDaoWorkgroup(const QString& path) : m_strPath(path)
         m_db = nullptr;
         CDaoException::Throw(DaoError::NoWorkgroup, path);
     }
-    sqlite3_busy_timeout(m_db, CDaoEngine::Instance().BusyTimeoutMs());
+    daosql::SetBusyTimeout(m_db, CDaoEngine::Instance().BusyTimeoutMs());
     bool ok = false;
     try {
         Statement st(m_db, QStringLiteral("SELECT Value FROM WorkgroupInfo WHERE Key='format'"));

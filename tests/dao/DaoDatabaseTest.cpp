@@ -5,13 +5,25 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <latch>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 
 using namespace fixture;
 
 namespace {
+// Sets the engine's busy-wait hook for the lifetime of the object.
+class BusyWaitHook {
+public:
+    explicit BusyWaitHook(std::function<void()> hook) { CDaoEngine::Instance().SetBusyWaitHook(std::move(hook)); }
+    ~BusyWaitHook() { CDaoEngine::Instance().SetBusyWaitHook({}); }
+    BusyWaitHook(const BusyWaitHook&) = delete;
+    BusyWaitHook& operator=(const BusyWaitHook&) = delete;
+};
+
 class DaoDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -141,13 +153,24 @@ TEST_F(DaoDatabaseTest, WritersSharingAFileWaitInsteadOfFailing)
     SqliteDb holder(path);
     holder.Exec(QStringLiteral("BEGIN IMMEDIATE"));
     holder.Exec(QStringLiteral("INSERT INTO About (Version) VALUES ('held')"));
+    // The holder lets go once the writer is known to wait for its lock.
+    std::latch waiting(1);
+    std::once_flag waitingSeen;
+    const auto seeWaiting = [&] { std::call_once(waitingSeen, [&] { waiting.count_down(); }); };
+    int waits = 0;
+    const BusyWaitHook hook([&] {
+        ++waits;
+        seeWaiting();
+    });
     std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        waiting.wait();
         holder.Exec(QStringLiteral("COMMIT"));
     });
     const long error =
         DaoErrorOf([&] { first.Execute(QStringLiteral("INSERT INTO About (Version) VALUES ('mine')")); });
+    seeWaiting(); // a writer that did not wait must not leave the holder hanging
     release.join();
+    EXPECT_GT(waits, 0) << "the writer did not wait for the lock";
     EXPECT_EQ(error, 0);
     EXPECT_EQ(holder.Count(QStringLiteral("About")), 2);
 }

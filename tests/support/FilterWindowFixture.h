@@ -64,7 +64,9 @@ protected:
 
     // A document of the group's elements over the whole range of the table
     // (WaveLengths or ElementLines) in its window, shown and active.
-    void OpenWindow(bool inclusive = true, const QStringList& symbols = {"Cu", "Fe", "Ni"}, bool byWavelengths = true)
+    void OpenWindow(bool inclusive = true,
+                    const QStringList& symbols = {QStringLiteral("Cu"), QStringLiteral("Fe"), QStringLiteral("Ni")},
+                    bool byWavelengths = true)
     {
         m_doc = std::make_unique<CTarvoDoc>(*m_app);
         m_pDoc = m_doc.get();

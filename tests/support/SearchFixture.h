@@ -79,7 +79,8 @@ protected:
     }
 
     // A document of the group Cu, Fe, Ni over the whole range of WaveLengths.
-    void MakeDoc(bool inclusive = true, const QStringList& symbols = {"Cu", "Fe", "Ni"})
+    void MakeDoc(bool inclusive = true,
+                 const QStringList& symbols = {QStringLiteral("Cu"), QStringLiteral("Fe"), QStringLiteral("Ni")})
     {
         m_views.reset();
         m_doc = std::make_unique<CTarvoDoc>(*m_app);

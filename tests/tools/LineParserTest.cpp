@@ -134,9 +134,10 @@ TEST(NistAsdImporter, ARowCutOffBeforeItsIntensityOrLevelsIsMalformed)
     CNistAsdImporter().ImportText(text, QStringLiteral("FE_I.txt"), c.Sink(), c.report);
     EXPECT_EQ(c.report.read, 5);
     EXPECT_EQ(c.report.skipped, 3);
-    EXPECT_EQ(c.report.problems, (QStringList{"FE_I.txt:6: the row is cut off after its wavelength",
-                                              "FE_I.txt:7: the row is cut off after its wavelength",
-                                              "FE_I.txt:8: the row is cut off before its \"Ei (eV)\" column"}));
+    EXPECT_EQ(c.report.problems,
+              (QStringList{QStringLiteral("FE_I.txt:6: the row is cut off after its wavelength"),
+                           QStringLiteral("FE_I.txt:7: the row is cut off after its wavelength"),
+                           QStringLiteral("FE_I.txt:8: the row is cut off before its \"Ei (eV)\" column")}));
     ASSERT_EQ(c.lines.size(), 2u) << "a row that lacks only its references keeps its data";
     EXPECT_TRUE(c.lines[0].upperEnergy.has_value());
     EXPECT_EQ(c.lines[0].reference, QStringLiteral("NIST ASD"));
@@ -340,7 +341,8 @@ TEST(IrafLampImporter, TheOneGasListsAreTheArgonKryptonAndXenonLamps)
         EXPECT_EQ(lamp.medium, Medium::Vacuum) << lamp.file;
         EXPECT_STREQ(lamp.source, lamp.element) << lamp.file;
     }
-    EXPECT_EQ(gases, (QStringList{"argon.dat Ar", "krypton.dat Kr", "xenon.dat Xe"}));
+    EXPECT_EQ(gases, (QStringList{QStringLiteral("argon.dat Ar"), QStringLiteral("krypton.dat Kr"),
+                                  QStringLiteral("xenon.dat Xe")}));
 }
 
 // --- neat complete_line_list ------------------------------------------------

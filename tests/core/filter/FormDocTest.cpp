@@ -26,15 +26,15 @@ TEST_F(FormDoc, SwitchingTheUnitConvertsTheFormAndEveryLocalWindow)
     m_views->form.m_criteria.m_fWaveMax = 3000;
     m_views->form.m_criteria.m_fDelta = 0.1f;
     m_views->form.m_criteria.m_nArcMax = 700;
-    Windows(0).AddRow({"2500.1", "2600"});
-    Windows(2).AddRow({"3000.05", "3100.00"});
+    Windows(0).AddRow({QStringLiteral("2500.1"), QStringLiteral("2600")});
+    Windows(2).AddRow({QStringLiteral("3000.05"), QStringLiteral("3100.00")});
     m_views->log.calls.clear();
 
     m_doc->Criteria().m_bNanometres = true;
     m_doc->OnUnitSwitched(0.1f, true);
-    EXPECT_EQ(m_views->log.calls.first(), "Form.ReadShownCriteria");
-    EXPECT_EQ(m_views->log.calls.last(), "Form.ShowCriteria");
-    EXPECT_EQ(m_views->log.Count("Local.OnUpdate"), 1);
+    EXPECT_EQ(m_views->log.calls.first(), QStringLiteral("Form.ReadShownCriteria"));
+    EXPECT_EQ(m_views->log.calls.last(), QStringLiteral("Form.ShowCriteria"));
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Local.OnUpdate")), 1);
     const FilterCriteria& c = m_views->form.m_criteria;
     EXPECT_FLOAT_EQ(c.m_fWaveMin, 200);
     EXPECT_FLOAT_EQ(c.m_fWaveMax, 300);
@@ -42,17 +42,17 @@ TEST_F(FormDoc, SwitchingTheUnitConvertsTheFormAndEveryLocalWindow)
     EXPECT_EQ(c.m_nArcMax, 700);
     EXPECT_TRUE(c.m_bNanometres);
     EXPECT_TRUE(m_doc->Criteria().m_bNanometres);
-    EXPECT_EQ(Cell(0, 0, 0), "250.010");
-    EXPECT_EQ(Cell(0, 0, 1), "260.000");
-    EXPECT_EQ(Cell(2, 0, 0), "300.005");
+    EXPECT_EQ(Cell(0, 0, 0), QStringLiteral("250.010"));
+    EXPECT_EQ(Cell(0, 0, 1), QStringLiteral("260.000"));
+    EXPECT_EQ(Cell(2, 0, 0), QStringLiteral("300.005"));
 
     m_doc->Criteria().m_bNanometres = false;
     m_doc->OnUnitSwitched(10.0f, false);
     EXPECT_FLOAT_EQ(c.m_fWaveMin, 2000);
     EXPECT_FLOAT_EQ(c.m_fWaveMax, 3000);
-    EXPECT_EQ(Cell(0, 0, 0), "2500.10");
-    EXPECT_EQ(Cell(0, 0, 1), "2600.00");
-    EXPECT_EQ(Cell(2, 0, 0), "3000.05");
+    EXPECT_EQ(Cell(0, 0, 0), QStringLiteral("2500.10"));
+    EXPECT_EQ(Cell(0, 0, 1), QStringLiteral("2600.00"));
+    EXPECT_EQ(Cell(2, 0, 0), QStringLiteral("3000.05"));
     EXPECT_FALSE(m_doc->Criteria().m_bNanometres);
 }
 
@@ -81,7 +81,8 @@ TEST_F(FormDoc, SwitchingTheTableGivesTheFormTheTablesWholeRange)
 
     m_doc->OnTableSwitched(false);
     EXPECT_EQ(m_views->log.calls,
-              QStringList({"Form.ReadShownCriteria", "Form.FillIonisationLists(4)", "Form.ShowCriteria"}));
+              QStringList({QStringLiteral("Form.ReadShownCriteria"), QStringLiteral("Form.FillIonisationLists(4)"),
+                           QStringLiteral("Form.ShowCriteria")}));
     const FilterCriteria& c = m_views->form.m_criteria;
     EXPECT_FLOAT_EQ(c.m_fWaveMin, 200);
     EXPECT_FLOAT_EQ(c.m_fWaveMax, 400.1f);
@@ -115,7 +116,8 @@ TEST_F(FormDoc, SettingUpInitialValuesAsksFirstAndLeavesTheModifiedFlag)
     m_boxes.Answer(IDYES);
     m_doc->OnCmdMsg(ID_FILTER_INITIAL_VALUES, CmdCode::Command, nullptr);
     EXPECT_EQ(m_views->log.calls,
-              QStringList({"Form.ResetToInitialValues", "List.ResetElements", "Local.RefreshLimits"}));
+              QStringList({QStringLiteral("Form.ResetToInitialValues"), QStringLiteral("List.ResetElements"),
+                           QStringLiteral("Local.RefreshLimits")}));
     EXPECT_FALSE(m_doc->Criteria().m_bNanometres);
     EXPECT_EQ(m_doc->UnitFactor(), 1.0f);
     EXPECT_TRUE(m_doc->Criteria().m_bByWavelengths);
@@ -130,7 +132,7 @@ TEST_F(FormDoc, SettingUpInitialValuesWithoutViewsResetsTheDocument)
 {
     MakeDoc();
     m_views.reset();
-    Windows(1).AddRow({"2599.00", "2600.00"});
+    Windows(1).AddRow({QStringLiteral("2599.00"), QStringLiteral("2600.00")});
     m_doc->FilterElements().GetAt(1)->m_bChecked = false;
     m_doc->Criteria().m_fDelta = 2;
     m_boxes.Answer(IDYES);
@@ -152,14 +154,23 @@ TEST_F(FormDoc, LocalWindowsTextOfTickedElementsWithWindows)
     };
     const Case cases[] = {
         {"no windows", {}, {}, ""},
-        {"one window", {{0, {"3247.50", "3247.60"}}}, {}, "Cu=([3247.50;3247.60])"},
+        {"one window", {{0, {QStringLiteral("3247.50"), QStringLiteral("3247.60")}}}, {}, "Cu=([3247.50;3247.60])"},
         {"two elements",
-         {{0, {"3247.50", "3247.60"}}, {1, {"3719.90", "3720.00"}}, {1, {"3734.80", "3735.00"}}},
+         {{0, {QStringLiteral("3247.50"), QStringLiteral("3247.60")}},
+          {1, {QStringLiteral("3719.90"), QStringLiteral("3720.00")}},
+          {1, {QStringLiteral("3734.80"), QStringLiteral("3735.00")}}},
          {},
          "Cu=([3247.50;3247.60]); Fe=([3719.90;3720.00],[3734.80;3735.00])"},
-        {"unticked element", {{0, {"3247.50", "3247.60"}}, {2, {"3000.00", "3001.00"}}}, {2}, "Cu=([3247.50;3247.60])"},
-        {"all with windows unticked", {{1, {"3719.90", "3720.00"}}}, {1}, ""},
-        {"nanometres as stored", {{2, {"300.005", "300.100"}}}, {}, "Ni=([300.005;300.100])"},
+        {"unticked element",
+         {{0, {QStringLiteral("3247.50"), QStringLiteral("3247.60")}},
+          {2, {QStringLiteral("3000.00"), QStringLiteral("3001.00")}}},
+         {2},
+         "Cu=([3247.50;3247.60])"},
+        {"all with windows unticked", {{1, {QStringLiteral("3719.90"), QStringLiteral("3720.00")}}}, {1}, ""},
+        {"nanometres as stored",
+         {{2, {QStringLiteral("300.005"), QStringLiteral("300.100")}}},
+         {},
+         "Ni=([300.005;300.100])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,5 +194,5 @@ TEST_F(FormDoc, ThePropertiesCommandIsTheElementLists)
     m_doc->OnCmdMsg(ID_ELEMENT_PROPERTIES, CmdCode::UpdateUI, &current);
     EXPECT_TRUE(current.m_bEnableChanged && current.m_bEnabled);
     m_doc->OnCmdMsg(ID_ELEMENT_PROPERTIES, CmdCode::Command, nullptr);
-    EXPECT_EQ(m_views->log.Count("List.ShowCurrentElementProperties(0)"), 1);
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("List.ShowCurrentElementProperties(0)")), 1);
 }

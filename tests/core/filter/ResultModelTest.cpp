@@ -139,11 +139,15 @@ TEST(ResultColumnsTable, LayoutsAndExportWidths)
     QStringList keys;
     for (const auto& c : ResultColumns::Layout(true))
         keys << QLatin1String(c.key);
-    EXPECT_EQ(keys, (QStringList{"Element", "Wave", "Ionisation", "Arc", "Spark", "Gas", "Snoska"}));
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("Element"), QStringLiteral("Wave"), QStringLiteral("Ionisation"),
+                                 QStringLiteral("Arc"), QStringLiteral("Spark"), QStringLiteral("Gas"),
+                                 QStringLiteral("Snoska")}));
     keys.clear();
     for (const auto& c : ResultColumns::Layout(false))
         keys << QLatin1String(c.key);
-    EXPECT_EQ(keys, (QStringList{"Element", "Wave", "Ionisation", "Excitation", "Bright", "E1", "Source", "Snoska"}));
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("Element"), QStringLiteral("Wave"), QStringLiteral("Ionisation"),
+                                 QStringLiteral("Excitation"), QStringLiteral("Bright"), QStringLiteral("E1"),
+                                 QStringLiteral("Source"), QStringLiteral("Snoska")}));
     EXPECT_EQ(ResultColumns::ExportWidth(true, 1), 1800);
     EXPECT_EQ(ResultColumns::ExportWidth(false, 5), 0) << "E1 is never exported";
     EXPECT_EQ(ResultColumns::ExportWidth(false, 8), 0);
@@ -198,7 +202,9 @@ TEST_F(ResultModelFixture, CellsReadFromTheResultSetInAnyOrder)
 {
     Apply();
     EXPECT_EQ(Model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("  Element  "));
-    const QStringList elements = {"Cu", "Cu", "Cu", "Fe", "Fe", "Ni", "Ni"};
+    const QStringList elements = {QStringLiteral("Cu"), QStringLiteral("Cu"), QStringLiteral("Cu"),
+                                  QStringLiteral("Fe"), QStringLiteral("Fe"), QStringLiteral("Ni"),
+                                  QStringLiteral("Ni")};
     // Backwards, then jumping: each cell moves the set from the row read last.
     for (int r = 6; r >= 0; --r)
         EXPECT_EQ(Cell(r, 0), elements[r]);
@@ -275,7 +281,9 @@ TEST_F(ResultModelFixture, ApplySortReordersTheRowsAndTellsTheMainWindow)
     Model().ToggleSortMark(1);
     Model().ToggleSortMark(1);
     ASSERT_TRUE(Model().ApplySort());
-    EXPECT_EQ(Column(1), (QStringList{"3414.76", "3273.96", "3247.54", "3000.05", "3000.00", "3000.00", "2599.40"}));
+    EXPECT_EQ(Column(1), (QStringList{QStringLiteral("3414.76"), QStringLiteral("3273.96"), QStringLiteral("3247.54"),
+                                      QStringLiteral("3000.05"), QStringLiteral("3000.00"), QStringLiteral("3000.00"),
+                                      QStringLiteral("2599.40")}));
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(changes, QList<bool>{false}) << "reordered, not changed";
     EXPECT_EQ(m_app->WaitCursorDepth(), 0);

@@ -5,8 +5,10 @@
 #include <cstdlib>
 
 namespace {
-const QStringList kGroupLines = {"Cu 3000.00", "Cu 3247.54", "Cu 3273.96", "Fe 2599.40",
-                                 "Fe 3000.00", "Ni 3000.05", "Ni 3414.76"};
+const QStringList kGroupLines = {QStringLiteral("Cu 3000.00"), QStringLiteral("Cu 3247.54"),
+                                 QStringLiteral("Cu 3273.96"), QStringLiteral("Fe 2599.40"),
+                                 QStringLiteral("Fe 3000.00"), QStringLiteral("Ni 3000.05"),
+                                 QStringLiteral("Ni 3414.76")};
 
 class Search : public SearchFixture {};
 } // namespace
@@ -97,10 +99,16 @@ TEST_P(SearchTableSequence, TablesInTheTemporaryStoreAndTheResultOverTheLast)
 
 INSTANTIATE_TEST_SUITE_P(
     Extension, SearchTableSequence,
-    ::testing::Values(SequenceCase{false, true, 1, kGroupLines},
-                      // Cu and Fe at 3000.00 do not overlap each other; Ni 0.05 away overlaps both.
-                      SequenceCase{true, true, 2, {"Cu 3000.00", "Fe 3000.00", "Ni 3000.05"}},
-                      SequenceCase{true, false, 3, {"Cu 3247.54", "Cu 3273.96", "Fe 2599.40", "Ni 3414.76"}}));
+    ::testing::Values(
+        SequenceCase{false, true, 1, kGroupLines},
+        // Cu and Fe at 3000.00 do not overlap each other; Ni 0.05 away overlaps both.
+        SequenceCase{
+            true, true, 2, {QStringLiteral("Cu 3000.00"), QStringLiteral("Fe 3000.00"), QStringLiteral("Ni 3000.05")}},
+        SequenceCase{true,
+                     false,
+                     3,
+                     {QStringLiteral("Cu 3247.54"), QStringLiteral("Cu 3273.96"), QStringLiteral("Fe 2599.40"),
+                      QStringLiteral("Ni 3414.76")}}));
 
 TEST_F(Search, TemporaryTablesTakeTheColumnsOfTheSearchedTable)
 {
@@ -108,9 +116,20 @@ TEST_F(Search, TemporaryTablesTakeTheColumnsOfTheSearchedTable)
     m_doc->ApplyFilter();
     CDaoRecordset rs(m_filters.get());
     rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1]").arg(m_doc->Search().TempTables().value(0)));
-    const QStringList names = {"Element", "Wave",  "Ionisation",  "Ion_Rely1", "Harrison",        "Arc",
-                               "Spark",   "Kant",  "Ionisation2", "Ion_Rely2", "Self_Reversal_A", "Self_Reversal_S",
-                               "Gas",     "Snoska"};
+    const QStringList names = {QStringLiteral("Element"),
+                               QStringLiteral("Wave"),
+                               QStringLiteral("Ionisation"),
+                               QStringLiteral("Ion_Rely1"),
+                               QStringLiteral("Harrison"),
+                               QStringLiteral("Arc"),
+                               QStringLiteral("Spark"),
+                               QStringLiteral("Kant"),
+                               QStringLiteral("Ionisation2"),
+                               QStringLiteral("Ion_Rely2"),
+                               QStringLiteral("Self_Reversal_A"),
+                               QStringLiteral("Self_Reversal_S"),
+                               QStringLiteral("Gas"),
+                               QStringLiteral("Snoska")};
     ASSERT_EQ(rs.GetFieldCount(), names.size());
     for (int i = 0; i < names.size(); ++i) {
         CDaoFieldInfo info;
@@ -169,7 +188,8 @@ TEST_F(Search, InclusiveWithNoTickedElement)
     m_views->log.calls.clear();
     m_doc->ApplyFilter();
     EXPECT_EQ(m_boxes.Count(), 0u);
-    EXPECT_EQ(ResultRows(), (QStringList{"Cu 3000.00", "Cu 3247.54", "Cu 3273.96"}));
+    EXPECT_EQ(ResultRows(),
+              (QStringList{QStringLiteral("Cu 3000.00"), QStringLiteral("Cu 3247.54"), QStringLiteral("Cu 3273.96")}));
     EXPECT_EQ(m_views->log.Count(QStringLiteral("Model.Reset(7,3)")), 1) << "columns made again";
     EXPECT_TRUE(m_views->table.m_bEnabled);
 }
@@ -181,24 +201,26 @@ TEST_F(Search, ExclusiveWithNoTickedElementSearchesAllSlots)
     m_doc->ApplyFilter();
     ASSERT_EQ(m_boxes.Count(), 1u);
     EXPECT_EQ(m_boxes.LastText(), LoadResString(61241));
-    EXPECT_EQ(ResultRows(), (QStringList{"Ag 3280.68"} + kGroupLines + QStringList{"Zn 3302.59"}));
+    EXPECT_EQ(ResultRows(),
+              (QStringList{QStringLiteral("Ag 3280.68")} + kGroupLines + QStringList{QStringLiteral("Zn 3302.59")}));
 
     m_boxes.Clear();
     m_doc->ApplyFilter();
     EXPECT_EQ(m_boxes.Count(), 0u);
     EXPECT_EQ(ResultRows(),
-              (QStringList{"Ag 3280.68", "Fe 2599.40", "Fe 3000.00", "Ni 3000.05", "Ni 3414.76", "Zn 3302.59"}));
+              (QStringList{QStringLiteral("Ag 3280.68"), QStringLiteral("Fe 2599.40"), QStringLiteral("Fe 3000.00"),
+                           QStringLiteral("Ni 3000.05"), QStringLiteral("Ni 3414.76"), QStringLiteral("Zn 3302.59")}));
 }
 
 TEST_F(Search, EmptyArcValuesOnlyAtTheDatabaseMinimum)
 {
-    MakeDoc(true, {"Fe"});
+    MakeDoc(true, {QStringLiteral("Fe")});
     ASSERT_EQ(m_app->m_limits.arcMin, 20);
     m_doc->ApplyFilter();
-    EXPECT_EQ(ResultRows(), (QStringList{"Fe 2599.40", "Fe 3000.00"}));
+    EXPECT_EQ(ResultRows(), (QStringList{QStringLiteral("Fe 2599.40"), QStringLiteral("Fe 3000.00")}));
     m_views->form.m_criteria.m_nArcMin = 21;
     m_doc->ApplyFilter();
-    EXPECT_EQ(ResultRows(), (QStringList{"Fe 2599.40"}));
+    EXPECT_EQ(ResultRows(), (QStringList{QStringLiteral("Fe 2599.40")}));
 }
 
 namespace {
@@ -238,7 +260,7 @@ TEST_F(WideIntensitySearch, TheValueRangesAtLogOnHoldTheWholeIntensities)
 TEST_P(WideIntensityBound, FindsTheLineAndKeepsItsIntensityInTheResult)
 {
     const WideCase& c = GetParam();
-    MakeDoc(true, {"Fe", "Ni"});
+    MakeDoc(true, {QStringLiteral("Fe"), QStringLiteral("Ni")});
     FilterCriteria& criteria = m_views->form.m_criteria;
     (c.arc ? criteria.m_nArcMin : criteria.m_nSparkMin) = c.lowerBound;
     ASSERT_TRUE(m_doc->ApplyFilter());
@@ -254,13 +276,13 @@ INSTANTIATE_TEST_SUITE_P(Bounds, WideIntensityBound,
 
 TEST_F(Search, NanometresScaleTheWindowAndTheFoundWavelengths)
 {
-    MakeDoc(true, {"Cu"});
+    MakeDoc(true, {QStringLiteral("Cu")});
     FilterCriteria& c = m_views->form.m_criteria;
     c.m_bNanometres = true;
     c.m_fWaveMin = 324.0f;
     c.m_fWaveMax = 330.0f;
     m_doc->ApplyFilter();
-    EXPECT_EQ(ResultRows(), (QStringList{"Cu 324.75", "Cu 327.40"}));
+    EXPECT_EQ(ResultRows(), (QStringList{QStringLiteral("Cu 324.75"), QStringLiteral("Cu 327.40")}));
     EXPECT_EQ(m_doc->UnitFactor(), 0.1f);
 }
 
@@ -367,7 +389,8 @@ TEST_F(Search, AFailingStepEndsTheSearchAndItsTablesGoAtTheNextApply)
     m_doc->ApplyFilter();
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
     EXPECT_FALSE(TableExists(left));
-    EXPECT_EQ(ResultRows(), (QStringList{"Cu 3000.00", "Fe 3000.00", "Ni 3000.05"}));
+    EXPECT_EQ(ResultRows(),
+              (QStringList{QStringLiteral("Cu 3000.00"), QStringLiteral("Fe 3000.00"), QStringLiteral("Ni 3000.05")}));
 }
 
 TEST_F(Search, LocateLineWithIntensityZeroFindsTheLineWithoutIntensity)
@@ -378,8 +401,9 @@ TEST_F(Search, LocateLineWithIntensityZeroFindsTheLineWithoutIntensity)
     rs.SetAbsolutePosition(1);
     m_views->log.calls.clear();
     m_doc->LocateLine(3000.0, 0.0);
-    EXPECT_EQ(m_views->log.calls, (QStringList{"Table.ClearSelection", "Table.ScrollRowToTop(4)",
-                                               "Table.SelectAndFocusRow(4)", "Table.ActivateTable"}));
+    EXPECT_EQ(m_views->log.calls,
+              (QStringList{QStringLiteral("Table.ClearSelection"), QStringLiteral("Table.ScrollRowToTop(4)"),
+                           QStringLiteral("Table.SelectAndFocusRow(4)"), QStringLiteral("Table.ActivateTable")}));
     EXPECT_EQ(rs.GetAbsolutePosition(), 1) << "the result set stays where the table left it";
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
 }
@@ -393,7 +417,7 @@ TEST_F(Search, LocateLineNeedsTheExactWavelength)
     EXPECT_EQ(m_views->table.m_selected, std::vector<int>{1});
     m_views->log.calls.clear();
     m_doc->LocateLine(3247.5400001, 500);
-    EXPECT_EQ(m_views->log.calls, QStringList{"Table.ClearSelection"});
+    EXPECT_EQ(m_views->log.calls, QStringList{QStringLiteral("Table.ClearSelection")});
     m_doc->LocateLine(3247.54, 499);
     EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.SelectAndFocusRow")), 0);
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
@@ -441,9 +465,9 @@ protected:
     {
         db.AddSource(QStringLiteral("Arc"), QStringLiteral("Arc Discharge"));
         db.AddSource(QStringLiteral("Spark "), QStringLiteral("Condensed Spark"));
-        AddElementLine(db, "Cu", 3247.54, 3.82, 900, "Arc");
+        AddElementLine(db, "Cu", 3247.54, 3.82, 900, QStringLiteral("Arc"));
         AddElementLine(db, "Cu", 3273.96, 3.79, 450, QVariant());
-        AddElementLine(db, "Fe", 3000.00, 4.1, 12.5, "Spark");
+        AddElementLine(db, "Fe", 3000.00, 4.1, 12.5, QStringLiteral("Spark"));
         AddWave(db, "Cu", 3247.54, 500, 200);
     }
     static void AddElementLine(fixture::LinesDb& db, const char* element, double wave, double excitation, double bright,
@@ -489,7 +513,7 @@ TEST_F(ElementLinesSearch, SourcesAreLoadedAndFormatted)
 
 TEST_F(ElementLinesSearch, SourceAndBrightness)
 {
-    MakeDoc(true, {"Cu", "Fe"});
+    MakeDoc(true, {QStringLiteral("Cu"), QStringLiteral("Fe")});
     UseElementLines();
     m_views->form.m_sourceItems = {QStringLiteral("<All sources>"), QStringLiteral("<Source was not set>"),
                                    QStringLiteral("Arc - Arc Discharge"), QStringLiteral("Spark  - Condensed Spark")};
@@ -498,7 +522,8 @@ TEST_F(ElementLinesSearch, SourceAndBrightness)
         QStringList rows;
     };
     for (const Case& c :
-         {Case{0, {"Cu 3247.54", "Cu 3273.96", "Fe 3000.00"}}, Case{1, {"Cu 3273.96"}}, Case{2, {"Cu 3247.54"}}}) {
+         {Case{0, {QStringLiteral("Cu 3247.54"), QStringLiteral("Cu 3273.96"), QStringLiteral("Fe 3000.00")}},
+          Case{1, {QStringLiteral("Cu 3273.96")}}, Case{2, {QStringLiteral("Cu 3247.54")}}}) {
         m_views->form.m_criteria.m_nSource = c.source;
         m_boxes.Clear();
         m_doc->ApplyFilter();
@@ -518,7 +543,7 @@ TEST_F(ElementLinesSearch, SourceAndBrightness)
 
 TEST_F(ElementLinesSearch, WithoutTheFormTheSourceComesFromTheDocumentsList)
 {
-    MakeDoc(true, {"Cu", "Fe"});
+    MakeDoc(true, {QStringLiteral("Cu"), QStringLiteral("Fe")});
     m_doc->Criteria().m_bByWavelengths = false;
     m_doc->SetResultByWavelengths(false);
     m_doc->Criteria().m_nSource = 2;
@@ -607,8 +632,10 @@ TEST_P(SearchExactDelta, PairsExactlyDeltaApartOverlap)
         found << QStringLiteral("%1 %2")
                      .arg(rs.GetFieldValue(0).toString())
                      .arg(rs.GetFieldValue(1).toDouble() * (nanometres ? 10 : 1), 0, 'f', 3);
-    EXPECT_EQ(found, (QStringList{"Cu 2000.130", "Cu 3000.000", "Cu 5000.000", "Fe 2288.018", "Fe 3000.050",
-                                  "Ni 2000.080", "Ni 2288.068", "Ni 4999.950"}));
+    EXPECT_EQ(found,
+              (QStringList{QStringLiteral("Cu 2000.130"), QStringLiteral("Cu 3000.000"), QStringLiteral("Cu 5000.000"),
+                           QStringLiteral("Fe 2288.018"), QStringLiteral("Fe 3000.050"), QStringLiteral("Ni 2000.080"),
+                           QStringLiteral("Ni 2288.068"), QStringLiteral("Ni 4999.950")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, SearchExactDelta, ::testing::Values(false, true),

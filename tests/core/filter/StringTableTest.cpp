@@ -93,7 +93,9 @@ TEST(ElementEntryArray, KeepsByteOrderOfSymbols)
     CElementEntryArray a;
     for (auto [symbol, z] : {std::pair{"Al", 13}, {"Ag", 47}, {"b", 0}, {"Zn", 30}, {"B", 5}, {"Fe", 26}, {"Ag", 99}})
         a.Add(Entry(symbol, z));
-    EXPECT_EQ(Symbols(a), (QStringList{"Ag", "Ag", "Al", "B", "Fe", "Zn", "b"}));
+    EXPECT_EQ(Symbols(a),
+              (QStringList{QStringLiteral("Ag"), QStringLiteral("Ag"), QStringLiteral("Al"), QStringLiteral("B"),
+                           QStringLiteral("Fe"), QStringLiteral("Zn"), QStringLiteral("b")}));
     EXPECT_EQ(a.GetAt(0)->m_nZ, 47) << "an equal symbol goes after the ones present";
     EXPECT_EQ(a.GetAt(1)->m_nZ, 99);
 }
@@ -111,5 +113,5 @@ TEST(ElementEntryArray, FindsBySymbolAndNumber)
     EXPECT_EQ(a.FindByZ(26)->m_strSymbol, QStringLiteral("Fe"));
     EXPECT_EQ(a.FindByZ(28), nullptr);
     a.RemoveAt(0);
-    EXPECT_EQ(Symbols(a), (QStringList{"Cu", "Fe"}));
+    EXPECT_EQ(Symbols(a), (QStringList{QStringLiteral("Cu"), QStringLiteral("Fe")}));
 }

@@ -46,6 +46,6 @@ TEST(RtfEscape, ReadsBackAsTheSameText)
             text += QChar(kAlphabet[rng() % (std::size(kAlphabet) - 1)]);
         QTextDocument doc;
         CRtfReader::Read("{\\rtf1\\uc2 " + RtfEscape(text) + "|end}", doc);
-        ASSERT_EQ(doc.toPlainText(), text + "|end") << text.toStdString();
+        ASSERT_EQ(doc.toPlainText(), text + QStringLiteral("|end")) << text.toStdString();
     }
 }

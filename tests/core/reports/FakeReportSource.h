@@ -15,32 +15,36 @@ class FakeReportSource : public IReportSource {
 public:
     FakeReportSource()
     {
-        controls = {{1010, "2000"},
-                    {1011, "2100"},
-                    {1014, "0.00"},
-                    {1015, "12.50"},
-                    {1016, "I"},
-                    {1017, "<III>"},
-                    {1018, "<All sources>"},
-                    {1019, "0.05"},
-                    {1020, "&Nanometers"},
-                    {1021, "An&gstroms"},
-                    {1022, "10"},
-                    {1023, "9000"},
-                    {1024, "0"},
-                    {1025, "5000"},
-                    {1041, "&Overlapping Lines Search"},
-                    {1042, "&Nonoverlapping Lines Search"}};
-        AddElement("Cu", true);
-        AddElement("Fe", true);
-        AddElement("Zn", false);
+        controls = {{1010, QStringLiteral("2000")},
+                    {1011, QStringLiteral("2100")},
+                    {1014, QStringLiteral("0.00")},
+                    {1015, QStringLiteral("12.50")},
+                    {1016, QStringLiteral("I")},
+                    {1017, QStringLiteral("<III>")},
+                    {1018, QStringLiteral("<All sources>")},
+                    {1019, QStringLiteral("0.05")},
+                    {1020, QStringLiteral("&Nanometers")},
+                    {1021, QStringLiteral("An&gstroms")},
+                    {1022, QStringLiteral("10")},
+                    {1023, QStringLiteral("9000")},
+                    {1024, QStringLiteral("0")},
+                    {1025, QStringLiteral("5000")},
+                    {1041, QStringLiteral("&Overlapping Lines Search")},
+                    {1042, QStringLiteral("&Nonoverlapping Lines Search")}};
+        AddElement(QStringLiteral("Cu"), true);
+        AddElement(QStringLiteral("Fe"), true);
+        AddElement(QStringLiteral("Zn"), false);
         table = FakeRtfTable::WithColumns(true);
-        table.AddRow({{"Cu"},
-                      {"  3247.54          ", FakeRtfTable::Colour::Blue},
-                      {"        I"},
-                      {" 5000 ", FakeRtfTable::Colour::Red},
-                      {" 2000 "}});
-        table.AddRow({{"Fe*"}, {"  3719.93          "}, {"        I"}, {" 1000 "}, {" 700 "}});
+        table.AddRow({{QStringLiteral("Cu")},
+                      {QStringLiteral("  3247.54          "), FakeRtfTable::Colour::Blue},
+                      {QStringLiteral("        I")},
+                      {QStringLiteral(" 5000 "), FakeRtfTable::Colour::Red},
+                      {QStringLiteral(" 2000 ")}});
+        table.AddRow({{QStringLiteral("Fe*")},
+                      {QStringLiteral("  3719.93          ")},
+                      {QStringLiteral("        I")},
+                      {QStringLiteral(" 1000 ")},
+                      {QStringLiteral(" 700 ")}});
     }
 
     void AddElement(const QString& symbol, bool checked)
@@ -66,7 +70,7 @@ public:
     QString GetLocalWindowsText() const override { return localWindows; }
     IRtfTableSource& GetResultTable() override { return table; }
 
-    QString title = "Filter1";
+    QString title = QStringLiteral("Filter1");
     QString templatePath;
     bool reportOutdated = true;
     bool inclusive = true;
@@ -76,7 +80,7 @@ public:
     bool overlapping = true;
     bool nanometres = false;
     CElementEntryArray elements;
-    QString user = "Admin";
+    QString user = QStringLiteral("Admin");
     QMap<int, QString> controls;
     QString localWindows;
     FakeRtfTable table;

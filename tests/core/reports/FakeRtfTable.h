@@ -30,10 +30,14 @@ public:
         FakeRtfTable t;
         t.byWavelengths = byWavelengths;
         if (byWavelengths)
-            t.captions = {"  Element  ", "  Wave  ", "  Ionisation  ", "  Arc  ", "  Spark  ", "  Gas  ", "  Snoska  "};
+            t.captions = {QStringLiteral("  Element  "), QStringLiteral("  Wave  "),  QStringLiteral("  Ionisation  "),
+                          QStringLiteral("  Arc  "),     QStringLiteral("  Spark  "), QStringLiteral("  Gas  "),
+                          QStringLiteral("  Snoska  ")};
         else
-            t.captions = {"  Element  ", "  Wave  ", "  Ionisation  ", "  Excitation  ",
-                          "  Bright  ",  "  E1  ",   "  Source  ",     "  Snoska  "};
+            t.captions = {QStringLiteral("  Element  "),    QStringLiteral("  Wave  "),
+                          QStringLiteral("  Ionisation  "), QStringLiteral("  Excitation  "),
+                          QStringLiteral("  Bright  "),     QStringLiteral("  E1  "),
+                          QStringLiteral("  Source  "),     QStringLiteral("  Snoska  ")};
         for (int c = 0; c < t.captions.size(); ++c)
             t.layoutIndex.push_back(c);
         t.widths.assign(static_cast<size_t>(t.captions.size()), 80);

@@ -24,8 +24,10 @@ public:
     QString GetLocalWindowsText() const override { return localWindows; }
     IRtfTableSource& GetResultTable() override { return m_table; }
 
-    QMap<int, QString> controls{{1010, "2000.00"},    {1011, "3500.00"}, {1016, "I"},   {1017, "II"},
-                                {1021, "An&gstroms"}, {1022, "0"},       {1023, "1000"}};
+    QMap<int, QString> controls{{1010, QStringLiteral("2000.00")},    {1011, QStringLiteral("3500.00")},
+                                {1016, QStringLiteral("I")},          {1017, QStringLiteral("II")},
+                                {1021, QStringLiteral("An&gstroms")}, {1022, QStringLiteral("0")},
+                                {1023, QStringLiteral("1000")}};
     QString localWindows;
 
 private:
@@ -68,22 +70,23 @@ TEST_F(FilterReportSourceTest, ReportOfTheLastApply)
     WindowReportSource source(*m_doc);
 
     const QString text = Report(source);
-    EXPECT_EQ(engine.m_strTitle, "Filter1  REPORT");
+    EXPECT_EQ(engine.m_strTitle, QStringLiteral("Filter1  REPORT"));
     EXPECT_FALSE(m_doc->Report().m_bReportOutdated);
-    EXPECT_TRUE(text.contains("Table \"Lines Length\", by Admin on 13.06.24 at 14:03:27")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Type:\tInclusive"));
-    EXPECT_TRUE(text.contains("Ticked elements:\tCu, Fe, Ni"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Table \"Lines Length\", by Admin on 13.06.24 at 14:03:27")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Type:\tInclusive")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ticked elements:\tCu, Fe, Ni")));
     EXPECT_TRUE(text.contains(QStringLiteral("Wavelengths:\t2000.00 \u2013 3500.00 angstroms")));
-    EXPECT_TRUE(text.contains("Element\tWavelength\tIonisation\tArc\tSpark\tGas\t"));
-    EXPECT_TRUE(text.contains("Cu\t3247.54\tI\t500\t200\t-\t"));
-    EXPECT_TRUE(text.contains("Ni\t3414.76\tI\t1000\t300\t-\t"));
-    EXPECT_FALSE(text.contains("Lines extension"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Element\tWavelength\tIonisation\tArc\tSpark\tGas\t")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cu\t3247.54\tI\t500\t200\t-\t")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ni\t3414.76\tI\t1000\t300\t-\t")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Lines extension")));
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
 }
 
 TEST_F(FilterReportSourceTest, FollowsTheDocumentsSettings)
 {
-    MakeDoc(false, {"Cu", "Fe"});
+    MakeDoc(false, {QStringLiteral("Cu"), QStringLiteral("Fe")});
     m_doc->Report().m_strReportTemplate = FullReportTemplate();
     ASSERT_TRUE(m_doc->ApplyFilter());
     m_doc->FilterElements()[1]->m_bChecked = false;
@@ -91,13 +94,13 @@ TEST_F(FilterReportSourceTest, FollowsTheDocumentsSettings)
     m_doc->Criteria().m_bOverlapping = false;
     m_doc->ResultModel().SetTableEnabled(false);
     WindowReportSource source(*m_doc);
-    source.controls[1019] = "0.10";
-    source.controls[1042] = "&Nonoverlapping Lines Search";
+    source.controls[1019] = QStringLiteral("0.10");
+    source.controls[1042] = QStringLiteral("&Nonoverlapping Lines Search");
 
     const QString text = Report(source);
-    EXPECT_TRUE(text.contains("Type:\tExclusive")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Ticked elements:\tCu\n"));
-    EXPECT_TRUE(text.contains("Lines extension:\tnonoverlapping lines search, Delta 0.10 angstroms"));
-    EXPECT_TRUE(text.contains("The table does not correspond to the filter settings."));
-    EXPECT_FALSE(text.contains("The first 100 lines"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Type:\tExclusive"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ticked elements:\tCu\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Lines extension:\tnonoverlapping lines search, Delta 0.10 angstroms")));
+    EXPECT_TRUE(text.contains(QStringLiteral("The table does not correspond to the filter settings.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("The first 100 lines")));
 }

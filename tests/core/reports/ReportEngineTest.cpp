@@ -162,18 +162,19 @@ TEST_P(SubstituteField, ReplacesTheTag)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SubstituteField,
     ::testing::Values(
-        FieldCase{"Plain", "Arc <flt_arcmin>, again <flt_arcmin>.", "10", "Arc 10, again 10."},
+        FieldCase{"Plain", "Arc <flt_arcmin>, again <flt_arcmin>.", QStringLiteral("10"), "Arc 10, again 10."},
         // "<%flt_arcmin>" is 13 characters: the value fills them.
-        FieldCase{"PaddedShortValue", "|<%flt_arcmin>|", "10", "|10           |"},
-        FieldCase{"PaddedValueUsesTheBlanksBehind", "|<%flt_arcmin>  |", "123456789012345", "|123456789012345|"},
-        FieldCase{"PaddedValueTooLongStays", "|<%flt_arcmin> |", "123456789012345", "|<%flt_arcmin> |"},
-        FieldCase{"EmptyValue", "[<flt_arcmin>][<%flt_arcmin>]", "", "[][             ]"},
+        FieldCase{"PaddedShortValue", "|<%flt_arcmin>|", QStringLiteral("10"), "|10           |"},
+        FieldCase{"PaddedValueUsesTheBlanksBehind", "|<%flt_arcmin>  |", QStringLiteral("123456789012345"),
+                  "|123456789012345|"},
+        FieldCase{"PaddedValueTooLongStays", "|<%flt_arcmin> |", QStringLiteral("123456789012345"), "|<%flt_arcmin> |"},
+        FieldCase{"EmptyValue", "[<flt_arcmin>][<%flt_arcmin>]", QStringLiteral(""), "[][             ]"},
         // Width by characters shown, not by the bytes of their escapes.
         FieldCase{"PaddedBeyondAscii", "|<%flt_arcmin>|", QStringLiteral("Å"), "|{\\uc1\\u197?}            |"},
-        FieldCase{"Escaped", "<flt_arcmin>", "}{\\par", "\\}\\{\\\\par"},
-        FieldCase{"OtherCaseAndBlanksNotRecognised", "<FLT_ARCMIN> < flt_arcmin> <flt_arcmin >", "10",
+        FieldCase{"Escaped", "<flt_arcmin>", QStringLiteral("}{\\par"), "\\}\\{\\\\par"},
+        FieldCase{"OtherCaseAndBlanksNotRecognised", "<FLT_ARCMIN> < flt_arcmin> <flt_arcmin >", QStringLiteral("10"),
                   "<FLT_ARCMIN> < flt_arcmin> <flt_arcmin >"},
-        FieldCase{"TagWithoutEnd", "<flt_arcmin <%flt_arcmin", "10", "<flt_arcmin <%flt_arcmin"}));
+        FieldCase{"TagWithoutEnd", "<flt_arcmin <%flt_arcmin", QStringLiteral("10"), "<flt_arcmin <%flt_arcmin"}));
 
 // --- filling a template ---
 
@@ -199,7 +200,7 @@ TEST(BuildReport, EveryFieldInOrder)
                              "<flt_waveunits>|<flt_source>|<flt_ionmin>|<flt_ionmax>|<flt_lintertype>|"
                              "<flt_linterdelta>|<flt_excitmin>|<flt_excitmax>|<flt_arcmin>|<flt_arcmax>|"
                              "<flt_sparkmin>|<flt_sparkmax>|<flt_elements>|<flt_locwaves><end>";
-    e.source.localWindows = "Cu=([3247.50;3247.60])";
+    e.source.localWindows = QStringLiteral("Cu=([3247.50;3247.60])");
     EXPECT_EQ(e.Fill(templ), "Admin|Table \"Lines Length\"|Inclusive|14:03:27|13.06.24|2000|2100|angstroms|All "
                              "sources|I|III|overlapping lines search|0.05|0.00|12.50|10|9000|0|5000|Cu, "
                              "Fe|Cu=([3247.50;3247.60])");
@@ -222,7 +223,7 @@ TEST(BuildReport, ConditionsFollowTheFilter)
                              "<?flt_locwaves>P\\par <?flt_activetbl>T\\par Z<end>";
     EXPECT_EQ(e.Fill(templ), "A\\par W\\par T\\par Z");
     e.source.linesExtension = true;
-    e.source.localWindows = "Cu=([1;2])";
+    e.source.localWindows = QStringLiteral("Cu=([1;2])");
     e.source.table.enabled = false;
     EXPECT_EQ(e.Fill(templ), "A\\par X\\par W\\par P\\par Z");
     // The form set to lines of elements after a search by wavelength: both kept.
@@ -239,7 +240,7 @@ TEST(BuildReport, LocalWindowsInlineRegion)
     Engine e;
     const QByteArray templ = "<begin>Elements <flt_elements><?flt_locwaves> (windows <flt_locwaves>)<?>.\\par<end>";
     EXPECT_EQ(e.Fill(templ), "Elements Cu, Fe.\\par");
-    e.source.localWindows = "Cu=([3247.50;3247.60]); Fe=([3719.90;3720.00],[3734.80;3735.00])";
+    e.source.localWindows = QStringLiteral("Cu=([3247.50;3247.60]); Fe=([3719.90;3720.00],[3734.80;3735.00])");
     EXPECT_EQ(e.Fill(templ),
               "Elements Cu, Fe (windows Cu=([3247.50;3247.60]); Fe=([3719.90;3720.00],[3734.80;3735.00])).\\par");
 }
@@ -272,16 +273,16 @@ TEST(BuildReport, SectionsAndTheTextAroundThem)
 TEST(BuildReport, AValueHoldingALaterTagIsFilledToo)
 {
     Engine e;
-    e.source.user = "<flt_type>";
+    e.source.user = QStringLiteral("<flt_type>");
     EXPECT_EQ(e.Fill("<begin><username><end>"), "Inclusive");
 }
 
 TEST(BuildReport, ValuesCannotChangeTheDocumentsStructure)
 {
     Engine e;
-    e.source.user = "Eve}{\\b";
-    e.source.controls[1018] = "(ICP) - Plasma {\\i x}";
-    e.source.AddElement("Å}", true);
+    e.source.user = QStringLiteral("Eve}{\\b");
+    e.source.controls[1018] = QStringLiteral("(ICP) - Plasma {\\i x}");
+    e.source.AddElement(QStringLiteral("Å}"), true);
     const QByteArray filled =
         e.Fill("{\\rtf1\\ansi <begin>User <username>\\par Source <flt_source>\\par <flt_elements>\\par<end>}");
     EXPECT_EQ(filled, "{\\rtf1\\ansi User Eve\\}\\{\\\\b\\par Source (ICP) - Plasma \\{\\\\i x\\}\\par Cu, Fe, "
@@ -301,12 +302,14 @@ TEST(BuildReport, OneClockReadingPerSection)
 
 TEST(BuildReport, TimeWithoutTimeZoneInTheLocalesFormat)
 {
-    EXPECT_EQ(CReportEngine::FormatTime(QTime(9, 5, 7), QLocale(QLocale::German, QLocale::Germany)), "09:05:07");
+    EXPECT_EQ(CReportEngine::FormatTime(QTime(9, 5, 7), QLocale(QLocale::German, QLocale::Germany)),
+              QStringLiteral("09:05:07"));
     EXPECT_EQ(CReportEngine::FormatTime(QTime(21, 5, 7), QLocale(QLocale::English, QLocale::UnitedStates)),
-              "9:05:07 PM");
+              QStringLiteral("9:05:07 PM"));
     EXPECT_EQ(CReportEngine::FormatDate(QDate(2024, 1, 31), QLocale(QLocale::English, QLocale::UnitedKingdom)),
-              "31/01/2024");
-    EXPECT_EQ(CReportEngine::FormatDate(QDate(2024, 1, 31), QLocale(QLocale::Russian, QLocale::Russia)), "31.01.2024");
+              QStringLiteral("31/01/2024"));
+    EXPECT_EQ(CReportEngine::FormatDate(QDate(2024, 1, 31), QLocale(QLocale::Russian, QLocale::Russia)),
+              QStringLiteral("31.01.2024"));
 }
 
 TEST(BuildReport, TableWithTheTemplatesColourBase)
@@ -354,10 +357,10 @@ TEST(BuildReport, LoadsTheFilledReportIntoTheView)
 {
     Engine e;
     QTextDocument view;
-    view.setPlainText("previous");
+    view.setPlainText(QStringLiteral("previous"));
     e.engine.m_strTemplateText = "{\\rtf1\\ansi <begin>Made by <username>\\par<end>}";
     EXPECT_TRUE(e.engine.BuildReport(&view));
-    EXPECT_EQ(view.toPlainText(), "Made by Admin\n");
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("Made by Admin\n"));
 }
 
 TEST(BuildReport, HostileTemplatesFinish)
@@ -407,7 +410,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        e.source.templatePath = WriteFile(dir, "Short.wri", "{\\rtf1\\ansi <begin><username>: {<table><end>}");
+        e.source.templatePath =
+            WriteFile(dir, QStringLiteral("Short.wri"), "{\\rtf1\\ansi <begin><username>: {<table><end>}");
     }
 
     QTemporaryDir dir;
@@ -420,14 +424,14 @@ TEST_F(InitReport, BuildsTheReportOfTheFilter)
     QTextDocument view;
     EXPECT_TRUE(e.engine.InitReport(&e.source, &view));
     EXPECT_EQ(e.engine.m_pSource, &e.source);
-    EXPECT_EQ(e.engine.m_strTitle, "Filter1  REPORT");
+    EXPECT_EQ(e.engine.m_strTitle, QStringLiteral("Filter1  REPORT"));
     EXPECT_EQ(e.engine.m_strTemplatePath, e.source.templatePath);
     EXPECT_EQ(e.engine.m_nColorBase, 1);
     EXPECT_TRUE(e.engine.m_strTemplateText.startsWith("{\\rtf1{\\colortbl;"));
     EXPECT_TRUE(e.engine.m_strReportText.startsWith(QByteArray("{\\rtf1{\\colortbl;") + CReportEngine::kTableColours +
                                                     "}\\ansi Admin: {\\rtf1\\deff0"));
-    EXPECT_TRUE(view.toPlainText().startsWith("Admin: "));
-    EXPECT_TRUE(view.toPlainText().contains("Cu\t3247.54\tI\t5000\t2000\t"));
+    EXPECT_TRUE(view.toPlainText().startsWith(QStringLiteral("Admin: ")));
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("Cu\t3247.54\tI\t5000\t2000\t")));
     EXPECT_FALSE(e.source.reportOutdated);
     EXPECT_EQ(boxes.Count(), 0u);
 }
@@ -435,7 +439,7 @@ TEST_F(InitReport, BuildsTheReportOfTheFilter)
 TEST_F(InitReport, ReadsTheTemplateAgainEachTime)
 {
     e.engine.InitReport(&e.source, nullptr);
-    WriteFile(dir, "Short.wri", "{\\rtf1 <begin>New <flt_type><end>}");
+    WriteFile(dir, QStringLiteral("Short.wri"), "{\\rtf1 <begin>New <flt_type><end>}");
     e.engine.InitReport(&e.source, nullptr);
     EXPECT_EQ(e.engine.m_strReportText, "{\\rtf1 New Inclusive}");
 }
@@ -453,31 +457,33 @@ TEST_F(InitReport, UnreadableTemplateIsReportedAndTheViewKeepsItsText)
     ASSERT_TRUE(e.engine.InitReport(&e.source, &view));
     const QByteArray before = e.engine.m_strReportText;
     e.source.reportOutdated = true;
-    e.source.templatePath = dir.filePath("Missing.wri");
+    e.source.templatePath = dir.filePath(QStringLiteral("Missing.wri"));
     EXPECT_FALSE(e.engine.InitReport(&e.source, &view));
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_TRUE(boxes.LastText().startsWith(
-        "The report template " + QDir::toNativeSeparators(dir.filePath("Missing.wri")) + " cannot be read: "));
+    EXPECT_TRUE(boxes.LastText().startsWith(QStringLiteral("The report template ") +
+                                            QDir::toNativeSeparators(dir.filePath(QStringLiteral("Missing.wri"))) +
+                                            QStringLiteral(" cannot be read: ")));
     EXPECT_EQ(boxes.Calls().back().type & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_EQ(e.engine.m_strReportText, before);
-    EXPECT_TRUE(view.toPlainText().startsWith("Admin: "));
+    EXPECT_TRUE(view.toPlainText().startsWith(QStringLiteral("Admin: ")));
     EXPECT_TRUE(e.source.reportOutdated);
 }
 
 TEST_F(InitReport, TemplateThatIsNotRichTextIsReported)
 {
     QTextDocument view;
-    view.setPlainText("shown before");
+    view.setPlainText(QStringLiteral("shown before"));
     // A binary Write file and a plain text file.
     for (const QByteArray& bytes :
          {QByteArray("\x31\xbe\x00\x00\x00\xab\x00\x00", 8), QByteArray("<begin><username><end>")}) {
         boxes.Clear();
-        e.source.templatePath = WriteFile(dir, "Other.wri", bytes);
+        e.source.templatePath = WriteFile(dir, QStringLiteral("Other.wri"), bytes);
         EXPECT_FALSE(e.engine.InitReport(&e.source, &view));
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.LastText(), "The report template " + QDir::toNativeSeparators(dir.filePath("Other.wri")) +
-                                        " is not a rich-text file.");
-        EXPECT_EQ(view.toPlainText(), "shown before");
+        EXPECT_EQ(boxes.LastText(), QStringLiteral("The report template ") +
+                                        QDir::toNativeSeparators(dir.filePath(QStringLiteral("Other.wri"))) +
+                                        QStringLiteral(" is not a rich-text file."));
+        EXPECT_EQ(view.toPlainText(), QStringLiteral("shown before"));
         EXPECT_TRUE(e.source.reportOutdated);
     }
 }

@@ -30,7 +30,11 @@ void FillReport(QTextDocument& doc, int rows)
     FakeReportSource source;
     source.templatePath = FullReportTemplate();
     for (int i = 0; i < rows; ++i)
-        source.table.AddRow({{"Fe"}, {QString::number(3000.0 + i, 'f', 2)}, {"I"}, {"10"}, {"20"}});
+        source.table.AddRow({{QStringLiteral("Fe")},
+                             {QString::number(3000.0 + i, 'f', 2)},
+                             {QStringLiteral("I")},
+                             {QStringLiteral("10")},
+                             {QStringLiteral("20")}});
     CReportEngine engine;
     ASSERT_TRUE(engine.InitReport(&source, &doc));
 }
@@ -111,21 +115,21 @@ TEST(ReportPrint, PdfHoldsTheReportsPagesAndText)
     if (pdfinfo.isEmpty() || pdftotext.isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
     QTemporaryDir dir;
-    QFile file(dir.filePath("report.pdf"));
+    QFile file(dir.filePath(QStringLiteral("report.pdf")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pdf);
     file.close();
 
     const QString info = RunTool(pdfinfo, {file.fileName()});
-    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Filter1  REPORT"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+[2-9]"))) << info.toStdString();
-    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Filter1  REPORT")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+[2-9]")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
 
-    const QString text = RunTool(pdftotext, {"-layout", file.fileName(), "-"});
-    EXPECT_TRUE(text.contains("Inclusive")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Cu, Fe"));
-    EXPECT_TRUE(text.contains("3247.54"));
+    const QString text = RunTool(pdftotext, {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Inclusive"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cu, Fe")));
+    EXPECT_TRUE(text.contains(QStringLiteral("3247.54")));
     // The table's first hundred rows: the two of the window and 98 more.
-    EXPECT_TRUE(text.contains("3097.00"));
-    EXPECT_FALSE(text.contains("3098.00"));
+    EXPECT_TRUE(text.contains(QStringLiteral("3097.00")));
+    EXPECT_FALSE(text.contains(QStringLiteral("3098.00")));
 }

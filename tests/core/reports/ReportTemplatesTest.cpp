@@ -58,7 +58,9 @@ TEST_F(ReportTemplatesTest, ElevenTemplatesGiveTheFirstTenByName)
     ReportTemplates::TemplateNames names;
     names.fill(QStringLiteral("stale"));
     ASSERT_EQ(ReportTemplates::List(folder, names), 10);
-    const ReportTemplates::TemplateNames expected = {"a", "B", "c", "d", "e", "f", "g", "h", "I", "j"};
+    const ReportTemplates::TemplateNames expected = {
+        QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"),
+        QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h"), QStringLiteral("I"), QStringLiteral("j")};
     EXPECT_EQ(names, expected);
 }
 
@@ -70,23 +72,24 @@ TEST_F(ReportTemplatesTest, FewTemplatesLeaveTheOtherNamesEmpty)
     ReportTemplates::TemplateNames names;
     names.fill(QStringLiteral("stale"));
     ASSERT_EQ(ReportTemplates::List(folder, names), 3);
-    EXPECT_EQ(names[0], "Full report");
-    EXPECT_EQ(names[1], "lines.v2");
-    EXPECT_EQ(names[2], "Short");
+    EXPECT_EQ(names[0], QStringLiteral("Full report"));
+    EXPECT_EQ(names[1], QStringLiteral("lines.v2"));
+    EXPECT_EQ(names[2], QStringLiteral("Short"));
     for (size_t k = 3; k < names.size(); ++k)
         EXPECT_TRUE(names[k].isEmpty()) << k;
 
-    EXPECT_EQ(ReportTemplates::PathOf(folder, "Full report"), folder + "Full report.wri");
-    EXPECT_EQ(ReportTemplates::PathOf(folder, "lines.v2"), folder + "lines.v2.wri");
+    EXPECT_EQ(ReportTemplates::PathOf(folder, QStringLiteral("Full report")),
+              folder + QStringLiteral("Full report.wri"));
+    EXPECT_EQ(ReportTemplates::PathOf(folder, QStringLiteral("lines.v2")), folder + QStringLiteral("lines.v2.wri"));
     // The file as it is written, when only another case of its extension exists.
-    EXPECT_EQ(ReportTemplates::PathOf(folder, "Short"), folder + "Short.WRI");
-    EXPECT_EQ(ReportTemplates::PathOf(folder, "Gone"), folder + "Gone.wri");
+    EXPECT_EQ(ReportTemplates::PathOf(folder, QStringLiteral("Short")), folder + QStringLiteral("Short.WRI"));
+    EXPECT_EQ(ReportTemplates::PathOf(folder, QStringLiteral("Gone")), folder + QStringLiteral("Gone.wri"));
 }
 
 TEST_F(ReportTemplatesTest, NoFolderNoTemplates)
 {
     ReportTemplates::TemplateNames names;
-    EXPECT_EQ(ReportTemplates::List(dir.filePath("nowhere/"), names), 0);
+    EXPECT_EQ(ReportTemplates::List(dir.filePath(QStringLiteral("nowhere/")), names), 0);
     EXPECT_EQ(ReportTemplates::List(folder, names), 0);
     EXPECT_FALSE(ReportTemplates::HasTemplates(folder));
 }
@@ -94,21 +97,22 @@ TEST_F(ReportTemplatesTest, NoFolderNoTemplates)
 TEST_F(ReportTemplatesTest, StartFolderFirstThenTheProgramsFolder)
 {
     QTemporaryDir program;
-    ASSERT_TRUE(QDir(program.path()).mkpath("Reports"));
-    Touch(program.filePath("Reports/Shipped.wri"));
-    const QString start = dir.path() + "/";
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("Reports")));
+    Touch(program.filePath(QStringLiteral("Reports/Shipped.wri")));
+    const QString start = dir.path() + QStringLiteral("/");
 
     // An empty start-up folder: the templates next to the program.
-    EXPECT_EQ(ReportTemplates::FindFolder(start, program.path()), program.path() + "/Reports/");
-    Add("Own.wri");
+    EXPECT_EQ(ReportTemplates::FindFolder(start, program.path()), program.path() + QStringLiteral("/Reports/"));
+    Add(QStringLiteral("Own.wri"));
     EXPECT_EQ(ReportTemplates::FindFolder(start, program.path()), folder);
     // Neither has templates: the start-up folder's, as named.
     QTemporaryDir empty;
-    EXPECT_EQ(ReportTemplates::FindFolder(empty.path(), empty.path() + "/x"), empty.path() + "/Reports/");
+    EXPECT_EQ(ReportTemplates::FindFolder(empty.path(), empty.path() + QStringLiteral("/x")),
+              empty.path() + QStringLiteral("/Reports/"));
 }
 
 TEST(ReportMenuCaption, AmpersandsShowAsWritten)
 {
-    EXPECT_EQ(ReportTemplates::MenuCaption("Cu & Fe"), "Cu && Fe");
-    EXPECT_EQ(ReportTemplates::MenuCaption("Plain"), "Plain");
+    EXPECT_EQ(ReportTemplates::MenuCaption(QStringLiteral("Cu & Fe")), QStringLiteral("Cu && Fe"));
+    EXPECT_EQ(ReportTemplates::MenuCaption(QStringLiteral("Plain")), QStringLiteral("Plain"));
 }

@@ -51,13 +51,13 @@ TEST_F(ResultTextExportTest, EveryFoundLineWithCaptionsAndUnit)
     ASSERT_EQ(lines.size(), 1 + kFoundLines);
     EXPECT_EQ(lines[0], QStringLiteral("Element,Wavelength (\u00c5),Ionisation,Arc,Spark,Gas,Reference"));
     // By element, then wavelength, as the list shows them.
-    EXPECT_EQ(lines[1], "Cu,3000.00,I,20,10,-,");
-    EXPECT_EQ(lines[3], "Cu,3273.96,I,300,-,-,");
-    EXPECT_EQ(lines[4], "Fe,2599.40,I,100,1000,-,");
-    EXPECT_EQ(lines[6], "Ni,3000.05,I,50,60,-,");
-    EXPECT_EQ(lines[7], "Ni,3414.76,I,1000,300,-,");
-    EXPECT_EQ(lines[8], "Ni,4000.00,I,10,-,-,");
-    EXPECT_EQ(lines.last(), "Ni,4239.00,I,249,-,-,");
+    EXPECT_EQ(lines[1], QStringLiteral("Cu,3000.00,I,20,10,-,"));
+    EXPECT_EQ(lines[3], QStringLiteral("Cu,3273.96,I,300,-,-,"));
+    EXPECT_EQ(lines[4], QStringLiteral("Fe,2599.40,I,100,1000,-,"));
+    EXPECT_EQ(lines[6], QStringLiteral("Ni,3000.05,I,50,60,-,"));
+    EXPECT_EQ(lines[7], QStringLiteral("Ni,3414.76,I,1000,300,-,"));
+    EXPECT_EQ(lines[8], QStringLiteral("Ni,4000.00,I,10,-,-,"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Ni,4239.00,I,249,-,-,"));
 }
 
 TEST_F(ResultTextExportTest, ColumnsInTheListsOrderAndRowsInItsSortOrder)
@@ -71,10 +71,10 @@ TEST_F(ResultTextExportTest, ColumnsInTheListsOrderAndRowsInItsSortOrder)
     const QStringList lines = CsvLines({4, 1});
     ASSERT_EQ(lines.size(), 1 + kFoundLines);
     EXPECT_EQ(lines[0], QStringLiteral("Spark,Wavelength (\u00c5)"));
-    EXPECT_EQ(lines[1], "-,4239.00");
-    EXPECT_EQ(lines.last(), "1000,2599.40");
+    EXPECT_EQ(lines[1], QStringLiteral("-,4239.00"));
+    EXPECT_EQ(lines.last(), QStringLiteral("1000,2599.40"));
     // Columns the model does not have are left out.
-    EXPECT_EQ(CsvLines({0, 99, -1})[0], "Element");
+    EXPECT_EQ(CsvLines({0, 99, -1})[0], QStringLiteral("Element"));
 }
 
 TEST_F(ResultTextExportTest, NanometresInTheHeaderAndTheCells)
@@ -89,19 +89,19 @@ TEST_F(ResultTextExportTest, NanometresInTheHeaderAndTheCells)
     ASSERT_TRUE(m_doc->ApplyFilter());
     const QStringList lines = CsvLines({0, 1});
     ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[0], "Element,Wavelength (nm)");
-    EXPECT_EQ(lines[1], "Cu,300.000");
+    EXPECT_EQ(lines[0], QStringLiteral("Element,Wavelength (nm)"));
+    EXPECT_EQ(lines[1], QStringLiteral("Cu,300.000"));
 }
 
 TEST(ResultCsvField, QuotedWhenItHoldsSeparatorsQuotesOrBreaks)
 {
     const std::pair<QString, QString> cases[] = {
-        {"plain", "plain"},
-        {"", ""},
-        {"a,b", "\"a,b\""},
-        {"say \"hi\"", "\"say \"\"hi\"\"\""},
-        {"two\nlines", "\"two\nlines\""},
-        {"cr\r", "\"cr\r\""},
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+        {QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("a,b"), QStringLiteral("\"a,b\"")},
+        {QStringLiteral("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\"")},
+        {QStringLiteral("two\nlines"), QStringLiteral("\"two\nlines\"")},
+        {QStringLiteral("cr\r"), QStringLiteral("\"cr\r\"")},
         {QStringLiteral("(HCL) - \u00e9tincelle"), QStringLiteral("(HCL) - \u00e9tincelle")},
     };
     for (const auto& [text, field] : cases)
@@ -112,7 +112,7 @@ TEST_F(ResultTextExportTest, SavedFileHoldsTheCsv)
 {
     Apply();
     QTemporaryDir dir;
-    const QString path = dir.filePath("lines.csv");
+    const QString path = dir.filePath(QStringLiteral("lines.csv"));
     QString error;
     ASSERT_TRUE(ResultTextExport::SaveCsv(*m_doc, {0, 1}, path, &error)) << error.toStdString();
     QFile f(path);
@@ -125,17 +125,19 @@ TEST_F(ResultTextExportTest, FolderThatCannotBeWrittenWritesNothing)
 {
     Apply();
     QTemporaryDir dir;
-    QFile plain(dir.filePath("plain"));
+    QFile plain(dir.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    const QString targets[] = {dir.filePath("missing/lines.csv"), dir.filePath("plain/lines.csv")};
+    const QString targets[] = {dir.filePath(QStringLiteral("missing/lines.csv")),
+                               dir.filePath(QStringLiteral("plain/lines.csv"))};
     for (const QString& path : targets) {
         QString error;
         EXPECT_FALSE(ResultTextExport::SaveCsv(*m_doc, {0, 1}, path, &error)) << path.toStdString();
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(path));
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("plain")});
     EXPECT_EQ(m_app->m_nBusy, 0);
 }
 
@@ -145,8 +147,8 @@ TEST_F(ResultTextExportTest, SelectedRowsAsTabSeparatedLines)
     CResultModel& model = m_doc->ResultModel();
     // Chosen in any order, twice, and beyond the table: in the list's order, once.
     const QString text = ResultTextExport::RowsText(model, {3, 0, 3, kFoundLines, -1}, {0, 1, 3});
-    EXPECT_EQ(text, "Cu\t3000.00\t20\nFe\t2599.40\t100\n");
+    EXPECT_EQ(text, QStringLiteral("Cu\t3000.00\t20\nFe\t2599.40\t100\n"));
     EXPECT_EQ(ResultTextExport::RowsText(model, {}, {0, 1}), QString());
     const QString last = ResultTextExport::RowsText(model, {kFoundLines - 1}, ResultTextExport::AllColumns(model));
-    EXPECT_EQ(last, "Ni\t4239.00\tI\t249\t-\t-\t\n");
+    EXPECT_EQ(last, QStringLiteral("Ni\t4239.00\tI\t249\t-\t-\t\n"));
 }

@@ -22,20 +22,20 @@ QByteArray Rule(int hyphens)
 FakeRtfTable TwoWaveRows()
 {
     FakeRtfTable t = FakeRtfTable::WithColumns(true);
-    t.AddRow({{"Fe*"},
-              {"  3020.64          ", FakeRtfTable::Colour::Blue},
-              {"      I, II"},
-              {" 200 ", FakeRtfTable::Colour::Red},
-              {" - "},
-              {" - "},
-              {"NIST ASD (air)"}});
-    t.AddRow({{"Cu"},
-              {"  3247.54          "},
-              {"          I*"},
-              {" 5000 "},
-              {" 1500 ", FakeRtfTable::Colour::Red},
-              {" 30 "},
-              {"kalzium"}});
+    t.AddRow({{QStringLiteral("Fe*")},
+              {QStringLiteral("  3020.64          "), FakeRtfTable::Colour::Blue},
+              {QStringLiteral("      I, II")},
+              {QStringLiteral(" 200 "), FakeRtfTable::Colour::Red},
+              {QStringLiteral(" - ")},
+              {QStringLiteral(" - ")},
+              {QStringLiteral("NIST ASD (air)")}});
+    t.AddRow({{QStringLiteral("Cu")},
+              {QStringLiteral("  3247.54          ")},
+              {QStringLiteral("          I*")},
+              {QStringLiteral(" 5000 ")},
+              {QStringLiteral(" 1500 "), FakeRtfTable::Colour::Red},
+              {QStringLiteral(" 30 ")},
+              {QStringLiteral("kalzium")}});
     return t;
 }
 
@@ -92,14 +92,14 @@ TEST(BuildRtfDocument, WavelengthLayoutByteForByte)
 TEST(BuildRtfDocument, ElementLayoutDropsSourceNameAndDashes)
 {
     FakeRtfTable t = FakeRtfTable::WithColumns(false);
-    t.AddRow({{"Fe"},
-              {"  3719.935         ", FakeRtfTable::Colour::DarkGreen},
-              {"        I  II  "},
-              {"          0.00;  -;  3.33"},
-              {"  500         "},
-              {" 4.55 "},
-              {"(ICP)  -  inductively coupled (ICP) plasma"},
-              {"lamp list"}});
+    t.AddRow({{QStringLiteral("Fe")},
+              {QStringLiteral("  3719.935         "), FakeRtfTable::Colour::DarkGreen},
+              {QStringLiteral("        I  II  ")},
+              {QStringLiteral("          0.00;  -;  3.33")},
+              {QStringLiteral("  500         ")},
+              {QStringLiteral(" 4.55 ")},
+              {QStringLiteral("(ICP)  -  inductively coupled (ICP) plasma")},
+              {QStringLiteral("lamp list")}});
     QByteArray rtf;
     BuildRtfDocument(t, rtf, 1);
     EXPECT_TRUE(rtf.startsWith(kFontTable + "\\pard\\nowidctlpar\\tx960\\tx2260\\tx3430\\tx6030\\tx7030\\tx9740"));
@@ -115,7 +115,7 @@ TEST(BuildRtfDocument, AtMostTheFirstHundredRowsInTheListsOrder)
 {
     FakeRtfTable t = FakeRtfTable::WithColumns(true);
     for (int r = 0; r < 250; ++r)
-        t.AddRow({{QStringLiteral("Row%1").arg(r, 3, 10, QLatin1Char('0'))}, {" 1.00 "}});
+        t.AddRow({{QStringLiteral("Row%1").arg(r, 3, 10, QLatin1Char('0'))}, {QStringLiteral(" 1.00 ")}});
     QByteArray rtf;
     BuildRtfDocument(t, rtf, 1);
     // The header line and the rows.
@@ -196,7 +196,13 @@ TEST(BuildRtfDocument, WidthsFollowTheLayoutColumnShown)
     t.captions.removeAt(2); // no "Ionisation"
     t.layoutIndex = {0, 1, 3, 4, 5, 6, 7};
     t.widths.pop_back();
-    t.AddRow({{"Cu"}, {"  324.754  "}, {"  3.82"}, {"  20  "}, {" 0.00 "}, {"(Hg)   -  lamp"}, {"ref"}});
+    t.AddRow({{QStringLiteral("Cu")},
+              {QStringLiteral("  324.754  ")},
+              {QStringLiteral("  3.82")},
+              {QStringLiteral("  20  ")},
+              {QStringLiteral(" 0.00 ")},
+              {QStringLiteral("(Hg)   -  lamp")},
+              {QStringLiteral("ref")}});
     QByteArray rtf;
     BuildRtfDocument(t, rtf, 1);
     EXPECT_TRUE(rtf.contains("\\pard\\nowidctlpar\\tx960\\tx2260\\tx4860\\tx5860\\tx8570\\f0"));
@@ -218,8 +224,8 @@ TEST(BuildRtfDocument, OutOfDateTableGivesOnlyTheMessage)
 TEST(BuildRtfDocument, TextFromTheDatabaseCannotChangeTheStructure)
 {
     FakeRtfTable t = FakeRtfTable::WithColumns(true);
-    t.captions[0] = "  El}\\par{ment  ";
-    t.AddRow({{"Fe}{\\b"}, {"Å\\"}});
+    t.captions[0] = QStringLiteral("  El}\\par{ment  ");
+    t.AddRow({{QStringLiteral("Fe}{\\b")}, {QStringLiteral("Å\\")}});
     QByteArray rtf;
     BuildRtfDocument(t, rtf, 1);
     EXPECT_TRUE(rtf.contains("\nEl\\}\\\\par\\{ment\\tab"));
@@ -243,9 +249,9 @@ TEST(BuildRtfDocument, ReadsBackThroughTheRtfReader)
     const QStringList lines = text.toPlainText().split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[0], QString(159, QLatin1Char('-')));
-    EXPECT_EQ(lines[1], "Element\tWave\tIonisation\tArc\tSpark\tGas\t");
-    EXPECT_EQ(lines[3], "Fe*\t3020.64\tI, II\t200\t-\t-\t");
-    EXPECT_EQ(lines[4], "Cu\t3247.54\tI*\t5000\t1500\t30\t");
+    EXPECT_EQ(lines[1], QStringLiteral("Element\tWave\tIonisation\tArc\tSpark\tGas\t"));
+    EXPECT_EQ(lines[3], QStringLiteral("Fe*\t3020.64\tI, II\t200\t-\t-\t"));
+    EXPECT_EQ(lines[4], QStringLiteral("Cu\t3247.54\tI*\t5000\t1500\t30\t"));
 
     const QTextBlock row = text.findBlockByNumber(3);
     const QList<QTextOption::Tab> stops = row.blockFormat().tabPositions();
@@ -258,9 +264,10 @@ TEST(BuildRtfDocument, ReadsBackThroughTheRtfReader)
         c.setPosition(c.selectionStart() + 1);
         return c.charFormat();
     };
-    EXPECT_EQ(formatAt("3020.64").foreground().color(), QColor(0, 0, 255));
-    EXPECT_EQ(formatAt("200").foreground().color(), QColor(255, 0, 0));
-    EXPECT_EQ(formatAt("Fe*").foreground().color(), QColor(0, 0, 0));
-    EXPECT_EQ(formatAt("Fe*").fontFamilies().toStringList(), (QStringList{"Arial", "Arial CYR"}));
-    EXPECT_DOUBLE_EQ(formatAt("Fe*").fontPointSize(), 8.0);
+    EXPECT_EQ(formatAt(QStringLiteral("3020.64")).foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(formatAt(QStringLiteral("200")).foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(formatAt(QStringLiteral("Fe*")).foreground().color(), QColor(0, 0, 0));
+    EXPECT_EQ(formatAt(QStringLiteral("Fe*")).fontFamilies().toStringList(),
+              (QStringList{QStringLiteral("Arial"), QStringLiteral("Arial CYR")}));
+    EXPECT_DOUBLE_EQ(formatAt(QStringLiteral("Fe*")).fontPointSize(), 8.0);
 }

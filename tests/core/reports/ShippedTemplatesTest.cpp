@@ -58,52 +58,59 @@ void LinesOfElements(FakeReportSource& s)
     s.byWavelengths = false;
     s.resultByWavelengths = false;
     s.nanometres = true;
-    s.controls[1010] = "200.000";
-    s.controls[1011] = "400.000";
-    s.controls[1018] = "(HCL) - hollow cathode lamp";
+    s.controls[1010] = QStringLiteral("200.000");
+    s.controls[1011] = QStringLiteral("400.000");
+    s.controls[1018] = QStringLiteral("(HCL) - hollow cathode lamp");
     s.table = FakeRtfTable::WithColumns(false);
-    s.table.AddRow({{"Cu"},
-                    {"  324.754          ", FakeRtfTable::Colour::Red},
-                    {"        I"},
-                    {"            0.00;  3.82"},
-                    {"  2000        "},
-                    {" 0.00 "},
-                    {"(HCL)  -  hollow cathode lamp"},
-                    {"lamp list"}});
+    s.table.AddRow({{QStringLiteral("Cu")},
+                    {QStringLiteral("  324.754          "), FakeRtfTable::Colour::Red},
+                    {QStringLiteral("        I")},
+                    {QStringLiteral("            0.00;  3.82")},
+                    {QStringLiteral("  2000        ")},
+                    {QStringLiteral(" 0.00 ")},
+                    {QStringLiteral("(HCL)  -  hollow cathode lamp")},
+                    {QStringLiteral("lamp list")}});
 }
 
 const FilterState kStates[] = {
     {"ByWavelengthsInclusive", [](FakeReportSource&) {},
-     QStringList{"Table \"Lines Length\", by Admin on 13.06.24 at 14:03:27", "Type:\tInclusive",
-                 "Ticked elements:\tCu, Fe", QStringLiteral("Wavelengths:\t2000 \u2013 2100 angstroms"),
+     QStringList{QStringLiteral("Table \"Lines Length\", by Admin on 13.06.24 at 14:03:27"),
+                 QStringLiteral("Type:\tInclusive"), QStringLiteral("Ticked elements:\tCu, Fe"),
+                 QStringLiteral("Wavelengths:\t2000 \u2013 2100 angstroms"),
                  QStringLiteral("Ionisation stages:\tI \u2013 III"), QStringLiteral("Arc intensity:\t10 \u2013 9000"),
-                 QStringLiteral("Spark intensity:\t0 \u2013 5000"), "The first 100 lines of the result",
-                 "Element\tWave\tIonisation\tArc\tSpark\tGas\t", "Cu\t3247.54\tI\t5000\t2000\t"},
-     QStringList{"Local windows", "Excitation", "Light source", "Lines extension", "<", "does not correspond"}},
+                 QStringLiteral("Spark intensity:\t0 \u2013 5000"), QStringLiteral("The first 100 lines of the result"),
+                 QStringLiteral("Element\tWave\tIonisation\tArc\tSpark\tGas\t"),
+                 QStringLiteral("Cu\t3247.54\tI\t5000\t2000\t")},
+     QStringList{QStringLiteral("Local windows"), QStringLiteral("Excitation"), QStringLiteral("Light source"),
+                 QStringLiteral("Lines extension"), QStringLiteral("<"), QStringLiteral("does not correspond")}},
     {"ByElementsExclusiveWithExtensionAndWindows",
      [](FakeReportSource& s) {
          LinesOfElements(s);
          s.inclusive = false;
          s.linesExtension = true;
          s.overlapping = false;
-         s.localWindows = "Cu=([324.750;324.760])";
+         s.localWindows = QStringLiteral("Cu=([324.750;324.760])");
      },
-     QStringList{"Table \"Lines of Elements\"", "Type:\tExclusive", "Local windows:\tCu=([324.750;324.760])",
+     QStringList{QStringLiteral("Table \"Lines of Elements\""), QStringLiteral("Type:\tExclusive"),
+                 QStringLiteral("Local windows:\tCu=([324.750;324.760])"),
                  QStringLiteral("Wavelengths:\t200.000 \u2013 400.000 nanometers"),
                  QStringLiteral("Excitation energy:\t0.00 \u2013 12.50 eV"),
-                 "Light source:\t(HCL) - hollow cathode lamp",
-                 "Lines extension:\tnonoverlapping lines search, Delta 0.05 nanometers",
-                 "Element\tWave\tIonisation\tExcitation\tBright\tSource\t",
-                 "Cu\t324.754\tI\t0.00; 3.82\t2000\thollow cathode lamp\t"},
-     QStringList{"Arc intensity", "Spark intensity", "E1", "lamp list", "<"}},
+                 QStringLiteral("Light source:\t(HCL) - hollow cathode lamp"),
+                 QStringLiteral("Lines extension:\tnonoverlapping lines search, Delta 0.05 nanometers"),
+                 QStringLiteral("Element\tWave\tIonisation\tExcitation\tBright\tSource\t"),
+                 QStringLiteral("Cu\t324.754\tI\t0.00; 3.82\t2000\thollow cathode lamp\t")},
+     QStringList{QStringLiteral("Arc intensity"), QStringLiteral("Spark intensity"), QStringLiteral("E1"),
+                 QStringLiteral("lamp list"), QStringLiteral("<")}},
     {"TableOutOfDate",
      [](FakeReportSource& s) {
          s.table.enabled = false;
          s.byWavelengths = false;
      },
-     QStringList{"Table \"Lines of Elements\"", "Excitation energy:", "Arc intensity:",
-                 "The table does not correspond to the filter settings. Please click Apply Filter to update it."},
-     QStringList{"The first 100 lines", "3247.54", "<"}},
+     QStringList{QStringLiteral("Table \"Lines of Elements\""), QStringLiteral("Excitation energy:"),
+                 QStringLiteral("Arc intensity:"),
+                 QStringLiteral(
+                     "The table does not correspond to the filter settings. Please click Apply Filter to update it.")},
+     QStringList{QStringLiteral("The first 100 lines"), QStringLiteral("3247.54"), QStringLiteral("<")}},
 };
 
 class ShippedTemplates : public ::testing::TestWithParam<FilterState> {
@@ -133,8 +140,8 @@ protected:
 TEST(ShippedTemplatesFolder, HoldsTheFullReportAndTheLineList)
 {
     const QStringList files = ReportsDir().entryList({QStringLiteral("*.wri")}, QDir::Files, QDir::Name);
-    EXPECT_TRUE(files.contains("Full report.wri")) << files.join(", ").toStdString();
-    EXPECT_TRUE(files.contains("Line list.wri"));
+    EXPECT_TRUE(files.contains(QStringLiteral("Full report.wri"))) << files.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("Line list.wri")));
     EXPECT_LE(files.size(), 10);
 }
 
@@ -150,8 +157,10 @@ TEST_P(ShippedTemplates, EveryTemplateFillsCompletely)
             EXPECT_FALSE(filled.contains(tag)) << title.toStdString() << ": " << tag;
         EXPECT_EQ(BraceBalance(filled), 0) << title.toStdString();
         const QString text = doc.toPlainText();
-        EXPECT_TRUE(text.contains("Admin")) << title.toStdString();
-        EXPECT_TRUE(text.contains("13.06.24 14:03:27") || text.contains("13.06.24 at 14:03:27")) << title.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Admin"))) << title.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("13.06.24 14:03:27")) ||
+                    text.contains(QStringLiteral("13.06.24 at 14:03:27")))
+            << title.toStdString();
         EXPECT_TRUE(text.contains(source.controls[1010])) << title.toStdString();
         EXPECT_FALSE(text.contains(QLatin1Char('<'))) << title.toStdString();
     }
@@ -174,10 +183,12 @@ TEST_P(ShippedTemplates, LineListIsShort)
     QTextDocument doc;
     Fill(QStringLiteral("Line list"), doc);
     const QString text = doc.toPlainText();
-    EXPECT_TRUE(text.startsWith(source.inclusive ? "Cu, Fe (Inclusive), " : "Cu, Fe (Exclusive), "))
+    EXPECT_TRUE(text.startsWith(source.inclusive ? QStringLiteral("Cu, Fe (Inclusive), ")
+                                                 : QStringLiteral("Cu, Fe (Exclusive), ")))
         << text.toStdString();
-    EXPECT_EQ(text.contains("overlapping lines search within 0.05"), source.linesExtension) << text.toStdString();
-    EXPECT_EQ(text.contains("local windows Cu="), !source.localWindows.isEmpty()) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("overlapping lines search within 0.05")), source.linesExtension)
+        << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("local windows Cu=")), !source.localWindows.isEmpty()) << text.toStdString();
 }
 
 // An independent RTF reader (Debian's unrtf) shows the criteria and the

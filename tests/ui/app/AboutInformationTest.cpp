@@ -113,9 +113,11 @@ TEST_F(Information, BothListsWithRangesAndCounts)
     EXPECT_EQ(byElements->headerItem()->text(0), QStringLiteral("Element"));
     EXPECT_EQ(byElements->headerItem()->text(1), QStringLiteral("Lines length (\u00c5)")) << "with the unit";
     EXPECT_EQ(byElements->headerItem()->text(2), QStringLiteral("Lines"));
-    EXPECT_EQ(Rows(byElements), (std::vector<QStringList>{{"Cu", "3247.54 - 3247.54", "1"},
-                                                          {"Fe", "2483.27 - 3719.94", "2"},
-                                                          {"O'x", "7771.94 - 7771.94", "1"}}));
+    EXPECT_EQ(
+        Rows(byElements),
+        (std::vector<QStringList>{{QStringLiteral("Cu"), QStringLiteral("3247.54 - 3247.54"), QStringLiteral("1")},
+                                  {QStringLiteral("Fe"), QStringLiteral("2483.27 - 3719.94"), QStringLiteral("2")},
+                                  {QStringLiteral("O'x"), QStringLiteral("7771.94 - 7771.94"), QStringLiteral("1")}}));
     // A table without rows leaves its list empty, without a message.
     EXPECT_EQ(dlg.List(1154)->topLevelItemCount(), 0);
     EXPECT_EQ(dlg.List(1154)->columnCount(), 3);
@@ -179,7 +181,9 @@ TEST_F(Information, ManyLinesAreCountedInFull)
     ASSERT_TRUE(LogOnAsAdmin());
     CInformationDlg dlg;
     dlg.EnsureInitialized();
-    EXPECT_EQ(Rows(dlg.List(1154)), (std::vector<QStringList>{{"Fe", "2000.01 - 2400.00", "40000"}}));
+    EXPECT_EQ(Rows(dlg.List(1154)),
+              (std::vector<QStringList>{
+                  {QStringLiteral("Fe"), QStringLiteral("2000.01 - 2400.00"), QStringLiteral("40000")}}));
 }
 
 TEST_F(Information, DatabaseErrorAbandonsThatList)

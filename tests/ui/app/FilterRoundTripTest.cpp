@@ -88,7 +88,8 @@ TEST_F(FilterRoundTrip, CreateApplySaveCloseAndOpenRestoreEverything)
     ASSERT_TRUE(ExecuteCommand(ID_FILTER_APPLY));
     ASSERT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
     // Cu in its window, Fe in the form's; Ni is not ticked.
-    EXPECT_EQ(ResultRows(doc), (QStringList{"Cu 3247.54", "Fe 2599.40", "Fe 3000.00"}));
+    EXPECT_EQ(ResultRows(doc),
+              (QStringList{QStringLiteral("Cu 3247.54"), QStringLiteral("Fe 2599.40"), QStringLiteral("Fe 3000.00")}));
 
     // The user moves the wavelength column first and widens the element column.
     CResultHeaderView* header = ActiveFilterWindow()->ResultView()->Header();
@@ -132,7 +133,8 @@ TEST_F(FilterRoundTrip, CreateApplySaveCloseAndOpenRestoreEverything)
 
     // The first search shows the columns as they were saved.
     ASSERT_TRUE(ExecuteCommand(ID_FILTER_APPLY));
-    EXPECT_EQ(ResultRows(opened), (QStringList{"Cu 3247.54", "Fe 2599.40", "Fe 3000.00"}));
+    EXPECT_EQ(ResultRows(opened),
+              (QStringList{QStringLiteral("Cu 3247.54"), QStringLiteral("Fe 2599.40"), QStringLiteral("Fe 3000.00")}));
     CResultHeaderView* again = ActiveFilterWindow()->ResultView()->Header();
     EXPECT_EQ((QList<int>{again->logicalIndex(0), again->logicalIndex(1), again->logicalIndex(2)}), order);
     EXPECT_EQ(again->sectionSize(0), 140);

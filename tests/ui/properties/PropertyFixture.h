@@ -21,28 +21,30 @@ protected:
             const QStringList without = m_withTable ? QStringList() : QStringList{QStringLiteral("PropertyEn")};
             auto lines = m_folder.MakeLinesDb(QLatin1String(fixture::TestFolder::kLinesFile), without);
             if (m_withTable) {
-                lines->AddProperty(26, {{"Title", "Iron"},
-                                        {"Latin Title", "Ferrum"},
-                                        {"Symbol", "Fe"},
-                                        {"Group", "VIII"},
-                                        {"Sub Group", true},
-                                        {"Period", "4"},
-                                        {"Row", 4},
-                                        {"History", "Known since ancient times."},
-                                        {"Atomic Weight", 55.845},
-                                        {"Density of Solid", 7874.0},
-                                        {"List of the literature", "Ref. 1"},
-                                        {"Melting Point,K", 1811.0},
-                                        {"Boiling Point,K", 3134.0},
-                                        {"Reflectivity", 65},
-                                        {"Poissons ratio", 0.29},
-                                        {"K", 2},
-                                        {"L", 8},
-                                        {"M", 14},
-                                        {"N", 2},
-                                        {"First ionization potential", 7.9024678},
-                                        {"Crystal Structure", "bcc"}});
-                lines->AddProperty(1, {{"Symbol", "H"}, {"Sub Group", false}, {"Melting Point,K", 14.01}});
+                lines->AddProperty(26, {{QStringLiteral("Title"), QStringLiteral("Iron")},
+                                        {QStringLiteral("Latin Title"), QStringLiteral("Ferrum")},
+                                        {QStringLiteral("Symbol"), QStringLiteral("Fe")},
+                                        {QStringLiteral("Group"), QStringLiteral("VIII")},
+                                        {QStringLiteral("Sub Group"), true},
+                                        {QStringLiteral("Period"), QStringLiteral("4")},
+                                        {QStringLiteral("Row"), 4},
+                                        {QStringLiteral("History"), QStringLiteral("Known since ancient times.")},
+                                        {QStringLiteral("Atomic Weight"), 55.845},
+                                        {QStringLiteral("Density of Solid"), 7874.0},
+                                        {QStringLiteral("List of the literature"), QStringLiteral("Ref. 1")},
+                                        {QStringLiteral("Melting Point,K"), 1811.0},
+                                        {QStringLiteral("Boiling Point,K"), 3134.0},
+                                        {QStringLiteral("Reflectivity"), 65},
+                                        {QStringLiteral("Poissons ratio"), 0.29},
+                                        {QStringLiteral("K"), 2},
+                                        {QStringLiteral("L"), 8},
+                                        {QStringLiteral("M"), 14},
+                                        {QStringLiteral("N"), 2},
+                                        {QStringLiteral("First ionization potential"), 7.9024678},
+                                        {QStringLiteral("Crystal Structure"), QStringLiteral("bcc")}});
+                lines->AddProperty(1, {{QStringLiteral("Symbol"), QStringLiteral("H")},
+                                       {QStringLiteral("Sub Group"), false},
+                                       {QStringLiteral("Melting Point,K"), 14.01}});
                 lines->AddProperty(2);
             }
         }

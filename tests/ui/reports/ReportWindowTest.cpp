@@ -133,7 +133,8 @@ protected:
 
     void AddTemplate(const QString& title, const QString& as = QString())
     {
-        const QString target = startDir.filePath(QStringLiteral("Reports/") + (as.isEmpty() ? title : as) + ".wri");
+        const QString target =
+            startDir.filePath(QStringLiteral("Reports/") + (as.isEmpty() ? title : as) + QStringLiteral(".wri"));
         ASSERT_TRUE(QFile::copy(ShippedTemplate(title), target)) << target.toStdString();
     }
 
@@ -253,25 +254,25 @@ TEST_F(ReportWindowTest, SwitchButtonOffersTheTemplatesAndMakesTheReport)
     EXPECT_NE(qobject_cast<CReportFrame*>(reportFrame), nullptr);
     EXPECT_EQ(report->m_pFilterDoc, doc);
     EXPECT_EQ(report->m_pFilterFrame, window);
-    EXPECT_EQ(report->GetTitle(), "Filter1  REPORT");
-    EXPECT_EQ(reportFrame->windowTitle(), "Filter1  REPORT");
+    EXPECT_EQ(report->GetTitle(), QStringLiteral("Filter1  REPORT"));
+    EXPECT_EQ(reportFrame->windowTitle(), QStringLiteral("Filter1  REPORT"));
     EXPECT_EQ(report->m_nReports, 2);
-    EXPECT_EQ(report->m_astrReports[0], "Full report");
-    EXPECT_EQ(report->m_astrReports[1], "Line list");
-    EXPECT_EQ(doc->Report().m_strReportTemplate, startDir.filePath("Reports/Full report.wri"));
+    EXPECT_EQ(report->m_astrReports[0], QStringLiteral("Full report"));
+    EXPECT_EQ(report->m_astrReports[1], QStringLiteral("Line list"));
+    EXPECT_EQ(doc->Report().m_strReportTemplate, startDir.filePath(QStringLiteral("Reports/Full report.wri")));
     EXPECT_EQ(report->m_strTemplatePath, doc->Report().m_strReportTemplate);
     EXPECT_FALSE(doc->Report().m_bReportOutdated);
 
     // The criteria as the form shows them and the lines of the search.
     const QString text = Text(report);
-    EXPECT_TRUE(text.contains("Type:\tInclusive")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Ticked elements:\tCu, Fe, Ni"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Type:\tInclusive"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ticked elements:\tCu, Fe, Ni")));
     EXPECT_TRUE(text.contains(QStringLiteral("Wavelengths:\t%1 \u2013 %2 angstroms")
                                   .arg(window->Edit(1010)->text(), window->Edit(1011)->text())));
-    EXPECT_TRUE(text.contains("Element\tWavelength\tIonisation\tArc\tSpark\tGas\t"));
-    EXPECT_TRUE(text.contains("Cu\t3247.54\tI\t500\t200\t-\t"));
-    EXPECT_TRUE(text.contains("Ni\t3414.76\tI\t1000\t300\t-\t"));
-    EXPECT_FALSE(text.contains("Zn"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Element\tWavelength\tIonisation\tArc\tSpark\tGas\t")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cu\t3247.54\tI\t500\t200\t-\t")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ni\t3414.76\tI\t1000\t300\t-\t")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Zn")));
     EXPECT_TRUE(report->m_strReportText.startsWith("{\\rtf1"));
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
 }
@@ -279,36 +280,39 @@ TEST_F(ReportWindowTest, SwitchButtonOffersTheTemplatesAndMakesTheReport)
 TEST_F(ReportWindowTest, ElevenTemplatesGiveTenCommands)
 {
     QTemporaryDir other;
-    ASSERT_TRUE(QDir(other.path()).mkdir("Reports"));
+    ASSERT_TRUE(QDir(other.path()).mkdir(QStringLiteral("Reports")));
     for (int i = 1; i <= 11; ++i)
-        ASSERT_TRUE(QFile::copy(ShippedTemplate("Line list"),
-                                other.filePath(QString("Reports/T%1.wri").arg(i, 2, 10, QChar('0')))));
-    app.m_strStartDir = other.path() + "/";
+        ASSERT_TRUE(QFile::copy(ShippedTemplate(QStringLiteral("Line list")),
+                                other.filePath(QStringLiteral("Reports/T%1.wri").arg(i, 2, 10, QLatin1Char('0')))));
+    app.m_strStartDir = other.path() + QStringLiteral("/");
     StandInFilterWindow* window = OpenFilter();
     CTarvoDoc* doc = FilterDoc(window);
     EXPECT_TRUE(IsCommandEnabled(ID_SWITCH_FILTER_REPORT));
     EXPECT_TRUE(doc->Report().m_bReportMenuBuilt);
     ASSERT_EQ(doc->Report().m_nReports, 10);
-    EXPECT_EQ(doc->Report().m_astrReports[9], "T10");
+    EXPECT_EQ(doc->Report().m_astrReports[9], QStringLiteral("T10"));
 
     QStringList shown;
     for (QAction* a : frame.ReportMenu()->actions())
         if (a->isVisible())
             shown << a->text();
-    EXPECT_EQ(shown, (QStringList{"T01", "T02", "T03", "T04", "T05", "T06", "T07", "T08", "T09", "T10"}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("T01"), QStringLiteral("T02"), QStringLiteral("T03"), QStringLiteral("T04"),
+                           QStringLiteral("T05"), QStringLiteral("T06"), QStringLiteral("T07"), QStringLiteral("T08"),
+                           QStringLiteral("T09"), QStringLiteral("T10")}));
     EXPECT_TRUE(frame.ReportMenu()->menuAction()->isEnabled());
 
     // The tenth command makes the report of the tenth template.
     ASSERT_TRUE(ExecuteCommand(ID_REPORT_10));
     CReportDoc* report = ReportOf(doc);
     ASSERT_NE(report, nullptr);
-    EXPECT_EQ(report->m_strTemplatePath, other.filePath("Reports/T10.wri"));
+    EXPECT_EQ(report->m_strTemplatePath, other.filePath(QStringLiteral("Reports/T10.wri")));
 }
 
 TEST_F(ReportWindowTest, NoTemplateGreysTheSubmenuAndTheSwitch)
 {
     QTemporaryDir empty;
-    app.m_strStartDir = empty.path() + "/";
+    app.m_strStartDir = empty.path() + QStringLiteral("/");
     StandInFilterWindow* window = OpenFilter();
     CTarvoDoc* doc = FilterDoc(window);
     EXPECT_FALSE(IsCommandEnabled(ID_SWITCH_FILTER_REPORT));
@@ -352,7 +356,7 @@ TEST_F(ReportWindowTest, SwitchingBothWays)
     EXPECT_TRUE(doc->Report().m_bReportOutdated);
 
     // To the report again: rebuilt with what the form shows now, activated.
-    window->Edit(1010)->setText("2500.00");
+    window->Edit(1010)->setText(QStringLiteral("2500.00"));
     ASSERT_TRUE(ExecuteCommand(ID_SWITCH_FILTER_REPORT));
     EXPECT_EQ(ActiveWindow(), reportFrame);
     EXPECT_GT(builds, 0);
@@ -371,7 +375,7 @@ TEST_F(ReportWindowTest, ActivatedAfterItsFilterWindowItIsRebuilt)
     CountBuilds(report);
 
     frame.MdiArea()->setActiveSubWindow(window);
-    window->Edit(1011)->setText("3300.00");
+    window->Edit(1011)->setText(QStringLiteral("3300.00"));
     frame.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(reportFrame));
     EXPECT_GT(builds, 0);
     EXPECT_TRUE(Text(report).contains(QStringLiteral("\u2013 3300.00 angstroms")));
@@ -401,15 +405,15 @@ TEST_F(ReportWindowTest, ContextMenuChoosesAnotherTemplateAndTheFilterKeepsIt)
     EXPECT_EQ(popupPos, view->viewport()->mapToGlobal(at));
     EXPECT_TRUE(view->m_bMenuBuilt);
 
-    const QString lineList = startDir.filePath("Reports/Line list.wri");
+    const QString lineList = startDir.filePath(QStringLiteral("Reports/Line list.wri"));
     EXPECT_EQ(report->m_strTemplatePath, lineList);
     EXPECT_EQ(doc->Report().m_strReportTemplate, lineList);
-    EXPECT_TRUE(Text(report).startsWith("Cu, Fe, Ni (Inclusive), ")) << Text(report).toStdString();
+    EXPECT_TRUE(Text(report).startsWith(QStringLiteral("Cu, Fe, Ni (Inclusive), "))) << Text(report).toStdString();
 
     // The filter's next report uses it.
     frame.MdiArea()->setActiveSubWindow(window);
     ASSERT_TRUE(ExecuteCommand(ID_SWITCH_FILTER_REPORT));
-    EXPECT_TRUE(Text(report).startsWith("Cu, Fe, Ni (Inclusive), "));
+    EXPECT_TRUE(Text(report).startsWith(QStringLiteral("Cu, Fe, Ni (Inclusive), ")));
 }
 
 TEST_F(ReportWindowTest, ReportCannotBeTypedIntoButCanBeCopied)
@@ -443,11 +447,11 @@ TEST_F(ReportWindowTest, ReportCannotBeTypedIntoButCanBeCopied)
     ASSERT_TRUE(IsCommandEnabled(ID_EDIT_COPY));
     QApplication::clipboard()->clear();
     ASSERT_TRUE(ExecuteCommand(ID_EDIT_COPY));
-    EXPECT_TRUE(QApplication::clipboard()->text().contains("Cu\t3247.54\tI\t500\t200"))
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Cu\t3247.54\tI\t500\t200")))
         << QApplication::clipboard()->text().toStdString();
     QApplication::clipboard()->clear();
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(QApplication::clipboard()->text().contains("Ticked elements:\tCu, Fe, Ni"));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Ticked elements:\tCu, Fe, Ni")));
 
     // A double click selects no word.
     QTextCursor inWord = view->document()->find(QStringLiteral("Inclusive"));
@@ -469,7 +473,7 @@ TEST_F(ReportWindowTest, HelpOfTheReportView)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].first, 0x20076u);
     EXPECT_EQ(requests[0].second, HELP_CONTEXT);
-    EXPECT_TRUE(HelpTopicHtml(0x20076).contains("The report window"));
+    EXPECT_TRUE(HelpTopicHtml(0x20076).contains(QStringLiteral("The report window")));
 }
 
 TEST_F(ReportWindowTest, ReportWindowsMenuTexts)
@@ -479,14 +483,14 @@ TEST_F(ReportWindowTest, ReportWindowsMenuTexts)
     ASSERT_NE(report, nullptr);
     QAction* saveAs = frame.CommandAction(ID_FILE_SAVE_AS);
     QAction* close = frame.CommandAction(ID_FILE_CLOSE);
-    EXPECT_EQ(saveAs->text(), "Save the Report &As...");
+    EXPECT_EQ(saveAs->text(), QStringLiteral("Save the Report &As..."));
     EXPECT_EQ(saveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
-    EXPECT_EQ(close->text(), "&Close the Report");
+    EXPECT_EQ(close->text(), QStringLiteral("&Close the Report"));
 
     frame.MdiArea()->setActiveSubWindow(window);
-    EXPECT_EQ(saveAs->text(), "Save &As...");
+    EXPECT_EQ(saveAs->text(), QStringLiteral("Save &As..."));
     EXPECT_TRUE(saveAs->shortcut().isEmpty());
-    EXPECT_EQ(close->text(), "&Close the Filter");
+    EXPECT_EQ(close->text(), QStringLiteral("&Close the Filter"));
 }
 
 TEST_F(ReportWindowTest, ClosingTheReportAndSwitchingAgainMakesANewWindow)
@@ -506,7 +510,7 @@ TEST_F(ReportWindowTest, ClosingTheReportAndSwitchingAgainMakesANewWindow)
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(app.m_pReportTemplate->GetDocuments().size(), 1u);
     EXPECT_EQ(ActiveWindow(), report->GetReportFrame());
-    EXPECT_TRUE(Text(report).startsWith("Cu, Fe, Ni (Inclusive), "));
+    EXPECT_TRUE(Text(report).startsWith(QStringLiteral("Cu, Fe, Ni (Inclusive), ")));
 }
 
 TEST_F(ReportWindowTest, SaveWritesTheFilledRichText)
@@ -516,14 +520,14 @@ TEST_F(ReportWindowTest, SaveWritesTheFilledRichText)
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->IsModified());
     QTemporaryDir dir;
-    const QString path = dir.filePath("Filter1 report.wri");
+    const QString path = dir.filePath(QStringLiteral("Filter1 report.wri"));
     ScriptFileDialog(path);
     ASSERT_TRUE(ExecuteCommand(ID_FILE_SAVE_AS));
 
-    EXPECT_EQ(dialogTitle, "Save report as");
-    EXPECT_EQ(dialogFilters, QStringList{"Reports files (*.wri)"});
-    EXPECT_EQ(dialogSuffix, "wri");
-    EXPECT_TRUE(dialogSelection.endsWith("/Report.wri")) << dialogSelection.toStdString();
+    EXPECT_EQ(dialogTitle, QStringLiteral("Save report as"));
+    EXPECT_EQ(dialogFilters, QStringList{QStringLiteral("Reports files (*.wri)")});
+    EXPECT_EQ(dialogSuffix, QStringLiteral("wri"));
+    EXPECT_TRUE(dialogSelection.endsWith(QStringLiteral("/Report.wri"))) << dialogSelection.toStdString();
     EXPECT_TRUE(dialogConfirmsOverwrite);
     EXPECT_EQ(FileBytes(path), report->m_strReportText);
     EXPECT_FALSE(report->IsModified());
@@ -538,7 +542,7 @@ TEST_F(ReportWindowTest, CancellingTheSaveWritesNoFile)
     QTemporaryDir dir;
     ScriptFileDialog(QString());
     ExecuteCommand(ID_FILE_SAVE_AS);
-    EXPECT_EQ(dialogTitle, "Save report as");
+    EXPECT_EQ(dialogTitle, QStringLiteral("Save report as"));
     EXPECT_TRUE(Entries(dir.path()).isEmpty());
     EXPECT_TRUE(report->IsModified());
     EXPECT_EQ(m_boxes.Count(), 0u);
@@ -550,25 +554,26 @@ TEST_F(ReportWindowTest, FolderThatCannotBeWrittenIsReportedAndGetsNothing)
     CReportDoc* report = OpenReport(window);
     ASSERT_NE(report, nullptr);
     QTemporaryDir dir;
-    QFile plain(dir.filePath("plain"));
+    QFile plain(dir.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    const QString targets[] = {dir.filePath("missing/Report.wri"), dir.filePath("plain/Report.wri")};
+    const QString targets[] = {dir.filePath(QStringLiteral("missing/Report.wri")),
+                               dir.filePath(QStringLiteral("plain/Report.wri"))};
     for (const QString& path : targets) {
         m_boxes.Clear();
         ScriptFileDialog(path);
         ExecuteCommand(ID_FILE_SAVE_AS);
         ASSERT_EQ(m_boxes.Count(), 1u) << path.toStdString();
         // The dialog gives the path with links resolved.
-        const QString name = QFileInfo(path).dir().dirName() + "/Report.wri: ";
-        EXPECT_TRUE(m_boxes.LastText().startsWith("The report could not be saved to "))
+        const QString name = QFileInfo(path).dir().dirName() + QStringLiteral("/Report.wri: ");
+        EXPECT_TRUE(m_boxes.LastText().startsWith(QStringLiteral("The report could not be saved to ")))
             << m_boxes.LastText().toStdString();
         EXPECT_TRUE(m_boxes.LastText().contains(name)) << m_boxes.LastText().toStdString();
         EXPECT_EQ(m_boxes.Calls().back().type, unsigned(MB_ICONEXCLAMATION));
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_TRUE(report->IsModified());
     }
-    EXPECT_EQ(Entries(dir.path()), QStringList{"plain"});
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("plain")});
 }
 
 // Debian's unrtf, an RTF reader of its own, reads the saved report: the
@@ -582,7 +587,7 @@ TEST_F(ReportWindowTest, SavedReportOpensInAnIndependentReader)
     CReportDoc* report = OpenReport(window);
     ASSERT_NE(report, nullptr);
     QTemporaryDir dir;
-    const QString path = dir.filePath("Report.wri");
+    const QString path = dir.filePath(QStringLiteral("Report.wri"));
     ASSERT_TRUE(report->WriteReport(path));
 
     QProcess p;
@@ -619,7 +624,7 @@ TEST_F(ReportWindowTest, CloseQuestionOfAnUnsavedReport)
         CReportDoc* report = OpenReport(window);
         ASSERT_NE(report, nullptr) << c.name;
         QTemporaryDir dir;
-        const QString path = dir.filePath("Saved.wri");
+        const QString path = dir.filePath(QStringLiteral("Saved.wri"));
         ScriptFileDialog(c.saveInDialog ? path : QString());
         m_boxes.Clear();
         m_boxes.Answer(c.answer);
@@ -627,7 +632,9 @@ TEST_F(ReportWindowTest, CloseQuestionOfAnUnsavedReport)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         ASSERT_EQ(m_boxes.Count(), 1u) << c.name;
-        EXPECT_EQ(m_boxes.LastText(), "Do you want to save the report [" + title + "  REPORT]?") << c.name;
+        EXPECT_EQ(m_boxes.LastText(),
+                  QStringLiteral("Do you want to save the report [") + title + QStringLiteral("  REPORT]?"))
+            << c.name;
         EXPECT_EQ(m_boxes.Calls().back().type, unsigned(MB_YESNOCANCEL | MB_ICONEXCLAMATION)) << c.name;
         EXPECT_EQ(ReportFrameOf(doc) == nullptr, c.closes) << c.name;
         EXPECT_EQ(QFileInfo::exists(path), c.written) << c.name;
@@ -637,7 +644,7 @@ TEST_F(ReportWindowTest, CloseQuestionOfAnUnsavedReport)
     StandInFilterWindow* window = OpenFilter(QStringLiteral("Saved"));
     CReportDoc* report = OpenReport(window);
     QTemporaryDir dir;
-    ASSERT_TRUE(report->WriteReport(dir.filePath("Saved.wri")));
+    ASSERT_TRUE(report->WriteReport(dir.filePath(QStringLiteral("Saved.wri"))));
     m_boxes.Clear();
     report->GetReportFrame()->close();
     EXPECT_EQ(m_boxes.Count(), 0u);
@@ -658,7 +665,7 @@ TEST_F(ReportWindowTest, ClosingTheFilterWindowClosesItsReportFirst)
     m_boxes.Answer(IDCANCEL);
     EXPECT_FALSE(window->close());
     ASSERT_EQ(m_boxes.Count(), 1u);
-    EXPECT_TRUE(m_boxes.LastText().startsWith("Do you want to save the report"));
+    EXPECT_TRUE(m_boxes.LastText().startsWith(QStringLiteral("Do you want to save the report")));
     EXPECT_NE(ReportFrameOf(doc), nullptr);
     EXPECT_EQ(ActiveWindow(), ReportFrameOf(doc));
     EXPECT_EQ(filterTemplate->GetDocuments().size(), 1u);
@@ -709,7 +716,7 @@ TEST_F(ReportWindowTest, NewSearchRebuildsTheReportAtOnceAReorderOnlyMarksIt)
     CTarvoDoc* doc = FilterDoc(window);
     CReportDoc* report = OpenReport(window);
     ASSERT_NE(report, nullptr);
-    EXPECT_TRUE(Text(report).contains("Fe\t2599.40"));
+    EXPECT_TRUE(Text(report).contains(QStringLiteral("Fe\t2599.40")));
     frame.MdiArea()->setActiveSubWindow(window);
     CountBuilds(report);
 
@@ -721,9 +728,9 @@ TEST_F(ReportWindowTest, NewSearchRebuildsTheReportAtOnceAReorderOnlyMarksIt)
     EXPECT_TRUE(changes.at(0).at(0).toBool());
     EXPECT_GT(builds, 0);
     EXPECT_FALSE(report->m_bTableStale);
-    EXPECT_FALSE(Text(report).contains("Fe\t2599.40"));
-    EXPECT_TRUE(Text(report).contains("Ticked elements:\tCu, Ni"));
-    EXPECT_TRUE(Text(report).contains("Cu\t3247.54"));
+    EXPECT_FALSE(Text(report).contains(QStringLiteral("Fe\t2599.40")));
+    EXPECT_TRUE(Text(report).contains(QStringLiteral("Ticked elements:\tCu, Ni")));
+    EXPECT_TRUE(Text(report).contains(QStringLiteral("Cu\t3247.54")));
 
     builds = 0;
     const QString before = Text(report);
@@ -742,7 +749,7 @@ TEST_F(ReportWindowTest, ReportFollowsTheWindowsColumnsLocalWindowsAndTitle)
     CTarvoDoc* doc = FilterDoc(window);
     CReportDoc* report = OpenReport(window);
     ASSERT_NE(report, nullptr);
-    EXPECT_FALSE(Text(report).contains("Local windows"));
+    EXPECT_FALSE(Text(report).contains(QStringLiteral("Local windows")));
 
     // Hidden in the table, gone from the report.
     window->Table()->horizontalHeader()->setSectionHidden(5, true);
@@ -750,14 +757,14 @@ TEST_F(ReportWindowTest, ReportFollowsTheWindowsColumnsLocalWindowsAndTitle)
     frame.MdiArea()->setActiveSubWindow(window);
     ASSERT_TRUE(ExecuteCommand(ID_SWITCH_FILTER_REPORT));
     const QString text = Text(report);
-    EXPECT_TRUE(text.contains("Element\tWavelength\tIonisation\tArc\tSpark\t\n")) << text.toStdString();
-    EXPECT_FALSE(text.contains("Gas"));
-    EXPECT_TRUE(text.contains("Local windows:\tCu=([3247.50;3247.60])"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Element\tWavelength\tIonisation\tArc\tSpark\t\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Gas")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Local windows:\tCu=([3247.50;3247.60])")));
 
     // A renamed group renames the filter and its report.
     doc->SetTitle(QStringLiteral("Filter1 [Metals]"));
-    EXPECT_EQ(report->GetTitle(), "Filter1 [Metals]  REPORT");
-    EXPECT_EQ(report->GetReportFrame()->windowTitle(), "Filter1 [Metals]  REPORT");
+    EXPECT_EQ(report->GetTitle(), QStringLiteral("Filter1 [Metals]  REPORT"));
+    EXPECT_EQ(report->GetReportFrame()->windowTitle(), QStringLiteral("Filter1 [Metals]  REPORT"));
 }
 
 TEST_F(ReportWindowTest, TemplateThatCannotBeReadIsReportedAndTheReportKeepsItsText)
@@ -766,12 +773,13 @@ TEST_F(ReportWindowTest, TemplateThatCannotBeReadIsReportedAndTheReportKeepsItsT
     CReportDoc* report = OpenReport(window);
     ASSERT_NE(report, nullptr);
     const QString before = Text(report);
-    ASSERT_TRUE(QFile::remove(startDir.filePath("Reports/Full report.wri")));
+    ASSERT_TRUE(QFile::remove(startDir.filePath(QStringLiteral("Reports/Full report.wri"))));
     frame.MdiArea()->setActiveSubWindow(window);
     m_boxes.Clear();
     ASSERT_TRUE(ExecuteCommand(ID_SWITCH_FILTER_REPORT));
     ASSERT_EQ(m_boxes.Count(), 1u);
-    EXPECT_TRUE(m_boxes.LastText().startsWith("The report template ")) << m_boxes.LastText().toStdString();
+    EXPECT_TRUE(m_boxes.LastText().startsWith(QStringLiteral("The report template ")))
+        << m_boxes.LastText().toStdString();
     EXPECT_EQ(Text(report), before);
     EXPECT_EQ(ActiveWindow(), report->GetReportFrame());
 }
@@ -800,7 +808,7 @@ TEST_F(ReportWindowTest, PreviewPrintAndPdfPrintTheReport)
 
     // Printing into a file through the print dialog.
     QTemporaryDir dir;
-    const QString printed = dir.filePath("printed.pdf");
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
     app.Printer().setOutputFileName(printed);
     SetModalScript([](QDialog& d) {
         return static_cast<int>(qobject_cast<QPrintDialog*>(&d) ? QDialog::Accepted : QDialog::Rejected);
@@ -809,19 +817,19 @@ TEST_F(ReportWindowTest, PreviewPrintAndPdfPrintTheReport)
     EXPECT_TRUE(FileBytes(printed).startsWith("%PDF"));
     app.Printer().setOutputFileName(QString());
 
-    const QString pdf = dir.filePath("exported.pdf");
+    const QString pdf = dir.filePath(QStringLiteral("exported.pdf"));
     ScriptFileDialog(pdf);
     ASSERT_TRUE(ExecuteCommand(ID_REPORT_EXPORT_PDF));
-    EXPECT_EQ(dialogTitle, "Export as PDF");
-    EXPECT_EQ(dialogSuffix, "pdf");
-    EXPECT_TRUE(dialogSelection.endsWith("/Filter1 REPORT.pdf")) << dialogSelection.toStdString();
+    EXPECT_EQ(dialogTitle, QStringLiteral("Export as PDF"));
+    EXPECT_EQ(dialogSuffix, QStringLiteral("pdf"));
+    EXPECT_TRUE(dialogSelection.endsWith(QStringLiteral("/Filter1 REPORT.pdf"))) << dialogSelection.toStdString();
     EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
 
     m_boxes.Clear();
-    EXPECT_FALSE(view->ExportPdf(dir.filePath("missing/exported.pdf")));
+    EXPECT_FALSE(view->ExportPdf(dir.filePath(QStringLiteral("missing/exported.pdf"))));
     EXPECT_EQ(m_boxes.Count(), 1u);
-    EXPECT_TRUE(m_boxes.LastText().startsWith("The report could not be exported to "));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+    EXPECT_TRUE(m_boxes.LastText().startsWith(QStringLiteral("The report could not be exported to ")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
 TEST_F(ReportWindowTest, ColumnsDialogRebuildsTheReportWithTheColumnsShown)
@@ -842,5 +850,6 @@ TEST_F(ReportWindowTest, ColumnsDialogRebuildsTheReportWithTheColumnsShown)
     });
     ShowColumnsDialog(columns, *doc, window);
     EXPECT_TRUE(window->Table()->horizontalHeader()->isSectionHidden(3));
-    EXPECT_TRUE(Text(report).contains("Element\tWavelength\tIonisation\tSpark\tGas\t\n")) << Text(report).toStdString();
+    EXPECT_TRUE(Text(report).contains(QStringLiteral("Element\tWavelength\tIonisation\tSpark\tGas\t\n")))
+        << Text(report).toStdString();
 }

@@ -22,7 +22,7 @@ namespace {
 // A list of three columns; the second is hidden.
 class FakeColumns : public IColumnList {
 public:
-    QStringList captions{"  Element  ", "  Wavelength  ", "  Gas  "};
+    QStringList captions{QStringLiteral("  Element  "), QStringLiteral("  Wavelength  "), QStringLiteral("  Gas  ")};
     std::vector<int> widths{80, 0, 60};
     std::vector<std::pair<int, int>> calls;
 
@@ -64,12 +64,12 @@ protected:
 
 TEST_F(ColumnsDlgTest, EntriesAreTheCaptionsAsStoredTickedWhenShown)
 {
-    EXPECT_EQ(dlg->windowTitle(), "Columns");
-    EXPECT_EQ(dlg->objectName(), "187");
-    EXPECT_EQ(list->objectName(), "1065");
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Columns"));
+    EXPECT_EQ(dlg->objectName(), QStringLiteral("187"));
+    EXPECT_EQ(list->objectName(), QStringLiteral("1065"));
     ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->item(0)->text(), "  Element  ");
-    EXPECT_EQ(list->item(1)->text(), "  Wavelength  ");
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("  Element  "));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("  Wavelength  "));
     EXPECT_TRUE(list->GetCheck(0));
     EXPECT_FALSE(list->GetCheck(1));
     EXPECT_TRUE(list->GetCheck(2));
@@ -163,7 +163,8 @@ TEST_F(ColumnsDlgTest, OkOnlyCloses)
 TEST(HeaderColumnList, HidesAndSizesTheViewsColumns)
 {
     QStandardItemModel model(3, 3);
-    model.setHorizontalHeaderLabels({"  Element  ", "  Wavelength  ", "  A rather long caption  "});
+    model.setHorizontalHeaderLabels(
+        {QStringLiteral("  Element  "), QStringLiteral("  Wavelength  "), QStringLiteral("  A rather long caption  ")});
     QTableView view;
     view.setModel(&model);
     view.resize(600, 300);
@@ -173,7 +174,7 @@ TEST(HeaderColumnList, HidesAndSizesTheViewsColumns)
 
     CHeaderColumnList columns(view);
     ASSERT_EQ(columns.GetColumnCount(), 3);
-    EXPECT_EQ(columns.GetColumnCaption(1), "  Wavelength  ");
+    EXPECT_EQ(columns.GetColumnCaption(1), QStringLiteral("  Wavelength  "));
     EXPECT_EQ(columns.GetColumnWidth(2), 40);
 
     CColumnsDlg dlg(columns);

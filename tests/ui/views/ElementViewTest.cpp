@@ -77,14 +77,15 @@ TEST_F(ElementListTest, EachElementIsAnEntryWithItsTickAndNumber)
 TEST_F(ElementListTest, ATickByMouseOrSpaceIsAChangeAClickOnTheTextOnlySelects)
 {
     OpenWindow();
-    m_doc->FilterElements().GetAt(1)->m_localLimits.AddRow({"2599.00", "2600.00"});
+    m_doc->FilterElements().GetAt(1)->m_localLimits.AddRow({QStringLiteral("2599.00"), QStringLiteral("2600.00")});
 
     ClickAt(TextOf(1));
     EXPECT_EQ(Changes(), 0);
     EXPECT_TRUE(Elements().GetCheck(1));
     EXPECT_EQ(m_doc->CurrentElementIndex(), 1);
     EXPECT_EQ(Local().List()->model()->rowCount(), 1) << "the local windows of Fe";
-    EXPECT_EQ(m_panes->log.Count("Graph.SetShowElement(1)"), 1) << "a selection by the user marks the graph";
+    EXPECT_EQ(m_panes->log.Count(QStringLiteral("Graph.SetShowElement(1)")), 1)
+        << "a selection by the user marks the graph";
 
     ClickAt(CheckBoxOf(2));
     EXPECT_EQ(Changes(), 1);
@@ -108,7 +109,7 @@ TEST_F(ElementListTest, TheResultTablesLineSelectsItsElementWithoutTheGraph)
     m_doc->SetCurrentLine(3414.76, 1000, QStringLiteral("Ni"));
     EXPECT_EQ(List()->currentRow(), 2);
     EXPECT_EQ(m_doc->CurrentElementIndex(), 2);
-    EXPECT_EQ(m_panes->log.Count("Graph.SetShowElement"), 0);
+    EXPECT_EQ(m_panes->log.Count(QStringLiteral("Graph.SetShowElement")), 0);
     EXPECT_EQ(Changes(), 0);
 
     EXPECT_TRUE(Elements().SelectElementBySymbol(QStringLiteral("Fe")));
@@ -168,8 +169,9 @@ TEST_F(ElementListTest, TheContextMenuShowsThePageOfTheRightClickedElement)
         texts << a->text();
         EXPECT_TRUE(a->isEnabled());
     }
-    EXPECT_EQ(texts, QStringList({"General Properties", "Physical Properties", "Atomic properties",
-                                  "History of the Element", "Literature"}));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("General Properties"), QStringLiteral("Physical Properties"),
+                                  QStringLiteral("Atomic properties"), QStringLiteral("History of the Element"),
+                                  QStringLiteral("Literature")}));
     popup->findChild<QAction*>(QString::number(ID_ATOMIC_PROPERTIES))->trigger();
     popup->hide();
     ASSERT_EQ(recorder.sheets.size(), 1u);
@@ -237,9 +239,9 @@ TEST_F(ElementListTest, LocalWindowsTextListsTheTickedElementsWindows)
 {
     OpenWindow();
     EXPECT_EQ(Elements().LocalWindowsText(), QString());
-    m_doc->FilterElements().GetAt(0)->m_localLimits.AddRow({"3247.50", "3247.60"});
-    m_doc->FilterElements().GetAt(1)->m_localLimits.AddRow({"3719.90", "3720.00"});
-    m_doc->FilterElements().GetAt(1)->m_localLimits.AddRow({"3734.80", "3735.00"});
+    m_doc->FilterElements().GetAt(0)->m_localLimits.AddRow({QStringLiteral("3247.50"), QStringLiteral("3247.60")});
+    m_doc->FilterElements().GetAt(1)->m_localLimits.AddRow({QStringLiteral("3719.90"), QStringLiteral("3720.00")});
+    m_doc->FilterElements().GetAt(1)->m_localLimits.AddRow({QStringLiteral("3734.80"), QStringLiteral("3735.00")});
     EXPECT_EQ(Elements().LocalWindowsText(),
               QStringLiteral("Cu=([3247.50;3247.60]); Fe=([3719.90;3720.00],[3734.80;3735.00])"));
     Elements().SetCheck(1, false);

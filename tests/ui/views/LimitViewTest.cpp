@@ -13,8 +13,10 @@
 namespace {
 using LimitViewTest = FilterPanesFixture;
 
-const QStringList kStagesWaves = {"0", "I", "II", "III"};
-const QStringList kStagesLines = {"0", "I", "II", "III", "IV"};
+const QStringList kStagesWaves = {QStringLiteral("0"), QStringLiteral("I"), QStringLiteral("II"),
+                                  QStringLiteral("III")};
+const QStringList kStagesLines = {QStringLiteral("0"), QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
+                                  QStringLiteral("IV")};
 
 bool Checked(QWidget* w)
 {
@@ -25,21 +27,23 @@ bool Checked(QWidget* w)
 TEST_F(LimitViewTest, ANewFilterShowsTheRangesOfLinesByWavelength)
 {
     OpenWindow();
-    EXPECT_EQ(Text(IDC_WAVE_MIN), "2500");
-    EXPECT_EQ(Text(IDC_WAVE_MAX), "3415");
-    EXPECT_EQ(Text(IDC_EXCITATION_MIN), "1");
-    EXPECT_EQ(Text(IDC_EXCITATION_MAX), "7");
-    EXPECT_EQ(Text(IDC_ARC_MIN), "20");
-    EXPECT_EQ(Text(IDC_ARC_MAX), "1000");
-    EXPECT_EQ(Text(IDC_SPARK_MIN), "10");
-    EXPECT_EQ(Text(IDC_SPARK_MAX), "1000");
-    EXPECT_EQ(Text(IDC_DELTA), "0.1");
+    EXPECT_EQ(Text(IDC_WAVE_MIN), QStringLiteral("2500"));
+    EXPECT_EQ(Text(IDC_WAVE_MAX), QStringLiteral("3415"));
+    EXPECT_EQ(Text(IDC_EXCITATION_MIN), QStringLiteral("1"));
+    EXPECT_EQ(Text(IDC_EXCITATION_MAX), QStringLiteral("7"));
+    EXPECT_EQ(Text(IDC_ARC_MIN), QStringLiteral("20"));
+    EXPECT_EQ(Text(IDC_ARC_MAX), QStringLiteral("1000"));
+    EXPECT_EQ(Text(IDC_SPARK_MIN), QStringLiteral("10"));
+    EXPECT_EQ(Text(IDC_SPARK_MAX), QStringLiteral("1000"));
+    EXPECT_EQ(Text(IDC_DELTA), QStringLiteral("0.1"));
     EXPECT_EQ(Items(IDC_IONISATION_MIN), kStagesWaves);
     EXPECT_EQ(Items(IDC_IONISATION_MAX), kStagesWaves);
     EXPECT_EQ(Combo(IDC_IONISATION_MIN)->currentIndex(), 0);
     EXPECT_EQ(Combo(IDC_IONISATION_MAX)->currentIndex(), 3);
-    EXPECT_EQ(Items(IDC_SOURCE), QStringList({"<All sources>", "<Source was not set>", "Arc - Direct current arc",
-                                              "Hollow Cathode - Hollow cathode lamp", "Spark - Condensed spark"}));
+    EXPECT_EQ(Items(IDC_SOURCE), QStringList({QStringLiteral("<All sources>"), QStringLiteral("<Source was not set>"),
+                                              QStringLiteral("Arc - Direct current arc"),
+                                              QStringLiteral("Hollow Cathode - Hollow cathode lamp"),
+                                              QStringLiteral("Spark - Condensed spark")}));
     EXPECT_EQ(Combo(IDC_SOURCE)->currentIndex(), 0);
     EXPECT_TRUE(Checked(Control(IDC_BY_WAVELENGTHS)));
     EXPECT_TRUE(Checked(Control(IDC_ANGSTROMS)));
@@ -214,12 +218,13 @@ TEST_F(LimitViewTest, TextsThatAreNumbersAndRangesThatAreGreyPass)
          }},
         {"Delta out of range without the lines extension",
          [](LimitViewTest& t) { t.Type(IDC_DELTA, QStringLiteral("0.05")); }},
-        {"excitation of the other table", [](LimitViewTest& t) { t.Edit(IDC_EXCITATION_MIN)->setText("99"); }},
+        {"excitation of the other table",
+         [](LimitViewTest& t) { t.Edit(IDC_EXCITATION_MIN)->setText(QStringLiteral("99")); }},
         {"arc and spark of the other table",
          [](LimitViewTest& t) {
              t.Click(IDC_BY_ELEMENTS);
-             t.Edit(IDC_ARC_MIN)->setText("5");
-             t.Edit(IDC_SPARK_MAX)->setText("99999");
+             t.Edit(IDC_ARC_MIN)->setText(QStringLiteral("5"));
+             t.Edit(IDC_SPARK_MAX)->setText(QStringLiteral("99999"));
          }},
     };
     for (const auto& [name, setUp] : cases) {
@@ -255,7 +260,7 @@ TEST_F(LimitViewTest, AGreyFieldThatIsNotANumberDoesNotBlockTheSearch)
     Click(IDC_LINES_EXTENSION);
     EXPECT_TRUE(m_doc->UpdateFromViews());
     EXPECT_EQ(m_boxes.Count(), 0u);
-    EXPECT_EQ(Text(IDC_DELTA), "0.1") << "the last value comes back";
+    EXPECT_EQ(Text(IDC_DELTA), QStringLiteral("0.1")) << "the last value comes back";
     EXPECT_FLOAT_EQ(m_doc->Criteria().m_fDelta, 0.1f);
 }
 
@@ -274,13 +279,13 @@ TEST_F(LimitViewTest, SwitchingTheTableGivesTheWholeRangeOfTheOtherTable)
     EXPECT_EQ(Changes(), 1);
     EXPECT_FALSE(m_doc->Criteria().m_bByWavelengths);
     EXPECT_TRUE(m_doc->RebuildsColumns());
-    EXPECT_EQ(Text(IDC_WAVE_MIN), "2000");
-    EXPECT_EQ(Text(IDC_WAVE_MAX), "4001");
+    EXPECT_EQ(Text(IDC_WAVE_MIN), QStringLiteral("2000"));
+    EXPECT_EQ(Text(IDC_WAVE_MAX), QStringLiteral("4001"));
     EXPECT_EQ(Items(IDC_IONISATION_MIN), kStagesLines);
     EXPECT_EQ(Items(IDC_IONISATION_MAX), kStagesLines);
     EXPECT_EQ(Combo(IDC_IONISATION_MIN)->currentIndex(), 0);
     EXPECT_EQ(Combo(IDC_IONISATION_MAX)->currentIndex(), 4);
-    EXPECT_EQ(Text(IDC_ARC_MIN), "50") << "intensities are kept";
+    EXPECT_EQ(Text(IDC_ARC_MIN), QStringLiteral("50")) << "intensities are kept";
 
     Click(IDC_BY_ELEMENTS);
     EXPECT_EQ(Changes(), 0) << "the ticked table again is no change";
@@ -288,8 +293,8 @@ TEST_F(LimitViewTest, SwitchingTheTableGivesTheWholeRangeOfTheOtherTable)
     Click(IDC_NANOMETRES);
     Click(IDC_BY_WAVELENGTHS);
     EXPECT_TRUE(m_doc->Criteria().m_bByWavelengths);
-    EXPECT_EQ(Text(IDC_WAVE_MIN), "250");
-    EXPECT_EQ(Text(IDC_WAVE_MAX), "341.5");
+    EXPECT_EQ(Text(IDC_WAVE_MIN), QStringLiteral("250"));
+    EXPECT_EQ(Text(IDC_WAVE_MAX), QStringLiteral("341.5"));
     EXPECT_EQ(Items(IDC_IONISATION_MAX), kStagesWaves);
     EXPECT_EQ(Combo(IDC_IONISATION_MAX)->currentIndex(), 3);
     ASSERT_TRUE(m_doc->UpdateFromViews());
@@ -300,7 +305,7 @@ TEST_F(LimitViewTest, SwitchingTheTableGivesTheWholeRangeOfTheOtherTable)
 TEST_F(LimitViewTest, SwitchingTheUnitConvertsTheWindowDeltaAndLocalWindowsAndBack)
 {
     OpenWindow();
-    m_doc->FilterElements().GetAt(0)->m_localLimits.AddRow({"2500.1", "2600.00"});
+    m_doc->FilterElements().GetAt(0)->m_localLimits.AddRow({QStringLiteral("2500.1"), QStringLiteral("2600.00")});
     Type(IDC_WAVE_MIN, QStringLiteral("2600"));
     Type(IDC_WAVE_MAX, QStringLiteral("3000"));
     Edit(IDC_EXCITATION_MIN)->setText(QStringLiteral("2.5"));
@@ -309,18 +314,19 @@ TEST_F(LimitViewTest, SwitchingTheUnitConvertsTheWindowDeltaAndLocalWindowsAndBa
 
     Click(IDC_NANOMETRES);
     EXPECT_EQ(Changes(), 1);
-    EXPECT_EQ(Text(IDC_WAVE_MIN), "260");
-    EXPECT_EQ(Text(IDC_WAVE_MAX), "300");
-    EXPECT_EQ(Text(IDC_DELTA), "0.01");
-    EXPECT_EQ(Text(IDC_EXCITATION_MIN), "2.5");
-    EXPECT_EQ(Text(IDC_ARC_MAX), "700");
+    EXPECT_EQ(Text(IDC_WAVE_MIN), QStringLiteral("260"));
+    EXPECT_EQ(Text(IDC_WAVE_MAX), QStringLiteral("300"));
+    EXPECT_EQ(Text(IDC_DELTA), QStringLiteral("0.01"));
+    EXPECT_EQ(Text(IDC_EXCITATION_MIN), QStringLiteral("2.5"));
+    EXPECT_EQ(Text(IDC_ARC_MAX), QStringLiteral("700"));
     EXPECT_TRUE(m_doc->Criteria().m_bNanometres);
     EXPECT_FLOAT_EQ(m_doc->UnitFactor(), 0.1f);
     EXPECT_TRUE(Form().m_bNanometresShown);
     QString cell;
     m_doc->FilterElements().GetAt(0)->m_localLimits.GetCell(0, 0, cell);
-    EXPECT_EQ(cell, "250.010");
-    EXPECT_EQ(Local().List()->model()->index(0, 0).data().toString(), "250.010") << "the local view is redrawn";
+    EXPECT_EQ(cell, QStringLiteral("250.010"));
+    EXPECT_EQ(Local().List()->model()->index(0, 0).data().toString(), QStringLiteral("250.010"))
+        << "the local view is redrawn";
     ASSERT_TRUE(m_doc->UpdateFromViews());
     EXPECT_FLOAT_EQ(m_doc->Criteria().m_fWaveMin, 260.0f);
 
@@ -329,15 +335,15 @@ TEST_F(LimitViewTest, SwitchingTheUnitConvertsTheWindowDeltaAndLocalWindowsAndBa
 
     Click(IDC_ANGSTROMS);
     EXPECT_EQ(Changes(), 1);
-    EXPECT_EQ(Text(IDC_WAVE_MIN), "2600");
-    EXPECT_EQ(Text(IDC_WAVE_MAX), "3000");
-    EXPECT_EQ(Text(IDC_DELTA), "0.1");
+    EXPECT_EQ(Text(IDC_WAVE_MIN), QStringLiteral("2600"));
+    EXPECT_EQ(Text(IDC_WAVE_MAX), QStringLiteral("3000"));
+    EXPECT_EQ(Text(IDC_DELTA), QStringLiteral("0.1"));
     EXPECT_FALSE(m_doc->Criteria().m_bNanometres);
     EXPECT_EQ(m_doc->UnitFactor(), 1.0f);
     m_doc->FilterElements().GetAt(0)->m_localLimits.GetCell(0, 0, cell);
-    EXPECT_EQ(cell, "2500.10");
+    EXPECT_EQ(cell, QStringLiteral("2500.10"));
     m_doc->FilterElements().GetAt(0)->m_localLimits.GetCell(0, 1, cell);
-    EXPECT_EQ(cell, "2600.00");
+    EXPECT_EQ(cell, QStringLiteral("2600.00"));
 }
 
 TEST_F(LimitViewTest, ATextThatIsNotANumberIsNotConvertedNorReported)
@@ -347,8 +353,8 @@ TEST_F(LimitViewTest, ATextThatIsNotANumberIsNotConvertedNorReported)
     Type(IDC_WAVE_MIN, QStringLiteral("abc"));
     Click(IDC_NANOMETRES);
     EXPECT_EQ(m_boxes.Count(), 0u);
-    EXPECT_EQ(Text(IDC_WAVE_MIN), "250") << "the last value, converted";
-    EXPECT_EQ(Text(IDC_WAVE_MAX), "300");
+    EXPECT_EQ(Text(IDC_WAVE_MIN), QStringLiteral("250")) << "the last value, converted";
+    EXPECT_EQ(Text(IDC_WAVE_MAX), QStringLiteral("300"));
 }
 
 // --- the document's values ---
@@ -378,9 +384,9 @@ TEST_F(LimitViewTest, TheDocumentsCriteriaGoIntoTheFormAndBackUnchanged)
     m_doc->UpdateViewsFromDoc();
     EXPECT_EQ(Changes(), 0) << "the form shows what the document holds";
 
-    EXPECT_EQ(Text(IDC_WAVE_MIN), "210.5");
-    EXPECT_EQ(Text(IDC_DELTA), "0.02");
-    EXPECT_EQ(Combo(IDC_SOURCE)->currentText(), "Hollow Cathode - Hollow cathode lamp");
+    EXPECT_EQ(Text(IDC_WAVE_MIN), QStringLiteral("210.5"));
+    EXPECT_EQ(Text(IDC_DELTA), QStringLiteral("0.02"));
+    EXPECT_EQ(Combo(IDC_SOURCE)->currentText(), QStringLiteral("Hollow Cathode - Hollow cathode lamp"));
     EXPECT_TRUE(Checked(Control(IDC_NANOMETRES)));
     EXPECT_TRUE(Checked(Control(IDC_BY_ELEMENTS)));
     EXPECT_TRUE(Checked(Control(IDC_NONOVERLAPPING)));
@@ -409,15 +415,15 @@ TEST_F(LimitViewTest, WavelengthBoundsShowEveryDigit)
     c.m_fWaveMax = 1052441.0f;
     m_doc->SetCriteria(c);
     m_doc->UpdateViewsFromDoc();
-    EXPECT_EQ(Text(IDC_WAVE_MIN), "123456.5");
-    EXPECT_EQ(Text(IDC_WAVE_MAX), "1052441");
+    EXPECT_EQ(Text(IDC_WAVE_MIN), QStringLiteral("123456.5"));
+    EXPECT_EQ(Text(IDC_WAVE_MAX), QStringLiteral("1052441"));
 }
 
 TEST_F(LimitViewTest, AnOpenedFilterIsShownAtInitialUpdate)
 {
     OpenWindow(false);
-    EXPECT_EQ(Text(IDC_WAVE_MIN), "2500");
-    EXPECT_EQ(Text(IDC_DELTA), "0.1");
+    EXPECT_EQ(Text(IDC_WAVE_MIN), QStringLiteral("2500"));
+    EXPECT_EQ(Text(IDC_DELTA), QStringLiteral("0.1"));
     EXPECT_EQ(Changes(), 0);
 }
 
@@ -461,8 +467,8 @@ TEST_F(LimitViewTest, EveryChangeOfACriterionTellsTheFrame)
 TEST_F(LimitViewTest, SettingUpInitialValuesAsksThenResetsFormTicksAndWindows)
 {
     OpenWindow(false);
-    m_doc->FilterElements().GetAt(0)->m_localLimits.AddRow({"2500.10", "2600.00"});
-    m_doc->FilterElements().GetAt(2)->m_localLimits.AddRow({"3000.00", "3100.00"});
+    m_doc->FilterElements().GetAt(0)->m_localLimits.AddRow({QStringLiteral("2500.10"), QStringLiteral("2600.00")});
+    m_doc->FilterElements().GetAt(2)->m_localLimits.AddRow({QStringLiteral("3000.00"), QStringLiteral("3100.00")});
     Elements().List()->setCurrentRow(2);
     Elements().SetCheck(1, false);
     Click(IDC_BY_ELEMENTS);
@@ -484,9 +490,9 @@ TEST_F(LimitViewTest, SettingUpInitialValuesAsksThenResetsFormTicksAndWindows)
 
     m_boxes.Answer(IDYES);
     m_doc->OnCmdMsg(ID_FILTER_INITIAL_VALUES, CmdCode::Command, nullptr);
-    EXPECT_EQ(Text(IDC_WAVE_MIN), "2500");
-    EXPECT_EQ(Text(IDC_WAVE_MAX), "3415");
-    EXPECT_EQ(Text(IDC_DELTA), "0.1");
+    EXPECT_EQ(Text(IDC_WAVE_MIN), QStringLiteral("2500"));
+    EXPECT_EQ(Text(IDC_WAVE_MAX), QStringLiteral("3415"));
+    EXPECT_EQ(Text(IDC_DELTA), QStringLiteral("0.1"));
     EXPECT_EQ(Combo(IDC_SOURCE)->currentIndex(), 0);
     EXPECT_EQ(Items(IDC_IONISATION_MAX), kStagesWaves);
     EXPECT_EQ(Combo(IDC_IONISATION_MAX)->currentIndex(), 3);
@@ -522,14 +528,14 @@ TEST_F(LimitViewTest, ControlsGiveTheirShownTextsToReports)
 {
     OpenWindow();
     ICriteriaView& form = Form();
-    EXPECT_EQ(form.GetControlText(IDC_WAVE_MIN), "2500");
-    EXPECT_EQ(form.GetControlText(IDC_IONISATION_MAX), "III");
-    EXPECT_EQ(form.GetControlText(IDC_SOURCE), "<All sources>");
-    EXPECT_EQ(form.GetControlText(IDC_NANOMETRES), "&Nanometers");
-    EXPECT_EQ(form.GetControlText(IDC_ANGSTROMS), "An&gstroms");
-    EXPECT_EQ(form.GetControlText(IDC_OVERLAPPING), "&Overlapping Lines Search");
-    EXPECT_EQ(form.GetControlText(IDC_NONOVERLAPPING), "&Nonoverlapping Lines Search");
-    EXPECT_EQ(form.GetSourceItemText(4), "Spark - Condensed spark");
+    EXPECT_EQ(form.GetControlText(IDC_WAVE_MIN), QStringLiteral("2500"));
+    EXPECT_EQ(form.GetControlText(IDC_IONISATION_MAX), QStringLiteral("III"));
+    EXPECT_EQ(form.GetControlText(IDC_SOURCE), QStringLiteral("<All sources>"));
+    EXPECT_EQ(form.GetControlText(IDC_NANOMETRES), QStringLiteral("&Nanometers"));
+    EXPECT_EQ(form.GetControlText(IDC_ANGSTROMS), QStringLiteral("An&gstroms"));
+    EXPECT_EQ(form.GetControlText(IDC_OVERLAPPING), QStringLiteral("&Overlapping Lines Search"));
+    EXPECT_EQ(form.GetControlText(IDC_NONOVERLAPPING), QStringLiteral("&Nonoverlapping Lines Search"));
+    EXPECT_EQ(form.GetSourceItemText(4), QStringLiteral("Spark - Condensed spark"));
     EXPECT_EQ(form.GetSourceItemText(5), QString());
 }
 
@@ -539,7 +545,7 @@ TEST_F(LimitViewTest, ASourceOfTheListSearchesLinesOfThatSource)
     Click(IDC_BY_ELEMENTS);
     Choose(IDC_SOURCE, 2);
     ASSERT_TRUE(m_doc->ApplyFilter()) << m_boxes.LastText().toStdString();
-    EXPECT_EQ(ResultRows(), QStringList({"Cu 3247.54"}));
+    EXPECT_EQ(ResultRows(), QStringList({QStringLiteral("Cu 3247.54")}));
 }
 
 TEST_F(LimitViewTest, EditCommandsWorkOnTheFocusedEdit)
@@ -558,13 +564,13 @@ TEST_F(LimitViewTest, EditCommandsWorkOnTheFocusedEdit)
     EXPECT_TRUE(enabled(ID_EDIT_COPY));
     EXPECT_TRUE(enabled(ID_EDIT_CUT));
     Form().OnCmdMsg(ID_EDIT_COPY, CmdCode::Command, nullptr);
-    EXPECT_EQ(QApplication::clipboard()->text(), "34");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("34"));
     Edit(IDC_WAVE_MAX)->deselect();
     EXPECT_FALSE(enabled(ID_EDIT_CUT));
     EXPECT_TRUE(enabled(ID_EDIT_PASTE));
     Edit(IDC_WAVE_MAX)->setCursorPosition(4);
     Form().OnCmdMsg(ID_EDIT_PASTE, CmdCode::Command, nullptr);
-    EXPECT_EQ(Text(IDC_WAVE_MAX), "341534");
+    EXPECT_EQ(Text(IDC_WAVE_MAX), QStringLiteral("341534"));
 }
 
 TEST_F(LimitViewTest, HelpShowsTheFormsTopic)

@@ -47,7 +47,8 @@ public:
     void AddRows(int n)
     {
         for (int i = 0; i < n; ++i)
-            Windows().AddRow({QString::number(2500 + i) + ".00", QString::number(2500 + i) + ".50"});
+            Windows().AddRow(
+                {QString::number(2500 + i) + QStringLiteral(".00"), QString::number(2500 + i) + QStringLiteral(".50")});
         Local().RefreshLimits();
     }
     bool Enabled(unsigned id)
@@ -112,21 +113,21 @@ public:
 TEST_F(LocalViewTest, AddStoresTheWindowInTheFiltersUnit)
 {
     OpenWindow();
-    Answer({{"2500", "2600"}});
+    Answer({{QStringLiteral("2500"), QStringLiteral("2600")}});
     Local().OnCmdMsg(ID_LIMIT_ADD, CmdCode::Command, nullptr);
     ASSERT_EQ(Seen().size(), 1u);
-    EXPECT_EQ(Seen()[0].min, "0");
-    EXPECT_EQ(Seen()[0].max, "0");
-    EXPECT_EQ(Rows(), QStringList({"2500.00 2600.00"}));
+    EXPECT_EQ(Seen()[0].min, QStringLiteral("0"));
+    EXPECT_EQ(Seen()[0].max, QStringLiteral("0"));
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("2500.00 2600.00")}));
     EXPECT_EQ(Shown(), Rows());
     EXPECT_EQ(Changes(), 1);
 
     Click(IDC_NANOMETRES);
-    EXPECT_EQ(Rows(), QStringList({"250.000 260.000"}));
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("250.000 260.000")}));
     Changes();
-    Answer({{"250", "260.5"}});
+    Answer({{QStringLiteral("250"), QStringLiteral("260.5")}});
     Key(Qt::Key_Insert);
-    EXPECT_EQ(Rows(), QStringList({"250.000 260.000", "250.000 260.500"}));
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("250.000 260.000"), QStringLiteral("250.000 260.500")}));
     EXPECT_EQ(Shown(), Rows());
     EXPECT_EQ(Changes(), 1);
 }
@@ -134,7 +135,11 @@ TEST_F(LocalViewTest, AddStoresTheWindowInTheFiltersUnit)
 TEST_F(LocalViewTest, TheDialogRefusesWindowsOutsideTheTableOrUpsideDown)
 {
     OpenWindow();
-    Answer({{"3000", "2900"}, {"abc", "5000"}, {"abc", "3000"}, {"2000", "3000"}, {"", "", true}});
+    Answer({{QStringLiteral("3000"), QStringLiteral("2900")},
+            {QStringLiteral("abc"), QStringLiteral("5000")},
+            {QStringLiteral("abc"), QStringLiteral("3000")},
+            {QStringLiteral("2000"), QStringLiteral("3000")},
+            {QStringLiteral(""), QStringLiteral(""), true}});
     for (int i = 0; i < 5; ++i)
         Local().AddLimit();
     ASSERT_EQ(Seen().size(), 5u);
@@ -150,7 +155,7 @@ TEST_F(LocalViewTest, TheDialogRefusesWindowsOutsideTheTableOrUpsideDown)
     EXPECT_EQ(Seen()[2].focus, IDC_LIMIT_MIN);
     EXPECT_EQ(m_boxes.Calls()[3].text, QStringLiteral("Please enter a number between 2500 and 3415"));
     for (const DialogSeen& s : Seen())
-        EXPECT_TRUE(s.stayedOpen || s.min == "0");
+        EXPECT_TRUE(s.stayedOpen || s.min == QStringLiteral("0"));
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_EQ(Changes(), 0);
 }
@@ -163,11 +168,11 @@ TEST_F(LocalViewTest, TheDialogsRangeIsTheFormsTableInTheFormsUnit)
     CLocalLimitsDlg dlg(*m_doc);
     EXPECT_FLOAT_EQ(dlg.m_fBoundMin, 200.0f);
     EXPECT_FLOAT_EQ(dlg.m_fBoundMax, 400.1f);
-    Answer({{"199", "300"}, {"200", "400.1"}});
+    Answer({{QStringLiteral("199"), QStringLiteral("300")}, {QStringLiteral("200"), QStringLiteral("400.1")}});
     Local().AddLimit();
     Local().AddLimit();
     EXPECT_EQ(m_boxes.LastText(), QStringLiteral("Please enter a number between 200 and 400.100006103516"));
-    EXPECT_EQ(Rows(), QStringList({"200.000 400.100"}));
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("200.000 400.100")}));
 }
 
 TEST_F(LocalViewTest, ChangeEditsTheFirstSelectedRow)
@@ -175,22 +180,23 @@ TEST_F(LocalViewTest, ChangeEditsTheFirstSelectedRow)
     OpenWindow();
     AddRows(3);
     Select({1, 2});
-    Answer({{"2550", "2560.25"}});
+    Answer({{QStringLiteral("2550"), QStringLiteral("2560.25")}});
     Key(Qt::Key_Return);
     ASSERT_EQ(Seen().size(), 1u);
-    EXPECT_EQ(Seen()[0].min, "2501");
-    EXPECT_EQ(Seen()[0].max, "2501.5");
-    EXPECT_EQ(Rows(), QStringList({"2500.00 2500.50", "2550.00 2560.25", "2502.00 2502.50"}));
+    EXPECT_EQ(Seen()[0].min, QStringLiteral("2501"));
+    EXPECT_EQ(Seen()[0].max, QStringLiteral("2501.5"));
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("2500.00 2500.50"), QStringLiteral("2550.00 2560.25"),
+                                   QStringLiteral("2502.00 2502.50")}));
     EXPECT_EQ(Shown(), Rows());
     EXPECT_EQ(Changes(), 1);
 
     List()->clearSelection();
-    Answer({{"2600", "2700"}});
+    Answer({{QStringLiteral("2600"), QStringLiteral("2700")}});
     Local().OnCmdMsg(ID_LIMIT_CHANGE, CmdCode::Command, nullptr);
     ASSERT_EQ(Seen().size(), 1u) << "the dialog opens without a selection";
-    EXPECT_EQ(Seen()[0].min, "0");
+    EXPECT_EQ(Seen()[0].min, QStringLiteral("0"));
     EXPECT_EQ(Rows().size(), 3);
-    EXPECT_FALSE(Rows().join(' ').contains("2600")) << "nothing is stored";
+    EXPECT_FALSE(Rows().join(QLatin1Char(' ')).contains(QStringLiteral("2600"))) << "nothing is stored";
 }
 
 TEST_F(LocalViewTest, DeleteAsksAndRemovesTheSelectedRows)
@@ -208,7 +214,7 @@ TEST_F(LocalViewTest, DeleteAsksAndRemovesTheSelectedRows)
 
     m_boxes.Answer(IDYES);
     Local().OnCmdMsg(ID_LIMIT_DELETE, CmdCode::Command, nullptr);
-    EXPECT_EQ(Rows(), QStringList({"2501.00 2501.50"}));
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("2501.00 2501.50")}));
     EXPECT_EQ(Shown(), Rows());
     EXPECT_EQ(Changes(), 1);
 
@@ -226,7 +232,7 @@ TEST_F(LocalViewTest, DeletingSixHundredRowsRemovesTheFirstFiveHundred)
     m_boxes.Answer(IDYES);
     Local().DeleteLimits();
     ASSERT_EQ(Windows().GetRowCount(), 100);
-    EXPECT_EQ(Rows().front(), "3000.00 3000.50");
+    EXPECT_EQ(Rows().front(), QStringLiteral("3000.00 3000.50"));
     EXPECT_EQ(List()->model()->rowCount(), 100);
     EXPECT_EQ(Local().SelectedRows().size(), 100u) << "the rest stay selected";
 }
@@ -267,7 +273,8 @@ TEST_F(LocalViewTest, CommandsAndMenuNeedASelectionButAdd)
             EXPECT_EQ(a->isEnabled(), a->objectName() == QString::number(ID_LIMIT_ADD)) << a->text().toStdString();
         }
     }
-    EXPECT_EQ(texts, QStringList({"&Add... ", "&Delete ", "&Change...", "", "&Copy"}));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("&Add... "), QStringLiteral("&Delete "), QStringLiteral("&Change..."),
+                                  QStringLiteral(""), QStringLiteral("&Copy")}));
     popup->hide();
     Select({1});
     for (unsigned id : {ID_LIMIT_ADD, ID_LIMIT_DELETE, ID_LIMIT_CHANGE, ID_EDIT_COPY})
@@ -281,15 +288,15 @@ TEST_F(LocalViewTest, CommandsAndMenuNeedASelectionButAdd)
 TEST_F(LocalViewTest, TheListShowsTheCurrentElementsWindows)
 {
     OpenWindow();
-    Windows(0).AddRow({"3247.50", "3247.60"});
-    Windows(1).AddRow({"3719.90", "3720.00"});
-    Windows(1).AddRow({"3734.80", "3735.00"});
+    Windows(0).AddRow({QStringLiteral("3247.50"), QStringLiteral("3247.60")});
+    Windows(1).AddRow({QStringLiteral("3719.90"), QStringLiteral("3720.00")});
+    Windows(1).AddRow({QStringLiteral("3734.80"), QStringLiteral("3735.00")});
     Local().RefreshLimits();
-    EXPECT_EQ(Shown(), QStringList({"3247.50 3247.60"}));
-    EXPECT_EQ(List()->model()->headerData(0, Qt::Horizontal).toString(), "Min");
-    EXPECT_EQ(List()->model()->headerData(1, Qt::Horizontal).toString(), "Max");
+    EXPECT_EQ(Shown(), QStringList({QStringLiteral("3247.50 3247.60")}));
+    EXPECT_EQ(List()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Min"));
+    EXPECT_EQ(List()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Max"));
     Elements().List()->setCurrentRow(1);
-    EXPECT_EQ(Shown(), QStringList({"3719.90 3720.00", "3734.80 3735.00"}));
+    EXPECT_EQ(Shown(), QStringList({QStringLiteral("3719.90 3720.00"), QStringLiteral("3734.80 3735.00")}));
     Elements().List()->setCurrentRow(2);
     EXPECT_TRUE(Shown().isEmpty());
 }

@@ -103,7 +103,7 @@ TEST_F(NewResultViewTest, AfterASearchTheFirstRowIsSelectedInTheActiveTable)
     EXPECT_EQ(Table().SelectedRow(), 0);
     EXPECT_EQ(Marker(), QPointF(3000.00, 20));
     EXPECT_TRUE(Graph().Plot().m_bShowMarker);
-    EXPECT_EQ(m_pList->m_selected, QStringList{"Cu"});
+    EXPECT_EQ(m_pList->m_selected, QStringList{QStringLiteral("Cu")});
     EXPECT_EQ(Table().Header()->count(), 7);
     EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("  Wavelength  "));
 }
@@ -112,8 +112,10 @@ TEST_F(NewResultViewTest, ClickingOneColumnSortsAscendingDescendingAscending)
 {
     OpenWindow();
     Apply();
-    const QStringList ascending = {"Fe 2599.40", "Cu 3000.00", "Fe 3000.00", "Ni 3000.05",
-                                   "Cu 3247.54", "Cu 3273.96", "Ni 3414.76"};
+    const QStringList ascending = {QStringLiteral("Fe 2599.40"), QStringLiteral("Cu 3000.00"),
+                                   QStringLiteral("Fe 3000.00"), QStringLiteral("Ni 3000.05"),
+                                   QStringLiteral("Cu 3247.54"), QStringLiteral("Cu 3273.96"),
+                                   QStringLiteral("Ni 3414.76")};
     ClickHeader(1);
     EXPECT_EQ(m_doc->ResultSet().m_strSort, QStringLiteral("Wave"));
     EXPECT_EQ(Rows()[0], ascending[0]);
@@ -167,8 +169,10 @@ TEST_P(NewResultViewCtrlSort, SortsByTheClickedColumnsInColumnOrderWhenCtrlIsRel
     ReleaseCtrl();
     EXPECT_EQ(Table().CtrlSortState(), 0);
     EXPECT_EQ(m_doc->ResultSet().m_strSort, QStringLiteral("Element, Wave"));
-    EXPECT_EQ(Rows(), (QStringList{"Cu 3000.00", "Cu 3247.54", "Cu 3273.96", "Fe 2599.40", "Fe 3000.00", "Ni 3000.05",
-                                   "Ni 3414.76"}));
+    EXPECT_EQ(Rows(),
+              (QStringList{QStringLiteral("Cu 3000.00"), QStringLiteral("Cu 3247.54"), QStringLiteral("Cu 3273.96"),
+                           QStringLiteral("Fe 2599.40"), QStringLiteral("Fe 3000.00"), QStringLiteral("Ni 3000.05"),
+                           QStringLiteral("Ni 3414.76")}));
     EXPECT_EQ(SortMarks(), (QList<int>{0, 0, -1, -1, -1, -1, -1}));
     EXPECT_TRUE(ShowsArrow(0));
     EXPECT_TRUE(ShowsArrow(1));
@@ -372,7 +376,7 @@ protected:
 
 TEST_F(NewResultViewCells, TextsAsTheTableShowsThem)
 {
-    OpenWindow(true, {"Fe"});
+    OpenWindow(true, {QStringLiteral("Fe")});
     Apply();
     ASSERT_EQ(Model().rowCount(), 2);
     struct Case {
@@ -389,7 +393,7 @@ TEST_F(NewResultViewCells, TextsAsTheTableShowsThem)
 
 TEST_F(NewResultViewCells, WavelengthsInNanometres)
 {
-    OpenWindow(true, {"Fe"});
+    OpenWindow(true, {QStringLiteral("Fe")});
     FilterCriteria c = m_doc->Criteria();
     c.m_bNanometres = true;
     c.m_fWaveMin = 0;
@@ -401,7 +405,7 @@ TEST_F(NewResultViewCells, WavelengthsInNanometres)
 
 TEST_F(NewResultViewCells, ColoursAsDrawnAndGreyWhenTheTableIsOutOfDate)
 {
-    OpenWindow(true, {"Fe"});
+    OpenWindow(true, {QStringLiteral("Fe")});
     Apply();
     // A selected row is drawn in the selection's colours.
     Table().ClearSelection();
@@ -429,7 +433,7 @@ TEST_F(NewResultViewCells, ColoursAsDrawnAndGreyWhenTheTableIsOutOfDate)
 
 TEST_F(NewResultViewCells, LinesOfElementsShowExcitationsAndHarrisonColours)
 {
-    OpenWindow(true, {"Fe"}, false);
+    OpenWindow(true, {QStringLiteral("Fe")}, false);
     Apply();
     ASSERT_EQ(Model().columnCount(), 8);
     EXPECT_EQ(Shown(0, 3), QStringLiteral("      2.50;  -;  3.10"));
@@ -445,7 +449,7 @@ TEST_F(NewResultViewCells, LinesOfElementsShowExcitationsAndHarrisonColours)
 
 TEST_F(NewResultViewCells, RightAndLeftStepToTheNeighbouringLinesFromTheExactWavelength)
 {
-    OpenWindow(true, {"Fe"});
+    OpenWindow(true, {QStringLiteral("Fe")});
     Apply();
     ASSERT_EQ(Table().SelectedRow(), 0);
     // The marker sits on the line's own wavelength, not on the rounded text.

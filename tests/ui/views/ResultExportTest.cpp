@@ -79,23 +79,24 @@ TEST_F(ResultExportTest, SelectedLinesInTheViewsColumnOrder)
 
     QApplication::clipboard()->clear();
     ASSERT_TRUE(ResultExport::CopySelectedLines(*m_doc, table));
-    EXPECT_EQ(QApplication::clipboard()->text(), "20\tCu\t3000.00\t10\t-\t\n100\tFe\t2599.40\t1000\t-\t\n");
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("20\tCu\t3000.00\t10\t-\t\n100\tFe\t2599.40\t1000\t-\t\n"));
 
     table.clearSelection();
-    QApplication::clipboard()->setText("kept");
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
     EXPECT_FALSE(ResultExport::CopySelectedLines(*m_doc, table));
-    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 TEST_F(ResultExportTest, SaveAsCsvWritesTheColumnsShown)
 {
     table.horizontalHeader()->setSectionHidden(6, true); // Reference
     QTemporaryDir dir;
-    const QString path = dir.filePath("lines.csv");
+    const QString path = dir.filePath(QStringLiteral("lines.csv"));
     ScriptFileDialog(path);
     ASSERT_TRUE(ResultExport::SaveCsvAs(*m_doc, table, nullptr));
-    EXPECT_EQ(title, "Save the Lines as CSV");
-    EXPECT_TRUE(offered.endsWith("/Filter1.csv")) << offered.toStdString();
+    EXPECT_EQ(title, QStringLiteral("Save the Lines as CSV"));
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("/Filter1.csv"))) << offered.toStdString();
     const QByteArray csv = FileBytes(path);
     EXPECT_TRUE(csv.startsWith("Element,Wavelength (\xc3\x85),Ionisation,Arc,Spark,Gas\r\nCu,3000.00,I,20,10,-\r\n"))
         << csv.toStdString();
@@ -111,11 +112,11 @@ TEST_F(ResultExportTest, CancelledOrUnwritableSaveWritesNothing)
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_EQ(m_boxes.Count(), 0u);
 
-    const QString path = dir.filePath("missing/lines.csv");
+    const QString path = dir.filePath(QStringLiteral("missing/lines.csv"));
     ScriptFileDialog(path);
     EXPECT_FALSE(ResultExport::SaveCsvAs(*m_doc, table, nullptr));
     ASSERT_EQ(m_boxes.Count(), 1u);
-    EXPECT_TRUE(m_boxes.LastText().startsWith("The found lines could not be saved to "))
+    EXPECT_TRUE(m_boxes.LastText().startsWith(QStringLiteral("The found lines could not be saved to ")))
         << m_boxes.LastText().toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());

@@ -13,35 +13,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-CAppDatabases::CAppDatabases(const QString& programFolder, const QString& programFile)
-    : m_strProgramFolder(programFolder), m_strProgramFile(programFile)
-{
-}
+CAppDatabases::CAppDatabases(const CProgramFiles& files) : m_files(files) {}
 
 CAppDatabases::~CAppDatabases() = default;
 
 QString CAppDatabases::LinesDbPath() const
 {
-    return m_strProgramFolder + QStringLiteral("/Tarvo.dat");
+    return m_files.LinesDbPath();
 }
 QString CAppDatabases::FiltersDbPath() const
 {
-    return m_strProgramFolder + QStringLiteral("/Setting.dat");
+    return m_files.FiltersDbPath();
 }
 QString CAppDatabases::FiltersScratchPath() const
 {
-    return m_strProgramFolder + QStringLiteral("/Setting.$$$");
+    return m_files.FiltersScratchPath();
 }
 
 QString CAppDatabases::WorkgroupFilePath() const
 {
-    // The program file with its extension replaced: the help file's name, and
-    // from it the workgroup file's. Only the extension changes, so a folder
-    // whose name holds ".hlp" is left alone.
-    const QFileInfo program(m_strProgramFile);
-    const QString dir = program.path();
-    const QString name = program.suffix().isEmpty() ? program.fileName() : program.completeBaseName();
-    return dir + QLatin1Char('/') + name + QStringLiteral(".mdw");
+    return m_files.WorkgroupFilePath();
 }
 
 void CAppDatabases::SetWorkgroupFile(const QString& path)

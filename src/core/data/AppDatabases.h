@@ -1,19 +1,20 @@
 #pragma once
 
+#include "data/ProgramFiles.h"
+
 #include <QString>
 #include <memory>
 
 class CDaoDatabase;
 class CDaoWorkspace;
 
-// The program's three files in its folder and the objects over them from
-// log-on to log-off: the user's workspace, the lines database (read-only) and
-// the filters database. Opening checks that every table the program needs
-// is there; closing compacts the filters database.
+// The program's three files where its layout puts them and the objects over
+// them from log-on to log-off: the user's workspace, the lines database
+// (read-only) and the filters database. Opening checks that every table the
+// program needs is there; closing compacts the filters database.
 class CAppDatabases {
 public:
-    // programFile: the program file the workgroup file's name derives from.
-    CAppDatabases(const QString& programFolder, const QString& programFile);
+    explicit CAppDatabases(const CProgramFiles& files);
     ~CAppDatabases();
     CAppDatabases(const CAppDatabases&) = delete;
     CAppDatabases& operator=(const CAppDatabases&) = delete;
@@ -21,9 +22,9 @@ public:
     QString LinesDbPath() const;
     QString FiltersDbPath() const;
     QString FiltersScratchPath() const;
-    // The program file with its extension replaced by ".mdw".
+    // The program file's name with its extension replaced by ".mdw".
     QString WorkgroupFilePath() const;
-    void SetProgramFile(const QString& path) { m_strProgramFile = path; }
+    void SetProgramFile(const QString& path) { m_files.SetProgramFile(path); }
     // Makes the file the engine's system database; a message when the engine
     // cannot start.
     static void SetWorkgroupFile(const QString& path);
@@ -47,8 +48,7 @@ public:
     void Close();
 
 private:
-    QString m_strProgramFolder;
-    QString m_strProgramFile;
+    CProgramFiles m_files;
     std::unique_ptr<CDaoWorkspace> m_workspace;
     std::unique_ptr<CDaoDatabase> m_linesDb;
     std::unique_ptr<CDaoDatabase> m_filtersDb;

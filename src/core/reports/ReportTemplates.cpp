@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 
 namespace ReportTemplates {
 
@@ -62,8 +64,27 @@ QString FindFolder(const QString& startDir, const QString& programFolder)
 
 int List(const QString& folder, TemplateNames& names)
 {
+    return List(QStringList{folder}, names);
+}
+
+int List(const QStringList& folders, TemplateNames& names)
+{
+    QStringList files;
+    QSet<QString> titles;
+    for (const QString& folder : folders) {
+        for (const QString& file : TemplateFiles(folder)) {
+            const QString title = QFileInfo(file).completeBaseName();
+            if (!titles.contains(title)) {
+                titles.insert(title);
+                files << file;
+            }
+        }
+    }
+    // The order the folder listing gives, over all folders.
+    std::stable_sort(files.begin(), files.end(),
+                     [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
     int n = 0;
-    for (const QString& file : TemplateFiles(folder)) {
+    for (const QString& file : files) {
         if (n == kMaxTemplates)
             break;
         names[static_cast<size_t>(n++)] = QFileInfo(file).completeBaseName();
@@ -84,6 +105,16 @@ QString PathOf(const QString& folder, const QString& title)
             return QDir(folder).filePath(file);
     }
     return path;
+}
+
+QString PathOf(const QStringList& folders, const QString& title)
+{
+    for (const QString& folder : folders) {
+        const QString path = PathOf(folder, title);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return PathOf(folders.value(0), title);
 }
 
 QString MenuCaption(const QString& title)

@@ -94,6 +94,11 @@ constexpr unsigned IDS_LINES_TABLE_MISSING = 61381;
 constexpr unsigned IDS_FILTERS_TABLE_MISSING = 61382;
 constexpr unsigned IDS_WAVE_UNIT_ANGSTROM = 61383;
 constexpr unsigned IDS_TABLE_HAS_NO_LINES = 61384;
+// The user's data folder of an installed program.
+constexpr unsigned IDS_DATA_FOLDER_NOT_MADE = 61420;
+constexpr unsigned IDS_DATA_FILE_NOT_MADE = 61421;
+constexpr unsigned IDS_SHARED_DATA_FOLDER_MISSING = 61422;
+constexpr unsigned IDS_DATA_FOLDER_SETTING_RELATIVE = 61423;
 // A report, its PDF or the found lines that could not be written.
 constexpr unsigned IDS_REPORT_NOT_SAVED = 61370;
 constexpr unsigned IDS_PDF_NOT_EXPORTED = 61371;

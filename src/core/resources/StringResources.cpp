@@ -97,6 +97,13 @@ const std::map<unsigned, const char*> kStrings = {
     {IDS_FILTERS_TABLE_MISSING, "The filters database '%1' has no table '%2'."},
     {IDS_WAVE_UNIT_ANGSTROM, "\u00c5"},
     {IDS_TABLE_HAS_NO_LINES, "%1: the table holds no lines."},
+    {IDS_DATA_FOLDER_NOT_MADE, "The folder %1 for your filters and user accounts cannot be made: %2"},
+    {IDS_DATA_FILE_NOT_MADE, "The file %1 cannot be made: %2"},
+    {IDS_SHARED_DATA_FOLDER_MISSING, "The folder %1, which the setting DataFolder names for the filters database "
+                                     "and the workgroup file, does not exist. Ask the administrator of this computer "
+                                     "to make it."},
+    {IDS_DATA_FOLDER_SETTING_RELATIVE, "The setting DataFolder, \"%1\", is not an absolute path and is not taken; "
+                                       "your own folder %2 is used."},
 };
 } // namespace
 

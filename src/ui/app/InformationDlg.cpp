@@ -3,11 +3,14 @@
 #include "Dao.h"
 #include "app/StatusProgressCtrl.h"
 #include "app/TarvoApp.h"
+#include "data/ProgramFiles.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "resources/ResourceIds.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -34,6 +37,31 @@ QTreeWidget* MakeList(QWidget* parent, int id)
     list->setMinimumHeight(150);
     list->setColumnCount(0);
     return list;
+}
+
+// "Files in use": one selectable line per file, so that a path can be
+// copied into a file manager or a terminal.
+QGroupBox* MakeFilesBox(QWidget* parent)
+{
+    auto* box = new QGroupBox(QStringLiteral("Files in use"), parent);
+    auto* form = new QFormLayout(box);
+    const struct {
+        const char* name;
+        const char* caption;
+    } rows[] = {{"Layout", "Layout:"},
+                {"LinesDatabase", "Lines database:"},
+                {"FiltersDatabase", "Filters database:"},
+                {"WorkgroupFile", "Workgroup file:"},
+                {"ReportTemplates", "Report templates:"}};
+    for (const auto& row : rows) {
+        auto* value = new QLabel(box);
+        value->setObjectName(QLatin1String(row.name));
+        value->setTextFormat(Qt::PlainText);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        value->setWordWrap(true);
+        form->addRow(QLatin1String(row.caption), value);
+    }
+    return box;
 }
 
 void InsertColumns(QTreeWidget* list)
@@ -76,6 +104,7 @@ CInformationDlg::CInformationDlg(QWidget* parent) : CDialog(IDD, parent)
     layout->addWidget(m_pByElements);
     layout->addWidget(m_pByWavesCaption);
     layout->addWidget(m_pByWaves);
+    layout->addWidget(MakeFilesBox(this));
     layout->addWidget(MakeButtons(QStringLiteral("OK"), QString()));
     setMinimumWidth(TitleWidth());
     resize(std::max(340, TitleWidth()), 460);
@@ -126,8 +155,37 @@ QTreeWidget* CInformationDlg::List(int id) const
     return Control<QTreeWidget>(id);
 }
 
+QString CInformationDlg::FileText(const QString& row) const
+{
+    const auto* label = findChild<QLabel*>(row);
+    return label ? label->text() : QString();
+}
+
+void CInformationDlg::ShowFiles(const CProgramFiles& files, const QStringList& templateFolders)
+{
+    QString layout;
+    if (!files.IsInstalled())
+        layout = QStringLiteral("Portable: every file is next to the program, in %1").arg(files.ProgramFolder());
+    else if (files.IsSharedDataFolder())
+        layout = QStringLiteral("Installed: the filters and the user accounts are in the folder that the setting "
+                                "DataFolder names for every user of this computer");
+    else
+        layout = QStringLiteral("Installed: your filters and user accounts are in your own data folder");
+    const auto set = [this](const char* row, const QString& text) {
+        if (auto* label = findChild<QLabel*>(QLatin1String(row)))
+            label->setText(text);
+    };
+    set("Layout", layout);
+    set("LinesDatabase", files.LinesDbPath());
+    set("FiltersDatabase", files.FiltersDbPath());
+    set("WorkgroupFile", files.WorkgroupFilePath());
+    set("ReportTemplates", templateFolders.join(QLatin1Char('\n')));
+}
+
 bool CInformationDlg::OnInitDialog()
 {
+    if (CTarvoApp* app = TarvoApp())
+        ShowFiles(app->Files(), app->ReportsFolders());
     FillList(m_pByElements, QStringLiteral("ElementLines"));
     FillList(m_pByWaves, QStringLiteral("WaveLengths"));
     FitColumns();

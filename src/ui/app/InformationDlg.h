@@ -3,11 +3,13 @@
 #include "platform/Dialog.h"
 #include "resources/ResourceIds.h"
 
+class CProgramFiles;
 class QLabel;
 class QTreeWidget;
 
 // "Information on Tarvolin Lines Database" (dialog 182): for each line
-// table, every element with lines, its wavelength range and line count.
+// table, every element with lines, its wavelength range and line count;
+// below them the files in use and where the templates come from.
 class CInformationDlg : public CDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,12 @@ public:
     // same in both, and the lists and the dialog the room to show them
     // whole; the dialog is never narrower than its title needs.
     void FitColumns();
+    // Fills "Files in use": the layout, the three files and the template
+    // folders (the first one's template wins a title).
+    void ShowFiles(const CProgramFiles& files, const QStringList& templateFolders);
+    // The text of a row of "Files in use" by its object name: "Layout",
+    // "LinesDatabase", "FiltersDatabase", "WorkgroupFile", "ReportTemplates".
+    QString FileText(const QString& row) const;
 
 protected:
     bool OnInitDialog() override;

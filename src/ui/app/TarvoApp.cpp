@@ -12,7 +12,6 @@
 #include "platform/MessageBoxWindow.h"
 #include "platform/ResourceString.h"
 #include "platform/Settings.h"
-#include "reports/ReportTemplates.h"
 #include "resources/ResourceIds.h"
 #include "widgets/WidgetHelpers.h"
 
@@ -36,13 +35,18 @@ CTarvoApp* TarvoApp()
 }
 
 CTarvoApp::CTarvoApp(const QString& programFolder, QObject* parent)
-    : QObject(parent), m_strProgramFolder(programFolder.isEmpty() ? GetProgramFolder() : programFolder)
+    : CTarvoApp(programFolder.isEmpty()
+                    ? CProgramFiles::OfRunningProgram()
+                    : CProgramFiles::Portable(programFolder, programFolder + QStringLiteral("/tarvo")),
+                parent)
+{
+}
+
+CTarvoApp::CTarvoApp(const CProgramFiles& files, QObject* parent) : QObject(parent), m_files(files)
 {
     g_pApp = this;
     InstallMessageBoxWindow();
-    m_strProgramFile = programFolder.isEmpty() ? QCoreApplication::applicationFilePath()
-                                               : m_strProgramFolder + QStringLiteral("/tarvo");
-    m_pDatabases = std::make_unique<CAppDatabases>(m_strProgramFolder, m_strProgramFile);
+    m_pDatabases = std::make_unique<CAppDatabases>(m_files);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     m_strStartDir = QDir::currentPath() + QLatin1Char('/');
     BuildMessageMap();
@@ -101,9 +105,9 @@ void CTarvoApp::RedrawMainWindow()
         m_pMainWnd->repaint();
 }
 
-QString CTarvoApp::ReportsFolder() const
+QStringList CTarvoApp::ReportsFolders() const
 {
-    return ReportTemplates::FindFolder(m_strStartDir, ProgramFolder());
+    return m_files.ReportsFolders(m_strStartDir);
 }
 
 QMenu* CTarvoApp::ReportMenu() const
@@ -254,7 +258,7 @@ QString CTarvoApp::GetWorkgroupFilePath() const
 
 void CTarvoApp::SetProgramFile(const QString& path)
 {
-    m_strProgramFile = path;
+    m_files.SetProgramFile(path);
     m_pDatabases->SetProgramFile(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/ElementInfo.h"
 #include "data/LinesContext.h"
+#include "data/ProgramFiles.h"
 #include "platform/CmdTarget.h"
 #include "reports/ReportHost.h"
 
@@ -30,8 +31,9 @@ class CTarvoApp : public QObject, public CCmdTarget, public ILinesContext, publi
     Q_OBJECT
 public:
     // programFolder: where the databases and the workgroup file are; empty
-    // means the folder of the running program.
+    // means where the layout of the running program puts them.
     explicit CTarvoApp(const QString& programFolder = QString(), QObject* parent = nullptr);
+    explicit CTarvoApp(const CProgramFiles& files, QObject* parent = nullptr);
     ~CTarvoApp() override;
 
     // --- the program's shared state ---
@@ -91,7 +93,7 @@ public:
     void RedrawMainWindow() override;
 
     // --- the host of the report windows ---
-    QString ReportsFolder() const override;
+    QStringList ReportsFolders() const override;
     QMenu* ReportMenu() const override;
     QWidget* SwitchButton() const override;
     CFrameWnd* ActiveChildFrame() const override;
@@ -124,7 +126,9 @@ public:
     void SetFilterDialogs(IFilterDialogs* dialogs) { m_pFilterDialogsOverride = dialogs; }
 
     // --- databases, kept by CAppDatabases (data/AppDatabases.h) ---
-    QString ProgramFolder() const { return m_strProgramFolder; }
+    QString ProgramFolder() const { return m_files.ProgramFolder(); }
+    // Where the databases, the workgroup file and the templates are.
+    const CProgramFiles& Files() const { return m_files; }
     QString LinesDbPath() const;
     QString FiltersDbPath() const;
     QString FiltersScratchPath() const;
@@ -140,7 +144,7 @@ public:
     CDaoWorkspace* AllocWorkspace();
     void FreeWorkspace();
     // The program file the workgroup file's name is derived from.
-    QString ProgramFile() const { return m_strProgramFile; }
+    QString ProgramFile() const { return m_files.ProgramFile(); }
     void SetProgramFile(const QString& path);
 
     // --- settings replacing built-in values ---
@@ -157,8 +161,7 @@ private:
     std::unique_ptr<CAppDatabases> m_pDatabases;
     std::unique_ptr<CFilterDialogRunner> m_pFilterDialogs;
     IFilterDialogs* m_pFilterDialogsOverride = nullptr;
-    QString m_strProgramFolder;
-    QString m_strProgramFile;
+    CProgramFiles m_files;
     QString m_astrPanes[3];
     int m_nWaitCursorCount = 0;
 };

@@ -98,6 +98,10 @@ bool CTarvoApp::InitInstance()
     if (!CreateMainFrame())
         return false;
 
+    // An installed program makes the user's files on its first start.
+    if (const QString problem = m_files.PrepareDataFolder(); !problem.isEmpty())
+        AfxMessageBox(problem, MB_ICONEXCLAMATION);
+
     try {
         SetWorkgroupFile(GetWorkgroupFilePath());
     } catch (const CDaoException& e) {

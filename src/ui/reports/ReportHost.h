@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CDocTemplate;
 class CFrameWnd;
@@ -16,8 +17,9 @@ class IReportHost {
 public:
     virtual ~IReportHost() = default;
 
-    // The folder the templates are listed from.
-    virtual QString ReportsFolder() const = 0;
+    // The folders the templates are listed from, the one that wins a title
+    // first (ReportTemplates::List).
+    virtual QStringList ReportsFolders() const = 0;
     // The File menu's "&Report" submenu; null without a main window.
     virtual QMenu* ReportMenu() const = 0;
     // The toolbar's button of the switch command; null without one.

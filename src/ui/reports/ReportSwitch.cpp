@@ -68,7 +68,7 @@ void BuildFilterReportMenu(IReportHost& host, CTarvoDoc& doc)
     if (!menu)
         return;
     ReportTemplates::TemplateNames names;
-    state.m_nReports = ReportTemplates::List(host.ReportsFolder(), names);
+    state.m_nReports = ReportTemplates::List(host.ReportsFolders(), names);
     for (int k = 0; k < ReportTemplates::kMaxTemplates; ++k)
         state.m_astrReports[static_cast<size_t>(k)] = names[static_cast<size_t>(k)];
     WriteReportMenu(*menu, state.m_nReports, names);
@@ -103,7 +103,7 @@ void FilterReportCommand(IReportHost& host, CTarvoDoc& doc, int k)
     if (k < 0 || k >= state.m_nReports)
         return;
     state.m_strReportTemplate =
-        ReportTemplates::PathOf(host.ReportsFolder(), state.m_astrReports[static_cast<size_t>(k)]);
+        ReportTemplates::PathOf(host.ReportsFolders(), state.m_astrReports[static_cast<size_t>(k)]);
     SwitchFilterReport(host);
 }
 

@@ -188,7 +188,7 @@ void CReportView::OnReportCommand(int index)
     if (!doc || index < 0 || index >= doc->m_nReports)
         return;
     doc->m_strTemplatePath =
-        ReportTemplates::PathOf(m_host.ReportsFolder(), doc->m_astrReports[static_cast<size_t>(index)]);
+        ReportTemplates::PathOf(m_host.ReportsFolders(), doc->m_astrReports[static_cast<size_t>(index)]);
     ReportSwitch::SwitchFilterReport(m_host);
 }
 

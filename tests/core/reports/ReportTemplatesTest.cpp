@@ -111,6 +111,42 @@ TEST_F(ReportTemplatesTest, StartFolderFirstThenTheProgramsFolder)
               empty.path() + QStringLiteral("/Reports/"));
 }
 
+TEST_F(ReportTemplatesTest, SeveralFoldersListAsOneAndTheFirstWinsATitle)
+{
+    // The user's folder first, then the shipped one.
+    QTemporaryDir shippedDir;
+    const QString shipped = shippedDir.path() + QStringLiteral("/");
+    Touch(shipped + QStringLiteral("Full report.wri"));
+    Touch(shipped + QStringLiteral("Line list.wri"));
+    Add(QStringLiteral("Line list.wri"));
+    Add(QStringLiteral("my lines.wri"));
+    Add(QStringLiteral("A copy.WRI"));
+
+    ReportTemplates::TemplateNames names;
+    names.fill(QStringLiteral("stale"));
+    ASSERT_EQ(ReportTemplates::List(QStringList{folder, shipped}, names), 4);
+    EXPECT_EQ(QStringList(names.begin(), names.begin() + 5),
+              (QStringList{QStringLiteral("A copy"), QStringLiteral("Full report"), QStringLiteral("Line list"),
+                           QStringLiteral("my lines"), QString()}));
+    EXPECT_EQ(ReportTemplates::PathOf(QStringList{folder, shipped}, QStringLiteral("Line list")),
+              folder + QStringLiteral("Line list.wri"));
+    EXPECT_EQ(ReportTemplates::PathOf(QStringList{folder, shipped}, QStringLiteral("Full report")),
+              shipped + QStringLiteral("Full report.wri"));
+    EXPECT_EQ(ReportTemplates::PathOf(QStringList{folder, shipped}, QStringLiteral("A copy")),
+              folder + QStringLiteral("A copy.WRI"));
+    EXPECT_EQ(ReportTemplates::PathOf(QStringList{folder, shipped}, QStringLiteral("Gone")),
+              folder + QStringLiteral("Gone.wri"));
+
+    // A user without a folder of their own sees the shipped ones; ten in all at most.
+    EXPECT_EQ(ReportTemplates::List(QStringList{dir.filePath(QStringLiteral("nowhere/")), shipped}, names), 2);
+    for (int i = 0; i < 6; ++i) {
+        Touch(shipped + QStringLiteral("S%1.wri").arg(i));
+        Add(QStringLiteral("U%1.wri").arg(i));
+    }
+    ASSERT_EQ(ReportTemplates::List(QStringList{folder, shipped}, names), 10);
+    EXPECT_EQ(names[9], QStringLiteral("S5"));
+}
+
 TEST(ReportMenuCaption, AmpersandsShowAsWritten)
 {
     EXPECT_EQ(ReportTemplates::MenuCaption(QStringLiteral("Cu & Fe")), QStringLiteral("Cu && Fe"));

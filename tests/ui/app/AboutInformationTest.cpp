@@ -197,3 +197,16 @@ TEST_F(Information, DatabaseErrorAbandonsThatList)
     EXPECT_EQ(app->WaitCursorDepth(), 0);
     EXPECT_EQ(app->PaneText(0), QStringLiteral("Done"));
 }
+
+TEST_F(Information, APortableCopyNamesItsFolderForEveryFile)
+{
+    ASSERT_TRUE(LogOnAsAdmin());
+    CInformationDlg dlg;
+    dlg.EnsureInitialized();
+    EXPECT_EQ(dlg.FileText(QStringLiteral("Layout")),
+              QStringLiteral("Portable: every file is next to the program, in ") + folder.Path());
+    EXPECT_EQ(dlg.FileText(QStringLiteral("LinesDatabase")), folder.FilePath(QStringLiteral("Tarvo.dat")));
+    EXPECT_EQ(dlg.FileText(QStringLiteral("FiltersDatabase")), folder.FilePath(QStringLiteral("Setting.dat")));
+    EXPECT_EQ(dlg.FileText(QStringLiteral("WorkgroupFile")), folder.FilePath(QStringLiteral("tarvo.mdw")));
+    EXPECT_EQ(dlg.FileText(QStringLiteral("ReportTemplates")), app->m_strStartDir + QStringLiteral("Reports/"));
+}

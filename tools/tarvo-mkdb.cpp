@@ -2,11 +2,13 @@
 #include "DaoException.h"
 #include "LinesDbWriter.h"
 #include "MkDb.h"
+#include "data/ProgramFiles.h"
 #include "platform/Settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
 
@@ -27,6 +29,9 @@ const char* const kDescription =
     "\n"
     "--filters and --workgroup make a new empty filters database and a new workgroup file;\n"
     "they never replace an existing file. Given alone, they build no lines database.\n"
+    "\n"
+    "Installed (in <prefix>/bin beside <prefix>/share/tarvolin), it writes a lines database\n"
+    "only where --out names one, and keeps the downloaded packages in the user's cache folder.\n"
     "\n"
     "Exit codes: 0 done, 1 bad command line, 2 missing or unreadable input or nothing to\n"
     "import, 3 the Debian packages could not be fetched, 4 an output cannot be written.";
@@ -56,11 +61,13 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption outOption(
-        QStringLiteral("out"), QStringLiteral("The lines database to write (default: Tarvo.dat next to this program)."),
+        QStringLiteral("out"),
+        QStringLiteral("The lines database to write (default: Tarvo.dat next to this program; needed when installed)."),
         QStringLiteral("FILE"));
     const QCommandLineOption cacheOption(
         QStringLiteral("cache"),
-        QStringLiteral("Folder for the downloaded Debian packages (default: data-cache next to this program)."),
+        QStringLiteral("Folder for the downloaded Debian packages (default: data-cache next to this program; "
+                       "installed: tarvolin/data-cache in the user's cache folder)."),
         QStringLiteral("DIR"));
     const QCommandLineOption asdOption(QStringLiteral("nist-asd"),
                                        QStringLiteral("Import the NIST ASD lines form's text output (*.txt) in DIR "
@@ -92,6 +99,15 @@ int main(int argc, char** argv)
     const QDir programDir(QCoreApplication::applicationDirPath());
     const bool lines = parser.isSet(outOption) || parser.isSet(asdOption) || parser.isSet(csvOption) ||
                        parser.isSet(cacheOption) || (!parser.isSet(filtersOption) && !parser.isSet(workgroupOption));
+    // An installed copy's folder is the system's bin folder: a lines database
+    // written there would turn the installed program into a portable one.
+    const bool installed = CProgramFiles::Locate(QCoreApplication::applicationFilePath(), {}).IsInstalled();
+    if (installed && lines && !parser.isSet(outOption))
+        return Fail(MkDb::kUsage, QStringLiteral("name the lines database to write with --out FILE; an installed "
+                                                 "tarvo-mkdb writes none beside itself.\nTry \"tarvo-mkdb --help\"."));
+    const QString defaultCache = installed ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                                                 QStringLiteral("/tarvolin/data-cache")
+                                           : programDir.filePath(QStringLiteral("data-cache"));
     const auto log = [](const QString& text) { Out() << text << Qt::endl; };
     try {
         if (parser.isSet(workgroupOption)) {
@@ -106,8 +122,7 @@ int main(int argc, char** argv)
             MkDb::LinesBuild build;
             build.out =
                 parser.isSet(outOption) ? parser.value(outOption) : programDir.filePath(QStringLiteral("Tarvo.dat"));
-            build.cache = parser.isSet(cacheOption) ? parser.value(cacheOption)
-                                                    : programDir.filePath(QStringLiteral("data-cache"));
+            build.cache = parser.isSet(cacheOption) ? parser.value(cacheOption) : defaultCache;
             build.nistAsd = parser.values(asdOption);
             build.csv = parser.values(csvOption);
             build.password = TarvoSettings::LinesDbPassword();

@@ -213,3 +213,25 @@ TEST_F(MkDbTool, MakesFiltersDatabaseAndWorkgroupFileButNeverReplacesThem)
     EXPECT_EQ(Start({QStringLiteral("--filters"), Path("Setting.dat")}).code, 4);
     EXPECT_EQ(Start({QStringLiteral("--workgroup"), Path("tarvo.mdw")}).code, 4);
 }
+
+TEST_F(MkDbTool, AnInstalledCopyWritesNoLinesDatabaseBesideItself)
+{
+    // The tool as a package installs it: <prefix>/bin beside <prefix>/share/tarvolin.
+    ASSERT_TRUE(QDir().mkpath(Path("usr/bin")));
+    ASSERT_TRUE(QDir().mkpath(Path("usr/share/tarvolin")));
+    ASSERT_TRUE(QFile::copy(m_strTool, Path("usr/bin/tarvo-mkdb")));
+    m_strTool = Path("usr/bin/tarvo-mkdb");
+
+    const ToolRun bare = Start({});
+    EXPECT_EQ(bare.code, 1);
+    EXPECT_TRUE(bare.err.contains(QLatin1String("--out FILE"))) << qPrintable(bare.err);
+    EXPECT_EQ(Start({QStringLiteral("--cache"), Path("cache")}).code, 1);
+    EXPECT_EQ(QDir(Path("usr/bin")).entryList(QDir::Files), QStringList{QStringLiteral("tarvo-mkdb")});
+
+    // What a laboratory makes with it for a shared folder.
+    const ToolRun shared =
+        Start({QStringLiteral("--filters"), Path("Setting.dat"), QStringLiteral("--workgroup"), Path("tarvolin.mdw")});
+    EXPECT_EQ(shared.code, 0) << qPrintable(shared.err);
+    EXPECT_TRUE(QFile::exists(Path("Setting.dat")));
+    EXPECT_TRUE(QFile::exists(Path("tarvolin.mdw")));
+}

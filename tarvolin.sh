@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Sets Tarvolin up on Debian 12 and runs it or its tests.
-#   ./tarvolin.sh run    install what is missing, build, make the databases, start the program
-#   ./tarvolin.sh test   the same set-up, then the format check, every test with
-#                        warnings as errors, and every test again in a build with
-#                        AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
+# Sets Tarvolin up on Debian 12 and runs it, packages it or tests it.
+#   ./tarvolin.sh run      install what is missing, build, make the databases, start the program
+#   ./tarvolin.sh package  the same set-up, then build/tarvolin_<version>_amd64.deb, checked by lintian
+#   ./tarvolin.sh test     the same set-up, then the format check, every test with
+#                          warnings as errors, the package and its smoke test, and every
+#                          test again in a build with AddressSanitizer,
+#                          UndefinedBehaviorSanitizer and LeakSanitizer
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${TARVO_BUILD_DIR:-$here/build}"
 sanitize_build="${TARVO_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${TARVO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 packages=(
   build-essential cmake ninja-build pkg-config ca-certificates
@@ -18,6 +20,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core unrtf poppler-utils
   clang-format git
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 as_root() {
@@ -44,7 +47,9 @@ install_packages() {
 }
 
 build_program() {
-  cmake -G Ninja -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_WERROR="${1:-OFF}"
+  # Without an argument the build keeps its warnings setting, so that run,
+  # package and test after each other build nothing twice.
+  cmake -G Ninja -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${1:+-DTARVO_WERROR="$1"}
   ninja -C "$build" -j "$jobs"
 }
 
@@ -63,14 +68,17 @@ lines_db_wanted() {
     sqlite3 -readonly "$build/Tarvo.dat" "SELECT Version FROM About" 2>/dev/null | grep -q ' (Debian packages)$'
 }
 
+need_package_lists() {
+  # apt-get download needs the package lists.
+  ls /var/lib/apt/lists/*_Packages >/dev/null 2>&1 || as_root apt-get update
+}
+
 make_databases() {
   # The three files the program finds next to itself. The default lines
   # database is built from the NIST exports in data/nist and from Debian
-  # packages that apt-get downloads, which needs the package lists.
-  if lines_db_wanted && ! ls /var/lib/apt/lists/*_Packages >/dev/null 2>&1; then
-    as_root apt-get update
-  fi
+  # packages that apt-get downloads.
   if lines_db_wanted; then
+    need_package_lists
     "$build/tarvo-mkdb" --out "$build/Tarvo.dat" --cache "$build/data-cache"
   fi
   [ -f "$build/Setting.dat" ] || "$build/tarvo-mkdb" --filters "$build/Setting.dat"
@@ -92,6 +100,32 @@ start_program() {
   exec "$build/tarvo"
 }
 
+package_version() {
+  sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt"
+}
+
+make_package() {
+  # The lines database the package ships, built afresh with the default
+  # password whatever the settings of the one who builds it, then the package
+  # of what the build folder installs.
+  local settings
+  settings="$(mktemp -d)"
+  need_package_lists
+  mkdir -p "$build/package"
+  XDG_CONFIG_HOME="$settings" "$build/tarvo-mkdb" --out "$build/package/Tarvo.dat" --cache "$build/data-cache"
+  rm -rf "$settings"
+  rm -f "$build"/tarvolin_*_amd64.deb
+  (cd "$build" && cpack -G DEB)
+  local deb
+  deb="$build/tarvolin_$(package_version)_amd64.deb"
+  echo "Checking $deb with lintian."
+  lintian --fail-on error,warning --display-info "$deb"
+}
+
+package_tests() {
+  "$here/packaging/smoke-test.sh" "$build/tarvolin_$(package_version)_amd64.deb"
+}
+
 run_tests() {
   export QT_QPA_PLATFORM=offscreen
   ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600
@@ -111,6 +145,7 @@ sanitizer_tests() {
 cmd="${1:-}"
 case "$cmd" in
   run) install_packages; build_program; make_databases; install_templates; start_program ;;
+  package) install_packages; build_program; make_package ;;
   test)
     install_packages
     check_format
@@ -118,7 +153,9 @@ case "$cmd" in
     make_databases
     install_templates
     run_tests "$build"
+    make_package
+    package_tests
     sanitizer_tests
     ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac

@@ -14,11 +14,15 @@ public:
     bool RunFilterCreation(FilterCreationChoice& choice) override
     {
         m_log.append(QStringLiteral("Creation"));
+        if (m_whileOpen)
+            m_whileOpen();
         return Take(m_creations, choice);
     }
     bool RunOpenFilter(OpenFilterChoice& choice) override
     {
         m_log.append(QStringLiteral("Open"));
+        if (m_whileOpen)
+            m_whileOpen();
         return Take(m_opens, choice);
     }
     bool RunFilterSaving(QString& name) override
@@ -47,6 +51,9 @@ public:
     // Whether the filter's report window closes when asked; without it the
     // filter has no report window.
     std::function<bool()> m_closeReport;
+    // What happens while the creation or open dialog is open, before it
+    // answers (the user's work in the Groups dialog it offers, say).
+    std::function<void()> m_whileOpen;
     QStringList m_log;
 
 private:

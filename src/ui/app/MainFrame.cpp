@@ -303,7 +303,9 @@ qintptr CMainFrame::OnGroupsChanged()
             continue;
         auto* frame = dynamic_cast<CFrameWnd*>(w.data());
         auto* filter = dynamic_cast<CTarvoDoc*>(frame ? frame->GetActiveDocument() : nullptr);
-        if (!filter || filter->IsClosing())
+        // A filter without a group is still being made: its creation or open
+        // dialog, whose Groups button changed the groups, is still running.
+        if (!filter || filter->IsClosing() || filter->GroupID() == 0)
             continue;
         filter->SyncWithGroup();
         if (filter->CurrentElementIndex() == -1) {

@@ -278,6 +278,31 @@ TEST_F(FilterTemplateTest, MakesFilterDocumentsInFilterWindows)
     EXPECT_EQ(m_main->Pane(2)->text(), kEmptyLines);
 }
 
+TEST_F(FilterTemplateTest, GroupsChangedWhileAFilterIsBeingMadeLeaveThatFilterAlone)
+{
+    // The Groups dialog of the creation or open dialog tells the main window
+    // that the groups changed; its queued call runs inside the dialog's
+    // loop, while the new filter's window exists but has no group yet.
+    ASSERT_TRUE(NewFilter(QStringLiteral("Iron [Metals - Inclusive]")));
+    QPointer<QMdiSubWindow> iron = m_main->MdiArea()->currentSubWindow();
+    m_dialogs.m_whileOpen = [this] {
+        PostProgramMessage(m_main.get(), UM_GROUPSCHANGED);
+        QCoreApplication::sendPostedEvents(m_main.get());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    CTarvoDoc* copper = NewFilter(QStringLiteral("Copper [Metals - Inclusive]"));
+    ASSERT_NE(copper, nullptr);
+    EXPECT_EQ(copper->GetViews().size(), 5u);
+    EXPECT_EQ(copper->FilterElements().GetSize(), 3);
+    ASSERT_TRUE(iron) << "the filter that was open follows its group and stays";
+    EXPECT_EQ(m_main->MdiArea()->subWindowList().size(), 2);
+
+    // An open dialog that is cancelled after the groups changed leaves no window.
+    EXPECT_EQ(m_tmpl->OpenDocumentFile(QStringLiteral("File_name.tvf")), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_main->MdiArea()->subWindowList().size(), 2);
+}
+
 TEST_F(FilterTemplateTest, ActivateFilterWindowRestoresAMinimisedFilterWindow)
 {
     ASSERT_TRUE(NewFilter(QStringLiteral("Iron [Metals - Inclusive]")));

@@ -58,7 +58,8 @@ QGroupBox* MakeFilesBox(QWidget* parent)
         value->setObjectName(QLatin1String(row.name));
         value->setTextFormat(Qt::PlainText);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        value->setWordWrap(true);
+        // Paths stay whole on their lines; only the sentence wraps.
+        value->setWordWrap(qstrcmp(row.name, "Layout") == 0);
         form->addRow(QLatin1String(row.caption), value);
     }
     return box;

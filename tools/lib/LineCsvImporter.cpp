@@ -135,7 +135,7 @@ void CLineCsvImporter::ImportText(const QString& text, const QString& fileName, 
                 rec.intensity = intensity;
         }
         rec.stage = stage;
-        rec.wave = ScaledNumber(f[kWaveField], factor);
+        rec.wave = factor == 1.0 ? wave : ScaledNumber(f[kWaveField], factor);
         rec.waveHalfUnit = HalfUnitOfLastDigit(f[kWaveField]) * factor;
         rec.medium = AirVacuum::Medium::Vacuum;
         const QString ref = f[kRefField].trimmed();

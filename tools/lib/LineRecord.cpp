@@ -1,9 +1,6 @@
 #include "LineRecord.h"
 
-#include "platform/DecimalText.h"
-
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -12,24 +9,44 @@ constexpr int kMaxProblems = 20;
 
 double HalfUnitOfLastDigit(const QString& number)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?[0-9]*(?:\\.([0-9]*))?(?:[eE]([-+]?[0-9]+))?\\s*$"));
-    const QRegularExpressionMatch m = re.match(number);
-    static const QRegularExpression digit(QStringLiteral("[0-9]"));
-    if (!m.hasMatch() || !number.contains(digit))
+    // [blanks][sign]digits[.digits][e[sign]digits][blanks], read by hand: an
+    // import reads some 260,000 of them.
+    const QString t = number.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    int digits = 0;
+    while (i < n && t[i].isDigit())
+        ++i, ++digits;
+    int decimals = 0, zeros = 0;
+    if (i < n && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && t[i].isDigit()) {
+            zeros = t[i] == QLatin1Char('0') ? zeros + 1 : 0;
+            ++i, ++decimals, ++digits;
+        }
+    }
+    int exponent = 0;
+    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        bool ok = false;
+        exponent = t.mid(i + 1).toInt(&ok);
+        if (!ok)
+            return 0;
+        i = n;
+    }
+    if (digits == 0 || i != n)
         return 0;
-    QString decimals = m.captured(1);
-    while (decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    const int exponent = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
-    return 0.5 * std::pow(10.0, exponent - int(decimals.size()));
+    return 0.5 * std::pow(10.0, exponent - (decimals - zeros));
 }
 
 double ScaledNumber(const QString& number, double factor)
 {
     const double places = std::log10(factor);
     if (places >= 0 && places <= 8 && places == std::round(places)) {
+        // The decimal times 10^places, rounded once.
         bool ok = false;
-        const double v = DecimalText::MovePoint(number.trimmed(), int(places)).toDouble(&ok);
+        const double v = (number.trimmed() + QLatin1Char('e') + QString::number(int(places))).toDouble(&ok);
         if (ok)
             return v;
     }

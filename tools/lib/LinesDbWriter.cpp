@@ -230,9 +230,11 @@ double CLinesDbWriter::SameLineTolerance(double halfUnitA, double halfUnitB)
 void CLinesDbWriter::BeginSource()
 {
     for (auto it = m_current.begin(); it != m_current.end(); ++it) {
-        std::vector<KnownLine*>& lines = m_earlier[it.key()];
-        lines.insert(lines.end(), it->begin(), it->end());
-        std::sort(lines.begin(), lines.end(), [](const KnownLine* a, const KnownLine* b) { return a->wave < b->wave; });
+        std::vector<EarlierLine>& lines = m_earlier[it.key()];
+        for (KnownLine* l : *it)
+            lines.push_back({l->wave, l});
+        std::sort(lines.begin(), lines.end(),
+                  [](const EarlierLine& a, const EarlierLine& b) { return a.wave < b.wave; });
     }
     m_current.clear();
     m_currentByWave.clear();
@@ -247,16 +249,16 @@ CLinesDbWriter::KnownLine* CLinesDbWriter::MatchEarlierSource(const QString& key
     const auto found = m_earlier.find(key);
     if (found == m_earlier.end())
         return nullptr;
-    std::vector<KnownLine*>& lines = *found;
+    std::vector<EarlierLine>& lines = *found;
     // A margin far below the data's precision keeps a line exactly at the
     // tolerance from depending on binary rounding.
     constexpr double kMargin = 1e-9;
     const double widest = SameLineTolerance(kMaxStatedHalfUnit, 0) + kMargin;
     auto it = std::lower_bound(lines.begin(), lines.end(), wave - widest,
-                               [](const KnownLine* l, double w) { return l->wave < w; });
+                               [](const EarlierLine& l, double w) { return l.wave < w; });
     KnownLine* nearest = nullptr;
-    for (; it != lines.end() && (*it)->wave <= wave + widest; ++it) {
-        KnownLine* l = *it;
+    for (; it != lines.end() && it->wave <= wave + widest; ++it) {
+        KnownLine* l = it->line;
         if (l->matchedBy == m_nSource || (stage != 0 && l->stage != 0 && l->stage != stage))
             continue;
         if (std::abs(l->wave - wave) > SameLineTolerance(l->halfUnit, halfUnit) + kMargin)
@@ -269,10 +271,33 @@ CLinesDbWriter::KnownLine* CLinesDbWriter::MatchEarlierSource(const QString& key
     return nearest;
 }
 
-void CLinesDbWriter::WriteSnoska(const KnownLine& known)
+int CLinesDbWriter::ReferenceNumber(const QString& reference)
+{
+    const auto it = m_referenceNumbers.constFind(reference);
+    if (it != m_referenceNumbers.constEnd())
+        return *it;
+    m_references << reference;
+    m_referenceNumbers.insert(reference, int(m_references.size()) - 1);
+    return int(m_references.size()) - 1;
+}
+
+QString CLinesDbWriter::ReadSnoska(const KnownLine& known)
 {
     using namespace Schema;
-    const QString text = known.snoska.left(255);
+    const bool wave = known.waveRow > 0;
+    sqlite3_stmt* st = Prepare(QStringLiteral("SELECT [%1] FROM [%2] WHERE rowid=?")
+                                   .arg(QLatin1String(kSnoska), QLatin1String(wave ? kWaveLengths : kElementLines)));
+    Bind(st, 1, QVariant(wave ? known.waveRow : known.elementRow));
+    if (sqlite3_step(st) != SQLITE_ROW)
+        Fail(QStringLiteral("reading a stored line"));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    return QString::fromUtf8(text ? text : "");
+}
+
+void CLinesDbWriter::WriteSnoska(const KnownLine& known, const QString& snoska)
+{
+    using namespace Schema;
+    const QString text = snoska.left(255);
     for (const auto& [table, row] : {std::pair(QLatin1String(kWaveLengths), known.waveRow),
                                      std::pair(QLatin1String(kElementLines), known.elementRow)}) {
         if (row <= 0)
@@ -311,9 +336,9 @@ void CLinesDbWriter::TakeIntensity(KnownLine& known, const LineRecord& line, boo
     known.hasIntensity = true;
     if (!note)
         return;
-    known.snoska += QStringLiteral("; intensity from ") +
-                    (line.reference.trimmed().isEmpty() ? QStringLiteral("a later list") : line.reference.trimmed());
-    WriteSnoska(known);
+    WriteSnoska(known,
+                ReadSnoska(known) + QStringLiteral("; intensity from ") +
+                    (line.reference.trimmed().isEmpty() ? QStringLiteral("a later list") : line.reference.trimmed()));
 }
 
 namespace {
@@ -339,8 +364,12 @@ Reference SplitReference(const QString& text)
 
 void CLinesDbWriter::TakeReference(KnownLine& known, const QString& reference)
 {
-    Reference kept = SplitReference(known.reference);
-    const Reference added = SplitReference(reference);
+    const QString trimmed = reference.trimmed();
+    const QString stored = m_references.value(known.reference);
+    if (trimmed == stored)
+        return;
+    Reference kept = SplitReference(stored);
+    const Reference added = SplitReference(trimmed);
     if (added.origin != kept.origin)
         return;
     bool changed = false;
@@ -352,13 +381,14 @@ void CLinesDbWriter::TakeReference(KnownLine& known, const QString& reference)
     if (!changed)
         return;
     const QString merged = kept.origin + QStringLiteral(" ref. ") + kept.codes.join(QLatin1Char(','));
-    known.snoska = merged + known.snoska.mid(known.reference.size());
-    known.reference = merged;
+    // Snoska begins with the reference the line was stored with.
+    const QString snoska = ReadSnoska(known);
+    WriteSnoska(known, merged + snoska.mid(stored.size()));
+    known.reference = ReferenceNumber(merged);
     if (!known.tookReference) {
         known.tookReference = true;
         ++m_nReferencesKept;
     }
-    WriteSnoska(known);
 }
 
 CLinesDbWriter::KnownLine& CLinesDbWriter::Store(const LineRecord& line, const AirVacuum::Stored& stored, bool waveRow)
@@ -373,11 +403,10 @@ CLinesDbWriter::KnownLine& CLinesDbWriter::Store(const LineRecord& line, const A
     known.lowerEnergy = line.lowerEnergy;
     known.upperEnergy = line.upperEnergy;
     known.hasIntensity = !StoredIntensity(line.intensity).isNull();
-    known.reference = line.reference.trimmed();
-    known.snoska = SnoskaText(line, stored);
+    known.reference = ReferenceNumber(line.reference.trimmed());
     m_elementsWithLines.insert(line.element);
 
-    const QString snoska = known.snoska.left(255);
+    const QString snoska = SnoskaText(line, stored);
     const QVariant stage = line.stage > 0 ? QVariant(line.stage) : QVariant();
     const QVariant reliable = line.stage > 0 ? QVariant(line.stageUncertain ? 0 : 1) : QVariant();
 
@@ -451,7 +480,7 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
     // stored wavelength of one it gave is that line, unless both give level
     // energies and these differ (two transitions of one wavelength, each a
     // row of ElementLines).
-    const QString spectrumWave = lineKey + QLatin1Char('|') + QString::number(line.stage) + QLatin1Char('|') + wave;
+    const SpectrumWave spectrumWave{lineKey, line.stage, stored.wave};
     if (KnownLine* same = m_currentByWave.value(spectrumWave)) {
         const bool levels = line.lowerEnergy && line.upperEnergy;
         const bool otherTransition =

@@ -151,10 +151,8 @@ private:
         long long elementRow = 0;
         bool hasIntensity = false;
         bool tookReference = false;
-        // Its reference and the whole Snoska it was stored with, which
-        // begins with the reference.
-        QString reference;
-        QString snoska;
+        // Its reference, by its number in m_references; Snoska begins with it.
+        int reference = 0;
     };
     // The line of an earlier source that the line is; null when none.
     KnownLine* MatchEarlierSource(const QString& key, int stage, double wave, double halfUnit);
@@ -165,7 +163,10 @@ private:
     // A line of the stored line's own source names a reference the stored
     // line does not: Snoska keeps both.
     void TakeReference(KnownLine& known, const QString& reference);
-    void WriteSnoska(const KnownLine& known);
+    // The number of a reference text in m_references, added when new.
+    int ReferenceNumber(const QString& reference);
+    QString ReadSnoska(const KnownLine& known);
+    void WriteSnoska(const KnownLine& known, const QString& snoska);
     // Inserts the rows of a line; waveRow false leaves WaveLengths out.
     KnownLine& Store(const LineRecord& line, const AirVacuum::Stored& stored, bool waveRow);
 
@@ -173,12 +174,31 @@ private:
     QHash<QString, KnownLine*> m_seen;
     // Every line stored or matched, at a fixed address.
     std::deque<KnownLine> m_lines;
+    // The reference texts of the lines, each once (many lines share one).
+    QStringList m_references;
+    QHash<QString, int> m_referenceNumbers;
     // Lines by element and light source: of the sources before the present
-    // one sorted by wavelength, of the present one as they come.
-    QHash<QString, std::vector<KnownLine*>> m_earlier;
+    // one sorted by wavelength (kept beside each line, so that the search
+    // runs over one array), of the present one as they come.
+    struct EarlierLine {
+        double wave;
+        KnownLine* line;
+    };
+    QHash<QString, std::vector<EarlierLine>> m_earlier;
     QHash<QString, std::vector<KnownLine*>> m_current;
-    // The present source's lines by spectrum and stored wavelength.
-    QHash<QString, KnownLine*> m_currentByWave;
+    // The present source's lines by spectrum (element and light source,
+    // stage) and stored wavelength.
+    struct SpectrumWave {
+        QString line;
+        int stage;
+        double wave;
+        bool operator==(const SpectrumWave&) const = default;
+        friend size_t qHash(const SpectrumWave& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.line, k.stage, k.wave);
+        }
+    };
+    QHash<SpectrumWave, KnownLine*> m_currentByWave;
     int m_nSource = 0;
     long long m_nEarlierMatches = 0;
     long long m_nSameSpectrumMatches = 0;

@@ -231,7 +231,7 @@ void CNistAsdImporter::ParseRow(const QString& row, const QString& fileName, lon
         // d(lambda) = lambda^2 d(sigma), lambda in angstroms, sigma in cm-1.
         line.waveHalfUnit = line.wave * line.wave * HalfUnitOfLastDigit(waveText) / 1e8;
     } else {
-        line.wave = ScaledNumber(waveText, m_fWaveFactor);
+        line.wave = m_fWaveFactor == 1.0 ? *wave : ScaledNumber(waveText, m_fWaveFactor);
         line.waveHalfUnit = HalfUnitOfLastDigit(waveText) * m_fWaveFactor;
         // Without a stated medium the ASD's own convention applies.
         line.medium = m_nMedium >= 0

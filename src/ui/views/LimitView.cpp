@@ -559,9 +559,13 @@ bool CLimitView::ValidateRanges()
     const LineLimits& l = Limits();
 
     if (m_pLinesExtension->isChecked()) {
-        const double lo = static_cast<double>(0.09f) * static_cast<double>(factor);
-        const double hi = static_cast<double>(5.1f) * static_cast<double>(factor);
-        if (!DDV_MinMaxDouble(true, Edit(IDC_DELTA), m_fields.m_fDelta, lo, hi))
+        // From 0.001 A, finer than a spectrometer's resolution, to 5.1 A. The
+        // bounds are the floats of their texts in the shown unit, so that the
+        // message gives them as the user types them and a typed bound passes.
+        const bool nanometres = factor < 0.5f;
+        const float lo = nanometres ? 0.0001f : 0.001f;
+        const float hi = nanometres ? 0.51f : 5.1f;
+        if (!DDV_MinMaxFloat(true, Edit(IDC_DELTA), m_fields.m_fDelta, lo, hi))
             return false;
     }
 

@@ -30,6 +30,11 @@ struct ResultColumnLayout {
     static constexpr int kColumns = 30;
     std::array<int32_t, kColumns> m_anColumnOrder{};
     std::array<int32_t, kColumns> m_anColumnWidth{};
+    // The layout the order and widths were taken from (true: that of lines
+    // by wavelength), not stored: a filter read from its stored form takes
+    // its table choice. Another layout's widths would give the columns of
+    // lines of elements the widths of lines by wavelength.
+    bool m_bOfWavelengths = true;
 };
 
 // A filter: its criteria, its elements with their own wavelength windows,

@@ -23,11 +23,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWhatsThis>
@@ -71,8 +73,13 @@ bool CMainFrame::LoadFrame(unsigned resourceId)
     SetCommandRoot(this);
 
     WindowPlacement wp;
-    if (LoadWindowPlacement(wp))
+    if (LoadWindowPlacement(wp)) {
         SetWindowPlacement(wp);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The first run: room for a filter window whose panes show their
+        // texts whole, on most of the screen.
+        resize(screen->availableGeometry().size() * 0.85);
+    }
 
     if (!BuildToolBar() || !BuildStatusBar())
         return false;

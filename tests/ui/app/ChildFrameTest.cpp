@@ -17,9 +17,11 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QSplitter>
+#include <QTableView>
 
 namespace {
 
@@ -258,9 +260,13 @@ TEST_F(FilterTemplateTest, MakesFilterDocumentsInFilterWindows)
     EXPECT_EQ(frame->GetActiveDocument(), doc);
     EXPECT_EQ(doc->GetViews().size(), 5u);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Iron"));
-    // A new window has room for its panes at their first sizes.
+    // A new window has room for its panes at their first sizes, and is as
+    // wide as its top row needs where the area has room.
     const QSize area = m_main->MdiArea()->viewport()->size();
-    EXPECT_EQ(frame->size(), (area * 3 / 4).expandedTo(QSize(760, 600)).boundedTo(area));
+    const QSize first = (area * 3 / 4).expandedTo(QSize(760, 600)).boundedTo(area);
+    EXPECT_EQ(frame->height(), first.height());
+    EXPECT_GE(frame->width(), first.width());
+    EXPECT_LE(frame->x() + frame->width(), area.width());
     // The filter window's activation gave the lines pane its empty text.
     EXPECT_EQ(m_main->Pane(2)->text(), kEmptyLines);
 
@@ -296,3 +302,33 @@ TEST_F(FilterTemplateTest, ActivateFilterWindowRestoresAMinimisedFilterWindow)
 }
 
 } // namespace
+
+TEST_F(FilterTemplateTest, TheTopRowShowsEveryPanesTextsWhole)
+{
+    // Praseodymium has one of the longest names.
+    FilterCreationChoice group;
+    group.m_strGroupName = QStringLiteral("Lanthanides");
+    group.m_groupState.fill(Available);
+    for (int slot : {25, 58})
+        group.m_groupState[static_cast<size_t>(slot)] = Member;
+    m_dialogs.m_creations.push_back(group);
+    auto* doc = dynamic_cast<CTarvoDoc*>(m_tmpl->OpenDocumentFile(QString()));
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CChildFrame*>(m_main->MdiArea()->currentSubWindow());
+    ASSERT_NE(frame, nullptr);
+    QCoreApplication::processEvents();
+    auto* list = frame->findChild<QListWidget*>(QString::number(IDC_ELEMENT_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Pr (Praseodymium)"));
+    // The list's entries fit beside its scroll bar.
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    // The local windows take two bounds with every digit (an Inclusive filter).
+    auto* local = frame->findChild<QTableView*>();
+    const QList<int> widths = frame->InnerSplitter()->sizes();
+    EXPECT_GE(widths[2], frame->PaneView(kLocalView)->GetWidget()->sizeHint().width());
+    EXPECT_GE(widths[0], frame->PaneView(kElementView)->GetWidget()->sizeHint().width());
+    EXPECT_GE(widths[1], frame->PaneView(kLimitView)->GetWidget()->sizeHint().width());
+    ASSERT_NE(local, nullptr);
+    doc->SetModifiedFlag(false);
+}

@@ -402,6 +402,13 @@ QString MenuText(unsigned id)
     return tab < 0 ? text : text.left(tab);
 }
 
+// A command's status-bar prompt and tip, "prompt\ntip".
+QString MenuPrompt(unsigned id)
+{
+    const CommandInfo* info = FindCommandInfo(id);
+    return info && info->prompt ? QString::fromUtf8(info->prompt) : QString();
+}
+
 QKeySequence MenuShortcut(unsigned id)
 {
     const CommandInfo* info = FindCommandInfo(id);
@@ -415,7 +422,16 @@ void CMainFrame::ApplyReportMenuTexts(bool reportActive)
 {
     if (QAction* saveAs = CommandAction(ID_FILE_SAVE_AS)) {
         saveAs->setText(reportActive ? QStringLiteral("Save the Report &As...") : MenuText(ID_FILE_SAVE_AS));
-        saveAs->setShortcut(reportActive ? QKeySequence(Qt::CTRL | Qt::Key_A) : MenuShortcut(ID_FILE_SAVE_AS));
+        // Ctrl+A selects all, in the report too; Save As takes the usual Ctrl+Shift+S.
+        saveAs->setShortcut(reportActive ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
+                                         : MenuShortcut(ID_FILE_SAVE_AS));
+        // The tip says what the command does in this window.
+        const QString prompt = reportActive ? QStringLiteral("Save the report as a rich-text file under a new "
+                                                             "name\nSave the Report As")
+                                            : MenuPrompt(ID_FILE_SAVE_AS);
+        const int nl = prompt.indexOf(QLatin1Char('\n'));
+        saveAs->setStatusTip(nl < 0 ? prompt : prompt.left(nl));
+        saveAs->setToolTip(nl < 0 ? MenuText(ID_FILE_SAVE_AS) : prompt.mid(nl + 1));
     }
     if (QAction* close = CommandAction(ID_FILE_CLOSE))
         close->setText(reportActive ? QStringLiteral("&Close the Report") : MenuText(ID_FILE_CLOSE));

@@ -122,12 +122,15 @@ void CLimitView::BuildControls()
         return c;
     };
 
+    // Each access letter is the form's own and none of the menu bar's (File,
+    // Edit, View, Filter, Service, Window, Help): a letter two of them share
+    // reaches neither.
     // The table to search.
     auto* tableBox = new QGroupBox(Caption("&Table"), m_pPage);
     auto* tableLayout = new QVBoxLayout(tableBox);
     Tighten(tableLayout);
-    m_pByWavelengths = radio(IDC_BY_WAVELENGTHS, "By Waves &Lengths", tableBox);
-    m_pByElements = radio(IDC_BY_ELEMENTS, "By &Elements", tableBox);
+    m_pByWavelengths = radio(IDC_BY_WAVELENGTHS, "&By Waves Lengths", tableBox);
+    m_pByElements = radio(IDC_BY_ELEMENTS, "B&y Elements", tableBox);
     tableLayout->addWidget(m_pByWavelengths);
     tableLayout->addWidget(m_pByElements);
     tableLayout->addStretch();
@@ -136,7 +139,7 @@ void CLimitView::BuildControls()
     m_pTableGroup->addButton(m_pByElements);
 
     // The wavelength window and its unit.
-    auto* waveBox = new QGroupBox(Caption("&Waves Lengths"), m_pPage);
+    auto* waveBox = new QGroupBox(Caption("W&aves Lengths"), m_pPage);
     auto* waveLayout = new QGridLayout(waveBox);
     Tighten(waveLayout);
     QLineEdit* waveMin = edit(IDC_WAVE_MIN, waveBox);
@@ -160,13 +163,13 @@ void CLimitView::BuildControls()
     auto* extensionBox = new QGroupBox(m_pPage);
     auto* extensionLayout = new QGridLayout(extensionBox);
     Tighten(extensionLayout);
-    m_pLinesExtension = new QCheckBox(Caption("&Lines Extension"), extensionBox);
+    m_pLinesExtension = new QCheckBox(Caption("Lines E&xtension"), extensionBox);
     m_pLinesExtension->setObjectName(QString::number(IDC_LINES_EXTENSION));
     connect(m_pLinesExtension, &QCheckBox::clicked, this, [this] { OnLinesExtension(); });
     QLineEdit* delta = edit(IDC_DELTA, extensionBox);
     QLabel* deltaLabel = label(IDC_DELTA_LABEL, "&Delta", delta);
-    m_pOverlapping = radio(IDC_OVERLAPPING, "&Overlapping Lines Search", extensionBox);
-    m_pNonoverlapping = radio(IDC_NONOVERLAPPING, "&Nonoverlapping Lines Search", extensionBox);
+    m_pOverlapping = radio(IDC_OVERLAPPING, "Overla&pping Lines Search", extensionBox);
+    m_pNonoverlapping = radio(IDC_NONOVERLAPPING, "Nonove&rlapping Lines Search", extensionBox);
     // Delta stands under the check box's text.
     auto* deltaRow = new QHBoxLayout;
     deltaRow->setContentsMargins(
@@ -204,17 +207,17 @@ void CLimitView::BuildControls()
     ranges->addWidget(label(IDC_STATIC, "I&onization", m_pIonisationMin), 0, 0);
     ranges->addWidget(m_pIonisationMin, 1, 0);
     ranges->addWidget(m_pIonisationMax, 2, 0);
-    ranges->addWidget(label(IDC_EXCITATION_LABEL, "&Excitation Energy", excitationMin), 0, 1);
+    ranges->addWidget(label(IDC_EXCITATION_LABEL, "Exc&itation Energy", excitationMin), 0, 1);
     ranges->addWidget(excitationMin, 1, 1);
     ranges->addWidget(excitationMax, 2, 1);
-    ranges->addWidget(label(IDC_ARC_LABEL, "&Arc", arcMin), 0, 2);
+    ranges->addWidget(label(IDC_ARC_LABEL, "Ar&c", arcMin), 0, 2);
     ranges->addWidget(arcMin, 1, 2);
     ranges->addWidget(arcMax, 2, 2);
-    ranges->addWidget(label(IDC_SPARK_LABEL, "&Spark", sparkMin), 0, 3);
+    ranges->addWidget(label(IDC_SPARK_LABEL, "Spar&k", sparkMin), 0, 3);
     ranges->addWidget(sparkMin, 1, 3);
     ranges->addWidget(sparkMax, 2, 3);
     auto* sourceRow = new QHBoxLayout;
-    sourceRow->addWidget(label(IDC_SOURCE_LABEL, "&Source", m_pSource));
+    sourceRow->addWidget(label(IDC_SOURCE_LABEL, "So&urce", m_pSource));
     sourceRow->addWidget(m_pSource, 1);
     ranges->addLayout(sourceRow, 3, 0, 1, 4);
     ranges->setRowStretch(4, 1);

@@ -561,8 +561,8 @@ TEST_F(LimitViewTest, ControlsGiveTheirShownTextsToReports)
     EXPECT_EQ(form.GetControlText(IDC_SOURCE), QStringLiteral("<All sources>"));
     EXPECT_EQ(form.GetControlText(IDC_NANOMETRES), QStringLiteral("&Nanometers"));
     EXPECT_EQ(form.GetControlText(IDC_ANGSTROMS), QStringLiteral("An&gstroms"));
-    EXPECT_EQ(form.GetControlText(IDC_OVERLAPPING), QStringLiteral("&Overlapping Lines Search"));
-    EXPECT_EQ(form.GetControlText(IDC_NONOVERLAPPING), QStringLiteral("&Nonoverlapping Lines Search"));
+    EXPECT_EQ(form.GetControlText(IDC_OVERLAPPING), QStringLiteral("Overla&pping Lines Search"));
+    EXPECT_EQ(form.GetControlText(IDC_NONOVERLAPPING), QStringLiteral("Nonove&rlapping Lines Search"));
     EXPECT_EQ(form.GetSourceItemText(4), QStringLiteral("Spark - Condensed spark"));
     EXPECT_EQ(form.GetSourceItemText(5), QString());
 }
@@ -613,11 +613,9 @@ TEST_F(LimitViewTest, HelpShowsTheFormsTopic)
 TEST_F(LimitViewTest, AccessLettersReachTheirFields)
 {
     OpenWindow();
-    const std::pair<const char*, int> labels[] = {{"&Delta", IDC_DELTA},
-                                                  {"&Excitation Energy", IDC_EXCITATION_MIN},
-                                                  {"&Source", IDC_SOURCE},
-                                                  {"&Spark", IDC_SPARK_MIN},
-                                                  {"I&onization", IDC_IONISATION_MIN}};
+    const std::pair<const char*, int> labels[] = {{"&Delta", IDC_DELTA},   {"Exc&itation Energy", IDC_EXCITATION_MIN},
+                                                  {"So&urce", IDC_SOURCE}, {"Spar&k", IDC_SPARK_MIN},
+                                                  {"Ar&c", IDC_ARC_MIN},   {"I&onization", IDC_IONISATION_MIN}};
     for (const auto& [text, buddy] : labels) {
         QLabel* found = nullptr;
         for (QLabel* l : Form().findChildren<QLabel*>())

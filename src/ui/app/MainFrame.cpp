@@ -162,12 +162,12 @@ bool CMainFrame::BuildStatusBar()
         m_apPanes[i] = new QLabel(bar);
         m_apPanes[i]->setObjectName(QStringLiteral("StatusPane%1").arg(i));
     }
-    m_apPanes[0]->setText(LoadResString(IDS_IDLE_MESSAGE));
-    m_apPanes[1]->setText(LoadResString(ID_INDICATOR_USER));
+    ShowPaneText(*m_apPanes[0], LoadResString(IDS_IDLE_MESSAGE));
+    ShowPaneText(*m_apPanes[1], LoadResString(ID_INDICATOR_USER));
     m_apPanes[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_apPanes[2]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     const QString empty = LoadResString(ID_INDICATOR_LINES);
-    m_apPanes[2]->setText(empty);
+    ShowPaneText(*m_apPanes[2], empty);
     // The padded "Empty" text fixes the width of the lines pane.
     m_apPanes[2]->setMinimumWidth(m_apPanes[2]->fontMetrics().horizontalAdvance(empty) + 8);
     bar->addWidget(m_apPanes[0], 1);
@@ -177,9 +177,15 @@ bool CMainFrame::BuildStatusBar()
     if (CTarvoApp* app = TarvoApp()) {
         for (int i = 0; i < 3; ++i)
             if (!app->PaneText(i).isEmpty())
-                m_apPanes[i]->setText(app->PaneText(i));
+                ShowPaneText(*m_apPanes[i], app->PaneText(i));
     }
     return true;
+}
+
+void CMainFrame::ShowPaneText(QLabel& pane, const QString& text)
+{
+    pane.setText(text);
+    pane.setAccessibleName(text.simplified());
 }
 
 void CMainFrame::BuildMessageMap()

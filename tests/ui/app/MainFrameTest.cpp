@@ -21,6 +21,7 @@
 #include "resources/ResourceIds.h"
 
 #include "ScopedSettings.h"
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -381,4 +382,19 @@ TEST_F(MainFrameFixture, TheFileMenuSaysWhatEachExitDoesAndTheReportTipsAreSpelt
     }
     EXPECT_EQ(LoadResString(ID_REPORT_1), QStringLiteral("Choose the current report for demonstration\nReport"));
     app.m_bInSystem = false;
+}
+
+TEST_F(MainFrameFixture, AScreenReaderReadsTheStatusPanesWithoutTheirPadding)
+{
+    app.SetPaneText(2, LoadResString(ID_INDICATOR_LINES));
+    app.SetUserPane(QStringLiteral("Admin"));
+    EXPECT_EQ(frame.Pane(2)->text(), QStringLiteral("              Empty                "));
+    const auto name = [this](int pane) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(frame.Pane(pane));
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name(2), QStringLiteral("Empty"));
+    EXPECT_EQ(name(1), QStringLiteral("Admin"));
+    app.SetPaneText(2, QStringLiteral("7 lines found"));
+    EXPECT_EQ(name(2), QStringLiteral("7 lines found"));
 }

@@ -10,6 +10,7 @@
 #include "resources/ResourceIds.h"
 #include "views/ResultCellDelegate.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -529,3 +530,21 @@ TEST_F(NewResultViewCells, RightAndLeftStepToTheNeighbouringLinesFromTheExactWav
 }
 
 } // namespace
+
+TEST_F(NewResultViewTest, AScreenReaderReadsCellsAndCaptionsWithoutTheirPadding)
+{
+    OpenWindow();
+    Apply();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&Table());
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    QAccessibleInterface* wave = cells->cellAt(0, 1);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->text(QAccessible::Name), QStringLiteral("3000.00"));
+    QAccessibleTableCellInterface* cell = wave->tableCellInterface();
+    ASSERT_NE(cell, nullptr);
+    const QList<QAccessibleInterface*> headers = cell->columnHeaderCells();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers[0]->text(QAccessible::Name), QStringLiteral("Wavelength"));
+}

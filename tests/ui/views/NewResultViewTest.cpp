@@ -542,9 +542,13 @@ TEST_F(NewResultViewTest, AScreenReaderReadsCellsAndCaptionsWithoutTheirPadding)
     QAccessibleInterface* wave = cells->cellAt(0, 1);
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->text(QAccessible::Name), QStringLiteral("3000.00"));
-    QAccessibleTableCellInterface* cell = wave->tableCellInterface();
-    ASSERT_NE(cell, nullptr);
-    const QList<QAccessibleInterface*> headers = cell->columnHeaderCells();
-    ASSERT_EQ(headers.size(), 1);
-    EXPECT_EQ(headers[0]->text(QAccessible::Name), QStringLiteral("Wavelength"));
+    // The column headers come first among the table's children (the table
+    // keeps them; a cell's columnHeaderCells() would make new ones each call).
+    QStringList captions;
+    for (int i = 0; i < table->childCount() && captions.size() < Model().columnCount(); ++i)
+        if (QAccessibleInterface* child = table->child(i); child && child->role() == QAccessible::ColumnHeader)
+            captions << child->text(QAccessible::Name);
+    ASSERT_GE(captions.size(), 2);
+    EXPECT_EQ(captions[0], QStringLiteral("Element"));
+    EXPECT_EQ(captions[1], QStringLiteral("Wavelength"));
 }

@@ -108,6 +108,51 @@ TEST(NistAsdImporter, ReadsRowsByTheHeaderColumns)
     EXPECT_FALSE(c.lines[2].upperEnergy.has_value());
 }
 
+TEST(StatedDigits, HalfAUnitOfTheLastStatedDigit)
+{
+    const std::pair<const char*, double> cases[] = {{"3004.51", 0.005},
+                                                    {"3099.1206", 0.00005},
+                                                    {"309.91100", 0.0005},
+                                                    {"3100", 0.5},
+                                                    {"3100.00", 0.5},
+                                                    {" 2.5 ", 0.05},
+                                                    {"1.5e3", 50},
+                                                    {"x", 0},
+                                                    {"", 0},
+                                                    {"-", 0}};
+    for (const auto& [text, half] : cases)
+        EXPECT_DOUBLE_EQ(HalfUnitOfLastDigit(QLatin1String(text)), half) << text;
+}
+
+TEST(StatedDigits, NanometresAndMicrometresBecomeAngstromsOnTheirDigits)
+{
+    // The products in binary are 3099.1100000000001, 4462.7300000000005 and 3107.3700000000003.
+    EXPECT_EQ(ScaledNumber(QStringLiteral("309.911"), 10.0), 3099.11);
+    EXPECT_EQ(ScaledNumber(QStringLiteral("446.273"), 10.0), 4462.73);
+    EXPECT_EQ(ScaledNumber(QStringLiteral("310.737"), 10.0), 3107.37);
+    EXPECT_EQ(ScaledNumber(QStringLiteral("2.0586"), 1e4), 20586.0);
+    EXPECT_EQ(ScaledNumber(QStringLiteral("3099.1206"), 1.0), 3099.1206);
+}
+
+TEST(NistAsdImporter, TheWavelengthKeepsTheDigitsItIsStatedWith)
+{
+    const QString text = QLatin1String(kAsdHeader) + AsdRow("Ni I", "309.91100", "210", "0.165167", "4.164646", "1") +
+                         AsdRow("Sc II", "310.73700", "-", "0.315310", "4.304284", "");
+    CollectedLines c;
+    CNistAsdImporter().ImportText(text, QStringLiteral("NI_I.txt"), c.Sink(), c.report);
+    ASSERT_EQ(c.lines.size(), 2u);
+    EXPECT_EQ(c.lines[0].wave, 3099.11);
+    EXPECT_DOUBLE_EQ(c.lines[0].waveHalfUnit, 0.005) << "309.911 nm, the zeros are the export's padding";
+    EXPECT_EQ(c.lines[1].wave, 3107.37);
+    const QString csv = QStringLiteral("Ni,3100.02,210,C+,1,nist,L3475,A\nFe,367.3359,8.2,,3,nist,L1171,nm\n");
+    CollectedLines l;
+    CLineCsvImporter().ImportText(csv, QStringLiteral("a.csv"), l.Sink(), l.report);
+    ASSERT_EQ(l.lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(l.lines[0].waveHalfUnit, 0.005);
+    EXPECT_EQ(l.lines[1].wave, 3673.359);
+    EXPECT_DOUBLE_EQ(l.lines[1].waveHalfUnit, 0.0005);
+}
+
 TEST(NistAsdImporter, SkipsAndCountsMalformedRows)
 {
     const QString text = QStringLiteral("Fe I     208.41210        100\n") + QLatin1String(kAsdHeader) +

@@ -170,11 +170,127 @@ TEST_F(LinesDbWriterTest, DuplicatesAreStoredOnce)
     CLinesDbWriter w(Target());
     EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3000.0, 10)));
     EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.0, 10)));
-    EXPECT_TRUE(w.AddLine(Line("Fe", 1, 3000.0, 20)));
+    EXPECT_FALSE(w.AddLine(Line("Fe", 1, 3000.0, 20))) << "Fe I's line at 3000 A, with another intensity";
     EXPECT_TRUE(w.AddLine(Line("Fe", 2, 3000.0, 10)));
+    EXPECT_EQ(w.SameSpectrumMatches(), 1);
     auto db = Commit(w);
-    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths")), 3);
+    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths")), 2);
+    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths"), QStringLiteral("Ionisation=1 AND Arc=10")), 1);
 }
+
+namespace {
+LineRecord WithLevels(LineRecord l, double lower, double upper, const char* reference)
+{
+    l.lowerEnergy = lower;
+    l.upperEnergy = upper;
+    l.reference = QLatin1String(reference);
+    return l;
+}
+} // namespace
+
+// The ASD gives H I in H_I.txt and again in H_I_comp.txt.
+TEST_F(LinesDbWriterTest, OneSpectrumsLineIsOneLine)
+{
+    CLinesDbWriter w(Target());
+    EXPECT_TRUE(w.AddLine(WithLevels(Line("H", 1, 6562.7247, 300), 10.19881, 12.08751, "NIST ASD ref. 214")));
+    EXPECT_FALSE(w.AddLine(WithLevels(Line("H", 1, 6562.7247, 120), 10.19881, 12.08751, "NIST ASD ref. 214")));
+    // The first row lacks the intensity and the reference the second gives.
+    EXPECT_TRUE(w.AddLine(WithLevels(Line("Mg", 1, 9414.943), 5.945915, 7.262442, "NIST ASD")));
+    EXPECT_FALSE(w.AddLine(WithLevels(Line("Mg", 1, 9414.943, 25), 5.945915, 7.262442, "NIST ASD ref. R1")));
+    // Two transitions of one wavelength: one line, two rows of ElementLines.
+    EXPECT_TRUE(w.AddLine(WithLevels(Line("Al", 1, 2079.64), 0.0, 5.959, "NIST ASD ref. P3")));
+    EXPECT_TRUE(w.AddLine(WithLevels(Line("Al", 1, 2079.64), 0.013893, 5.9738, "NIST ASD ref. P3")));
+    // Not the same spectrum's line at that wavelength.
+    EXPECT_TRUE(w.AddLine(Line("H", 1, 6562.7248, 10)));
+    EXPECT_TRUE(w.AddLine(Line("H", 2, 6562.7247, 10)));
+    EXPECT_EQ(w.SameSpectrumMatches(), 2);
+    auto db = Commit(w);
+    const auto h = db->Rows(
+        QStringLiteral("SELECT Arc, Snoska FROM WaveLengths WHERE Element='H' AND Ionisation=1 ORDER BY Wave"));
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_EQ(h[0][0].toInt(), 300);
+    EXPECT_EQ(db->Count(QStringLiteral("ElementLines"), QStringLiteral("Element='H'")), 1);
+    const auto mg = db->Rows(QStringLiteral("SELECT Arc, Snoska FROM WaveLengths WHERE Element='Mg'"));
+    ASSERT_EQ(mg.size(), 1u);
+    EXPECT_EQ(mg[0][0].toInt(), 25);
+    EXPECT_EQ(mg[0][1].toString(), QStringLiteral("NIST ASD ref. R1; air"));
+    EXPECT_EQ(db->Scalar(QStringLiteral("SELECT Bright FROM ElementLines WHERE Element='Mg'")).toDouble(), 25.0);
+    EXPECT_EQ(db->Count(QStringLiteral("WaveLengths"), QStringLiteral("Element='Al'")), 1);
+    EXPECT_EQ(db->Count(QStringLiteral("ElementLines"), QStringLiteral("Element='Al'")), 2);
+}
+
+TEST_F(LinesDbWriterTest, MergedRowsKeepEveryReference)
+{
+    CLinesDbWriter w(Target());
+    const auto line = [](const char* element, int stage, double wave, const char* reference) {
+        LineRecord l = Line(element, stage, wave);
+        l.reference = QLatin1String(reference);
+        return l;
+    };
+    // Equal rows: the first without a code, then with codes, then once more.
+    w.AddLine(line("Sc", 2, 3107.37, "NIST ASD"));
+    EXPECT_FALSE(w.AddLine(line("Sc", 2, 3107.37, "NIST ASD ref. J1")));
+    w.AddLine(line("Al", 3, 170.11, "NIST ASD (CSV list) ref. L10378"));
+    EXPECT_FALSE(w.AddLine(line("Al", 3, 170.11, "NIST ASD (CSV list) ref. L10300")));
+    EXPECT_FALSE(w.AddLine(line("Al", 3, 170.11, "NIST ASD (CSV list) ref. L10378")));
+    EXPECT_FALSE(w.AddLine(line("Al", 3, 170.11, "NIST ASD (CSV list)")));
+    // A line of a later source keeps the earlier line's Snoska, which names its source.
+    w.AddLine(line("Fe", 1, 3000.0, "NIST ASD"));
+    w.BeginSource();
+    EXPECT_FALSE(w.AddLine(line("Fe", 1, 3000.0, "NIST ASD (CSV list) ref. L11631")));
+    EXPECT_FALSE(w.AddLine(line("Fe", 1, 3000.0, "NIST ASD ref. 56"))) << "a repetition of the line of source 1";
+    EXPECT_EQ(w.ReferencesKept(), 2);
+    auto db = Commit(w);
+    const auto snoska = [&](const char* element) {
+        return db
+            ->Scalar(QStringLiteral("SELECT Snoska FROM WaveLengths WHERE Element='%1'").arg(QLatin1String(element)))
+            .toString();
+    };
+    EXPECT_EQ(snoska("Sc"), QStringLiteral("NIST ASD ref. J1; air"));
+    EXPECT_EQ(snoska("Al"), QStringLiteral("NIST ASD (CSV list) ref. L10378,L10300; vacuum"));
+    EXPECT_EQ(snoska("Fe"), QStringLiteral("NIST ASD; air"));
+}
+
+struct StatedCase {
+    const char* what;
+    double earlier, earlierHalf;
+    double later, laterHalf;
+    bool same;
+};
+
+void PrintTo(const StatedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class StatedDigitsOfTwoSources : public ::testing::TestWithParam<StatedCase> {};
+
+// Two lines of Ni I, the earlier of the ASD export, the later of the CSV list.
+TEST_P(StatedDigitsOfTwoSources, WidenTheTolerance)
+{
+    const StatedCase& c = GetParam();
+    QTemporaryDir dir;
+    CLinesDbWriter w(dir.filePath(QStringLiteral("Tarvo.dat")));
+    LineRecord earlier = Line("Ni", 1, c.earlier, 210);
+    earlier.waveHalfUnit = c.earlierHalf;
+    ASSERT_TRUE(w.AddLine(earlier));
+    w.BeginSource();
+    LineRecord later = Line("Ni", 1, c.later, 210);
+    later.waveHalfUnit = c.laterHalf;
+    EXPECT_EQ(w.AddLine(later), !c.same);
+    EXPECT_EQ(w.EarlierSourceMatches(), c.same ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatedDigitsOfTwoSources,
+    ::testing::Values(StatedCase{"Ni 3099.11 and 3099.1206", 3099.11, 0.005, 3099.1206, 0.00005, true},
+                      StatedCase{"the CSV list's two decimals count too", 3003.621, 0.0005, 3003.6345, 0.005, true},
+                      StatedCase{"Cr 3013.699 and 3013.7121, both precise", 3013.699, 0.0005, 3013.7121, 0.00005,
+                                 false},
+                      StatedCase{"at the widened tolerance", 3000.0, 0.005, 3000.015, 0, true},
+                      StatedCase{"beyond it", 3000.0, 0.005, 3000.0151, 0, false},
+                      StatedCase{"a coarser statement adds no more", 3000.0, 0.05, 3000.0151, 0.5, false},
+                      StatedCase{"no stated digits: 0.01", 3000.0, 0, 3000.0101, 0, false}));
 
 struct SameLineCase {
     const char* what;

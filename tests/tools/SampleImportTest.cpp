@@ -59,7 +59,21 @@ TEST(NistAsdSample, BuildsALinesDatabase)
 
     fixture::SqliteDb db(build.out, fixture::SqliteDb::Mode::ReadOnly);
     EXPECT_TRUE(DaoPassword::Check(db.Handle(), build.password, true));
-    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths")), r.imported);
+    // 11 lines are a second transition at the wavelength of a line: rows of
+    // ElementLines alone.
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths")), r.imported - 11);
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths")), 32172);
+    // One spectrum's line is one line, with the references of its rows.
+    const auto h = db.Rows(QStringLiteral("SELECT Arc FROM WaveLengths WHERE Element='H' AND Wave=6562.7247"));
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0][0].toInt(), 300) << "H_I.txt comes first";
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"),
+                       QStringLiteral("Element='Sc' AND Ionisation=2 AND Wave=3107.37 AND Snoska LIKE '%ref. J1;%'")),
+              1);
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"),
+                       QStringLiteral("(SELECT COUNT(*) FROM WaveLengths w WHERE w.Element=WaveLengths.Element AND "
+                                      "w.Ionisation=WaveLengths.Ionisation AND w.Wave=WaveLengths.Wave) > 1")),
+              0);
     // Fe I 208.41210 nm in air: 2084.1210 Å, stage I, intensity 100 in Arc.
     const auto fe = db.Rows(QStringLiteral("SELECT Arc, Spark, Ionisation, Snoska FROM WaveLengths "
                                            "WHERE Element='Fe' AND Wave BETWEEN 2084.1209 AND 2084.1211"));
@@ -110,7 +124,7 @@ TEST(CsvSample, EveryRecordIsReadAndZeroIntensitiesAreUnknown)
     ASSERT_EQ(fe.size(), 1u);
     EXPECT_NEAR(fe[0][0].toDouble(), AirVacuum::VacuumToAir(10000.339), 1e-4);
     EXPECT_EQ(fe[0][2].toString(), QStringLiteral("NIST ASD (CSV list) ref. L11631; air, converted from vacuum"));
-    // Fe I 3441.5918 Å in vacuum has a relative intensity of 1,350,000; 6,529
+    // Fe I 3441.5918 Å in vacuum has a relative intensity of 1,350,000; 6,525
     // lines are stronger than 16 bits hold. Only 776 intensities below 0.5
     // and 12 above 32 bits (C I up to 48,000,000,000) stay NULL, noted in
     // Snoska.
@@ -121,7 +135,7 @@ TEST(CsvSample, EveryRecordIsReadAndZeroIntensitiesAreUnknown)
                                        "AND Wave BETWEEN 3440.60 AND 3440.61"))
                   .toInt(),
               1350000);
-    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Arc > 32767 OR Spark > 32767")), 6529);
+    EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"), QStringLiteral("Arc > 32767 OR Spark > 32767")), 6525);
     EXPECT_EQ(db.Count(QStringLiteral("WaveLengths"),
                        QStringLiteral("Arc IS NULL AND Spark IS NULL AND Snoska LIKE '%; intensity %'")),
               788);

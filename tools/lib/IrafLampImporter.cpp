@@ -93,6 +93,7 @@ void CIrafLampImporter::ImportText(const QString& text, const QString& fileName,
             return;
         }
         line.wave = wave;
+        line.waveHalfUnit = HalfUnitOfLastDigit(tokens[0]);
         line.medium = AirVacuum::Medium::Air;
         line.source = source;
         line.reference = reference;
@@ -123,6 +124,7 @@ void CIrafLampImporter::ImportElementText(const QString& text, const QString& fi
         }
         line.element = element;
         line.wave = wave;
+        line.waveHalfUnit = HalfUnitOfLastDigit(tokens[0]);
         line.medium = medium;
         line.source = source;
         line.reference = reference;

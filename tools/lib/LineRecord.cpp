@@ -1,9 +1,56 @@
 #include "LineRecord.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 namespace {
 constexpr int kMaxProblems = 20;
+}
+
+double HalfUnitOfLastDigit(const QString& number)
+{
+    // [blanks][sign]digits[.digits][e[sign]digits][blanks], read by hand: an
+    // import reads some 260,000 of them.
+    const QString t = number.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    int digits = 0;
+    while (i < n && t[i].isDigit())
+        ++i, ++digits;
+    int decimals = 0, zeros = 0;
+    if (i < n && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && t[i].isDigit()) {
+            zeros = t[i] == QLatin1Char('0') ? zeros + 1 : 0;
+            ++i, ++decimals, ++digits;
+        }
+    }
+    int exponent = 0;
+    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        bool ok = false;
+        exponent = t.mid(i + 1).toInt(&ok);
+        if (!ok)
+            return 0;
+        i = n;
+    }
+    if (digits == 0 || i != n)
+        return 0;
+    return 0.5 * std::pow(10.0, exponent - (decimals - zeros));
+}
+
+double ScaledNumber(const QString& number, double factor)
+{
+    const double places = std::log10(factor);
+    if (places >= 0 && places <= 8 && places == std::round(places)) {
+        // The decimal times 10^places, rounded once.
+        bool ok = false;
+        const double v = (number.trimmed() + QLatin1Char('e') + QString::number(int(places))).toDouble(&ok);
+        if (ok)
+            return v;
+    }
+    return number.trimmed().toDouble() * factor;
 }
 
 void ImportReport::Malformed(const QString& file, long long lineNo, const QString& reason)

@@ -13,6 +13,9 @@ struct LineRecord {
     int stage = 0;               // ionisation stage, 1 = I; 0 when the source gives none
     bool stageUncertain = false; // the source marks the identification as doubtful
     double wave = 0;             // Å, in the medium below
+    // Å: half a unit of the last digit the source states the wavelength
+    // with (309.911 nm: 0.005 Å); 0 when not known.
+    double waveHalfUnit = 0;
     AirVacuum::Medium medium = AirVacuum::Medium::Air;
     std::optional<double> intensity;   // relative intensity as the source gives it
     std::optional<double> lowerEnergy; // eV
@@ -20,6 +23,19 @@ struct LineRecord {
     QString reference;                 // where the line comes from
     QString source;                    // light source (lamp) the line was listed for, or empty
 };
+
+// Half a unit of the last stated digit of a number as a source writes it,
+// in the number's unit: "3004.51" gives 0.005, "3100" 0.5. Zeros at the end
+// of the decimals are not counted as stated, since the ASD pads every
+// wavelength with zeros to five decimals ("309.91100" gives 0.0005); 0 for a
+// text that is no number.
+double HalfUnitOfLastDigit(const QString& number);
+
+// The number of a text times a power of ten (10 for nanometres in angstroms,
+// 10000 for micrometres), the point moved in the text, so that the value is
+// the double nearest the decimal (309.911 nm gives 3099.11 Å; 309.911 * 10 is
+// 3099.1100000000001). The factor is any other number, the product.
+double ScaledNumber(const QString& number, double factor);
 
 // Takes one line; false when it was a duplicate of a line already taken.
 using LineSink = std::function<bool(const LineRecord&)>;

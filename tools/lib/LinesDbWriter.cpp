@@ -222,108 +222,195 @@ QString CLinesDbWriter::SnoskaText(const LineRecord& line, const AirVacuum::Stor
     return text.left(255);
 }
 
+double CLinesDbWriter::SameLineTolerance(double halfUnitA, double halfUnitB)
+{
+    return kSameLineTolerance + std::min(kMaxStatedHalfUnit, std::max(halfUnitA, halfUnitB));
+}
+
 void CLinesDbWriter::BeginSource()
 {
     for (auto it = m_current.begin(); it != m_current.end(); ++it) {
-        std::vector<KnownLine>& lines = m_earlier[it.key()];
-        lines.insert(lines.end(), it->begin(), it->end());
-        std::sort(lines.begin(), lines.end(), [](const KnownLine& a, const KnownLine& b) { return a.wave < b.wave; });
+        std::vector<EarlierLine>& lines = m_earlier[it.key()];
+        for (KnownLine* l : *it)
+            lines.push_back({l->wave, l});
+        std::sort(lines.begin(), lines.end(),
+                  [](const EarlierLine& a, const EarlierLine& b) { return a.wave < b.wave; });
     }
     m_current.clear();
+    m_currentByWave.clear();
     ++m_nSource;
     m_nEarlierMatches = 0;
+    m_nSameSpectrumMatches = 0;
 }
 
-CLinesDbWriter::KnownLine* CLinesDbWriter::MatchEarlierSource(const QString& key, int stage, double wave)
+CLinesDbWriter::KnownLine* CLinesDbWriter::MatchEarlierSource(const QString& key, int stage, double wave,
+                                                              double halfUnit)
 {
     const auto found = m_earlier.find(key);
     if (found == m_earlier.end())
         return nullptr;
-    std::vector<KnownLine>& lines = *found;
+    std::vector<EarlierLine>& lines = *found;
     // A margin far below the data's precision keeps a line exactly at the
     // tolerance from depending on binary rounding.
-    const double tolerance = kSameLineTolerance + 1e-9;
-    auto it = std::lower_bound(lines.begin(), lines.end(), wave - tolerance,
-                               [](const KnownLine& l, double w) { return l.wave < w; });
+    constexpr double kMargin = 1e-9;
+    const double widest = SameLineTolerance(kMaxStatedHalfUnit, 0) + kMargin;
+    auto it = std::lower_bound(lines.begin(), lines.end(), wave - widest,
+                               [](const EarlierLine& l, double w) { return l.wave < w; });
     KnownLine* nearest = nullptr;
-    for (; it != lines.end() && it->wave <= wave + tolerance; ++it) {
-        if (it->matchedBy == m_nSource || (stage != 0 && it->stage != 0 && it->stage != stage))
+    for (; it != lines.end() && it->wave <= wave + widest; ++it) {
+        KnownLine* l = it->line;
+        if (l->matchedBy == m_nSource || (stage != 0 && l->stage != 0 && l->stage != stage))
             continue;
-        if (!nearest || std::abs(it->wave - wave) < std::abs(nearest->wave - wave))
-            nearest = &*it;
+        if (std::abs(l->wave - wave) > SameLineTolerance(l->halfUnit, halfUnit) + kMargin)
+            continue;
+        if (!nearest || std::abs(l->wave - wave) < std::abs(nearest->wave - wave))
+            nearest = l;
     }
     if (nearest)
         nearest->matchedBy = m_nSource;
     return nearest;
 }
 
-void CLinesDbWriter::TakeIntensity(KnownLine& known, const LineRecord& line)
+int CLinesDbWriter::ReferenceNumber(const QString& reference)
+{
+    const auto it = m_referenceNumbers.constFind(reference);
+    if (it != m_referenceNumbers.constEnd())
+        return *it;
+    m_references << reference;
+    m_referenceNumbers.insert(reference, int(m_references.size()) - 1);
+    return int(m_references.size()) - 1;
+}
+
+QString CLinesDbWriter::ReadSnoska(const KnownLine& known)
+{
+    using namespace Schema;
+    const bool wave = known.waveRow > 0;
+    sqlite3_stmt* st = Prepare(QStringLiteral("SELECT [%1] FROM [%2] WHERE rowid=?")
+                                   .arg(QLatin1String(kSnoska), QLatin1String(wave ? kWaveLengths : kElementLines)));
+    Bind(st, 1, QVariant(wave ? known.waveRow : known.elementRow));
+    if (sqlite3_step(st) != SQLITE_ROW)
+        Fail(QStringLiteral("reading a stored line"));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    return QString::fromUtf8(text ? text : "");
+}
+
+void CLinesDbWriter::WriteSnoska(const KnownLine& known, const QString& snoska)
+{
+    using namespace Schema;
+    const QString text = snoska.left(255);
+    for (const auto& [table, row] : {std::pair(QLatin1String(kWaveLengths), known.waveRow),
+                                     std::pair(QLatin1String(kElementLines), known.elementRow)}) {
+        if (row <= 0)
+            continue;
+        sqlite3_stmt* st =
+            Prepare(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE rowid=?").arg(table, QLatin1String(kSnoska)));
+        Bind(st, 1, text);
+        Bind(st, 2, QVariant(row));
+        Step(st, table);
+    }
+}
+
+void CLinesDbWriter::TakeIntensity(KnownLine& known, const LineRecord& line, bool note)
 {
     using namespace Schema;
     const QVariant intensity = StoredIntensity(line.intensity);
     if (known.hasIntensity || intensity.isNull())
         return;
-    const QString note =
-        QStringLiteral("; intensity from ") +
-        (line.reference.trimmed().isEmpty() ? QStringLiteral("a later list") : line.reference.trimmed());
     if (known.waveRow > 0) {
         // Arc spectra are dominated by atom lines, spark spectra by ion lines.
         const int stage = known.stage > 0 ? known.stage : line.stage;
         const QLatin1String column(stage >= 2 ? kSpark : kArc);
-        const QString sql = QStringLiteral("UPDATE [%1] SET [%2]=?, [%3]=substr([%3]||?,1,255) WHERE rowid=?")
-                                .arg(QLatin1String(kWaveLengths), column, QLatin1String(kSnoska));
-        sqlite3_stmt* st = Prepare(sql);
+        sqlite3_stmt* st =
+            Prepare(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE rowid=?").arg(QLatin1String(kWaveLengths), column));
         Bind(st, 1, intensity);
-        Bind(st, 2, note);
-        Bind(st, 3, QVariant(known.waveRow));
+        Bind(st, 2, QVariant(known.waveRow));
         Step(st, QLatin1String(kWaveLengths));
     }
     if (known.elementRow > 0) {
-        const QString sql = QStringLiteral("UPDATE [%1] SET [%2]=?, [%3]=substr([%3]||?,1,255) WHERE rowid=?")
-                                .arg(QLatin1String(kElementLines), QLatin1String(kBright), QLatin1String(kSnoska));
-        sqlite3_stmt* st = Prepare(sql);
+        sqlite3_stmt* st = Prepare(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE rowid=?")
+                                       .arg(QLatin1String(kElementLines), QLatin1String(kBright)));
         Bind(st, 1, QVariant(*line.intensity));
-        Bind(st, 2, note);
-        Bind(st, 3, QVariant(known.elementRow));
+        Bind(st, 2, QVariant(known.elementRow));
         Step(st, QLatin1String(kElementLines));
     }
     known.hasIntensity = true;
+    if (!note)
+        return;
+    WriteSnoska(known,
+                ReadSnoska(known) + QStringLiteral("; intensity from ") +
+                    (line.reference.trimmed().isEmpty() ? QStringLiteral("a later list") : line.reference.trimmed()));
 }
 
-bool CLinesDbWriter::AddLine(const LineRecord& line)
+namespace {
+// A reference as the importers write it: where the line comes from and, after
+// " ref. ", the bibliography codes of the source ("NIST ASD ref. L3475,J1").
+struct Reference {
+    QString origin;
+    QStringList codes;
+};
+
+Reference SplitReference(const QString& text)
+{
+    static const QString kRef = QStringLiteral(" ref. ");
+    const qsizetype at = text.indexOf(kRef);
+    Reference r{at < 0 ? text.trimmed() : text.left(at).trimmed(), {}};
+    if (at >= 0)
+        for (const QString& code : text.mid(at + kRef.size()).split(QLatin1Char(',')))
+            if (!code.trimmed().isEmpty())
+                r.codes << code.trimmed();
+    return r;
+}
+} // namespace
+
+void CLinesDbWriter::TakeReference(KnownLine& known, const QString& reference)
+{
+    const QString trimmed = reference.trimmed();
+    const QString stored = m_references.value(known.reference);
+    if (trimmed == stored)
+        return;
+    Reference kept = SplitReference(stored);
+    const Reference added = SplitReference(trimmed);
+    if (added.origin != kept.origin)
+        return;
+    bool changed = false;
+    for (const QString& code : added.codes)
+        if (!kept.codes.contains(code)) {
+            kept.codes << code;
+            changed = true;
+        }
+    if (!changed)
+        return;
+    const QString merged = kept.origin + QStringLiteral(" ref. ") + kept.codes.join(QLatin1Char(','));
+    // Snoska begins with the reference the line was stored with.
+    const QString snoska = ReadSnoska(known);
+    WriteSnoska(known, merged + snoska.mid(stored.size()));
+    known.reference = ReferenceNumber(merged);
+    if (!known.tookReference) {
+        known.tookReference = true;
+        ++m_nReferencesKept;
+    }
+}
+
+CLinesDbWriter::KnownLine& CLinesDbWriter::Store(const LineRecord& line, const AirVacuum::Stored& stored, bool waveRow)
 {
     using namespace Schema;
-    AirVacuum::Stored stored = AirVacuum::ToStorage(line.wave, line.medium);
-    // A converted wavelength keeps the 1e-4 Å the line lists give, not the
-    // spurious digits of the conversion.
-    if (stored.converted)
-        stored.wave = std::round(stored.wave * 1e4) / 1e4;
-    const auto key = [&](const std::optional<double>& v) { return v ? NumberText(*v) : QStringLiteral("-"); };
-    const QString identity =
-        QStringList{line.element,        QString::number(line.stage), QString::number(stored.wave, 'f', 6),
-                    key(line.intensity), key(line.lowerEnergy),       key(line.upperEnergy),
-                    line.source}
-            .join(QLatin1Char('|'));
-    if (m_seen.contains(identity))
-        return false;
-    // Also a line found in an earlier source is seen: a repetition of it is
-    // then a plain duplicate and cannot take another line of that source.
-    m_seen.insert(identity);
-    const QString lineKey = line.element + QLatin1Char('|') + line.source;
-    if (KnownLine* known = MatchEarlierSource(lineKey, line.stage, stored.wave)) {
-        TakeIntensity(*known, line);
-        ++m_nEarlierMatches;
-        return false;
-    }
-    KnownLine known{stored.wave, line.stage, -1};
+    KnownLine& known = m_lines.emplace_back();
+    known.wave = stored.wave;
+    known.stage = line.stage;
+    known.matchedBy = -1;
+    known.halfUnit = line.waveHalfUnit;
+    known.source = m_nSource;
+    known.lowerEnergy = line.lowerEnergy;
+    known.upperEnergy = line.upperEnergy;
     known.hasIntensity = !StoredIntensity(line.intensity).isNull();
+    known.reference = ReferenceNumber(line.reference.trimmed());
     m_elementsWithLines.insert(line.element);
 
     const QString snoska = SnoskaText(line, stored);
     const QVariant stage = line.stage > 0 ? QVariant(line.stage) : QVariant();
     const QVariant reliable = line.stage > 0 ? QVariant(line.stageUncertain ? 0 : 1) : QVariant();
 
-    if (line.source.isEmpty()) {
+    if (line.source.isEmpty() && waveRow) {
         // Arc spectra are dominated by atom lines, spark spectra by ion lines.
         static const QString sql =
             QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8]) VALUES (?,?,?,?,?,?,?)")
@@ -364,7 +451,67 @@ bool CLinesDbWriter::AddLine(const LineRecord& line)
         known.elementRow = sqlite3_last_insert_rowid(m_db);
         ++m_nElementLines;
     }
-    m_current[lineKey].push_back(known);
+    return known;
+}
+
+bool CLinesDbWriter::AddLine(const LineRecord& line)
+{
+    AirVacuum::Stored stored = AirVacuum::ToStorage(line.wave, line.medium);
+    // A converted wavelength keeps the 1e-4 Å the line lists give, not the
+    // spurious digits of the conversion.
+    if (stored.converted)
+        stored.wave = std::round(stored.wave * 1e4) / 1e4;
+    const auto key = [&](const std::optional<double>& v) { return v ? NumberText(*v) : QStringLiteral("-"); };
+    const QString wave = QString::number(stored.wave, 'f', 6);
+    const QString identity =
+        QStringList{line.element,          QString::number(line.stage), wave,       key(line.intensity),
+                    key(line.lowerEnergy), key(line.upperEnergy),       line.source}
+            .join(QLatin1Char('|'));
+    const auto seen = m_seen.constFind(identity);
+    if (seen != m_seen.constEnd()) {
+        // A repeated row: the line it repeats keeps its reference too.
+        if (KnownLine* known = *seen; known->source == m_nSource)
+            TakeReference(*known, line.reference);
+        return false;
+    }
+    const QString lineKey = line.element + QLatin1Char('|') + line.source;
+
+    // One spectrum's line is one line: a later line of this source at the
+    // stored wavelength of one it gave is that line, unless both give level
+    // energies and these differ (two transitions of one wavelength, each a
+    // row of ElementLines).
+    const SpectrumWave spectrumWave{lineKey, line.stage, stored.wave};
+    if (KnownLine* same = m_currentByWave.value(spectrumWave)) {
+        const bool levels = line.lowerEnergy && line.upperEnergy;
+        const bool otherTransition =
+            levels && same->lowerEnergy && same->upperEnergy &&
+            (*same->lowerEnergy != *line.lowerEnergy || *same->upperEnergy != *line.upperEnergy);
+        if (!otherTransition) {
+            // The reference says where the intensity comes from.
+            TakeReference(*same, line.reference);
+            TakeIntensity(*same, line, false);
+            m_seen.insert(identity, same);
+            ++m_nSameSpectrumMatches;
+            return false;
+        }
+        KnownLine& transition = Store(line, stored, false);
+        m_seen.insert(identity, &transition);
+        return true;
+    }
+
+    if (KnownLine* known = MatchEarlierSource(lineKey, line.stage, stored.wave, line.waveHalfUnit)) {
+        TakeIntensity(*known, line, true);
+        // Also a line found in an earlier source is seen: a repetition of it
+        // is then a plain duplicate and cannot take another line of that
+        // source.
+        m_seen.insert(identity, known);
+        ++m_nEarlierMatches;
+        return false;
+    }
+    KnownLine& known = Store(line, stored, true);
+    m_seen.insert(identity, &known);
+    m_currentByWave.insert(spectrumWave, &known);
+    m_current[lineKey].push_back(&known);
     return true;
 }
 

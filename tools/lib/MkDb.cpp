@@ -35,6 +35,9 @@ void Report(const Log& log, const QString& what, const ImportReport& r, const CL
     if (writer.EarlierSourceMatches() > 0)
         log(QStringLiteral("  %1 of the duplicates were given by an earlier source")
                 .arg(writer.EarlierSourceMatches()));
+    if (writer.SameSpectrumMatches() > 0)
+        log(QStringLiteral("  %1 of the duplicates repeat a line of the same spectrum at its wavelength")
+                .arg(writer.SameSpectrumMatches()));
     for (const QString& p : r.problems)
         log(QStringLiteral("  skipped %1").arg(p));
 }
@@ -132,12 +135,14 @@ ImportReport BuildLinesDatabase(const LinesBuild& build, const Log& log)
     if (total.imported == 0)
         throw MkDbError(QStringLiteral("No line was imported; %1 is left as it was.").arg(build.out));
     writer.Commit(build.password);
-    log(QStringLiteral("Wrote %1: %2 lines in WaveLengths, %3 in ElementLines, lines of %4 elements; %5.")
+    log(QStringLiteral("Wrote %1: %2 lines in WaveLengths, %3 in ElementLines, lines of %4 elements; %5; %6 lines "
+                       "keep the references of the rows merged into them.")
             .arg(writer.TargetPath())
             .arg(writer.WaveLinesWritten())
             .arg(writer.ElementLinesWritten())
             .arg(writer.ElementsWithLines())
-            .arg(total.Summary()));
+            .arg(total.Summary())
+            .arg(writer.ReferencesKept()));
     return total;
 }
 

@@ -54,8 +54,9 @@ void CNeatLineListImporter::ImportText(const QString& text, const QString& fileN
             continue;
         }
         line.stageUncertain = !m.captured(3).isEmpty();
+        line.waveHalfUnit = HalfUnitOfLastDigit(fields[0]) * (value < kMicrometreLimit ? 1e4 : 1.0);
         if (value < kMicrometreLimit) {
-            line.wave = value * 1e4;
+            line.wave = ScaledNumber(fields[0], 1e4);
             line.medium = AirVacuum::Medium::Vacuum;
         } else {
             line.wave = value;

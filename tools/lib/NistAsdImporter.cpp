@@ -17,16 +17,23 @@ bool IsRule(const QString& line)
     return !t.isEmpty() && t.count(QLatin1Char('-')) == t.size();
 }
 
-// The leading number of a field: "100", "50h", "(300)", "1000P" -> the
-// number; "-", "", "x" -> none.
-std::optional<double> LeadingNumber(const QString& field)
+// The text of the leading number of a field: "100", "50h", "(300)",
+// "1000P" -> the number; "-", "", "x" -> empty.
+QString LeadingNumberText(const QString& field)
 {
     static const QRegularExpression re(QStringLiteral("^[\\s(\\[]*([0-9]+(?:\\.[0-9]*)?(?:[eE][-+]?[0-9]+)?)"));
     const QRegularExpressionMatch m = re.match(field);
-    if (!m.hasMatch())
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The leading number of a field; none without one.
+std::optional<double> LeadingNumber(const QString& field)
+{
+    const QString text = LeadingNumberText(field);
+    if (text.isEmpty())
         return std::nullopt;
     bool ok = false;
-    const double v = m.captured(1).toDouble(&ok);
+    const double v = text.toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
@@ -192,9 +199,10 @@ void CNistAsdImporter::ParseRow(const QString& row, const QString& fileName, lon
         report.Malformed(fileName, lineNo, QStringLiteral("no spectrum name"));
         return;
     }
-    std::optional<double> wave = LeadingNumber(Field(row, m_nWave));
-    if (!wave)
-        wave = LeadingNumber(Field(row, m_nRitz));
+    QString waveText = LeadingNumberText(Field(row, m_nWave));
+    if (waveText.isEmpty())
+        waveText = LeadingNumberText(Field(row, m_nRitz));
+    const std::optional<double> wave = LeadingNumber(waveText);
     if (!wave || *wave <= 0) {
         report.Malformed(fileName, lineNo, QStringLiteral("no wavelength"));
         return;
@@ -220,8 +228,11 @@ void CNistAsdImporter::ParseRow(const QString& row, const QString& fileName, lon
     if (m_bWavenumber) {
         line.wave = 1e8 / *wave;
         line.medium = AirVacuum::Medium::Vacuum;
+        // d(lambda) = lambda^2 d(sigma), lambda in angstroms, sigma in cm-1.
+        line.waveHalfUnit = line.wave * line.wave * HalfUnitOfLastDigit(waveText) / 1e8;
     } else {
-        line.wave = *wave * m_fWaveFactor;
+        line.wave = m_fWaveFactor == 1.0 ? *wave : ScaledNumber(waveText, m_fWaveFactor);
+        line.waveHalfUnit = HalfUnitOfLastDigit(waveText) * m_fWaveFactor;
         // Without a stated medium the ASD's own convention applies.
         line.medium = m_nMedium >= 0
                           ? AirVacuum::Medium(m_nMedium)

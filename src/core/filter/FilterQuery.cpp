@@ -4,8 +4,11 @@
 #include "data/LinesContext.h"
 #include "filter/ResultColumns.h"
 #include "filter/TarvoDoc.h"
+#include "platform/DecimalText.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 QString Fmt(const char* format, double v)
@@ -52,6 +55,43 @@ double LeadingNumber(const QString& text)
     bool ok = false;
     const double v = s.mid(start, end - start).toDouble(&ok);
     return ok ? v : 0.0;
+}
+// The places the point moves when a value in the display unit is written in
+// angstroms: 1 for nanometres (factor 0.1), 0 for angstroms.
+int PlacesToAngstroms(double unitFactor)
+{
+    return static_cast<int>(std::lround(-std::log10(unitFactor)));
+}
+
+// A bound of a criterion that the form keeps in single precision, as an SQL
+// number in the database's unit. The value is written as typed (the shortest
+// text that reads back as the float, its digits moved to angstroms) with at
+// least the given decimals, and widened outwards (lower: minus, upper: plus)
+// to the end of the float's rounding interval: half a unit in its last
+// binary place beyond the float, rounded up to 1e-8. So every value typed for
+// this float lies inside the bound, also one of more digits than a float
+// holds (2040.5497 is kept as 2040.5496826...), and a line at the bound is
+// found however it is rounded in binary.
+QString FloatBound(float value, double unitFactor, int decimals, bool lower)
+{
+    const QString typed = DecimalText::Shortest(value);
+    const float magnitude = std::fabs(value);
+    const double halfUnit = (double(std::nextafter(magnitude, HUGE_VALF)) - double(magnitude)) / 2.0;
+    // The typed text lies within half a unit of the float, on either side.
+    const double beyond = lower ? typed.toDouble() - double(value) : double(value) - typed.toDouble();
+    const double margin = std::max(0.0, beyond + halfUnit) / unitFactor;
+    const QString number =
+        DecimalText::WithDecimals(DecimalText::MovePoint(typed, PlacesToAngstroms(unitFactor)), decimals);
+    return number + QLatin1Char(lower ? '-' : '+') + QString::asprintf("%.8f", std::ceil(margin * 1e8) / 1e8);
+}
+
+// A local window's bound: its cell's number with every digit, moved to
+// angstroms on its digits; the cells hold what was typed, so nothing is
+// widened.
+QString CellBound(const QString& cell, double unitFactor)
+{
+    return DecimalText::WithDecimals(
+        DecimalText::MovePoint(DecimalText::Shortest(LeadingNumber(cell)), PlacesToAngstroms(unitFactor)), 3);
 }
 } // namespace
 
@@ -108,8 +148,8 @@ QString CFilterQuery::WaveClause() const
 {
     const FilterCriteria& c = m_doc.Criteria();
     const double factor = m_doc.UnitFactor();
-    return QString::asprintf("(Wave >= %.3f AND Wave <= %.3f)", double(c.m_fWaveMin) / factor,
-                             double(c.m_fWaveMax) / factor);
+    return QStringLiteral("(Wave >= %1 AND Wave <= %2)")
+        .arg(FloatBound(c.m_fWaveMin, factor, 3, true), FloatBound(c.m_fWaveMax, factor, 3, false));
 }
 
 QString CFilterQuery::LocalWaveClause(const QString& symbol) const
@@ -126,8 +166,7 @@ QString CFilterQuery::LocalWaveClause(const QString& symbol) const
             QString lo, hi;
             windows.GetCell(r, 0, lo);
             windows.GetCell(r, 1, hi);
-            text += QString::asprintf("Wave>=%.3f AND Wave<=%.3f OR ", LeadingNumber(lo) / factor,
-                                      LeadingNumber(hi) / factor);
+            text += QStringLiteral("Wave>=%1 AND Wave<=%2 OR ").arg(CellBound(lo, factor), CellBound(hi, factor));
         }
         text.chop(4);
         // Parenthesised like the global window it stands for.
@@ -175,16 +214,16 @@ QString CFilterQuery::SparkClause() const
 QString CFilterQuery::ExcitationClause() const
 {
     const FilterCriteria& c = m_doc.Criteria();
-    const double lo = c.m_fExcitationMin;
-    const double hi = c.m_fExcitationMax;
+    const QString lo = FloatBound(c.m_fExcitationMin, 1.0, 2, true);
+    const QString hi = FloatBound(c.m_fExcitationMax, 1.0, 2, false);
     if (c.m_fExcitationMin == m_doc.Context().Limits().excitationMin)
-        return QString::asprintf("((Excitation <= %.2f OR Excitation IS NULL) OR (Excitation2 <= %.2f AND "
-                                 "Excitation2>0 AND NOT(Excitation2 IS NULL)) OR (Excitation3 <= %.2f AND "
-                                 "Excitation3>0 AND NOT(Excitation3 IS NULL)))",
-                                 hi, hi, hi);
-    return QString::asprintf("((Excitation >= %.2f AND Excitation <= %.2f) OR (Excitation2 >= %.2f AND "
-                             "Excitation2 <= %.2f) OR (Excitation3 >= %.2f AND Excitation3 <= %.2f))",
-                             lo, hi, lo, hi, lo, hi);
+        return QStringLiteral("((Excitation <= %1 OR Excitation IS NULL) OR (Excitation2 <= %1 AND "
+                              "Excitation2>0 AND NOT(Excitation2 IS NULL)) OR (Excitation3 <= %1 AND "
+                              "Excitation3>0 AND NOT(Excitation3 IS NULL)))")
+            .arg(hi);
+    return QStringLiteral("((Excitation >= %1 AND Excitation <= %2) OR (Excitation2 >= %1 AND "
+                          "Excitation2 <= %2) OR (Excitation3 >= %1 AND Excitation3 <= %2))")
+        .arg(lo, hi);
 }
 
 bool CFilterQuery::BuildElementQuery(QString& statement, const QString& symbol) const

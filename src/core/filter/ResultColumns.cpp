@@ -1,6 +1,7 @@
 #include "filter/ResultColumns.h"
 
 #include "DaoVariant.h"
+#include "platform/DecimalText.h"
 #include "platform/Helpers.h"
 
 #include <charconv>
@@ -238,56 +239,166 @@ CellStyle ElWaveStyle(const FieldReader& r)
     return s;
 }
 
+// --- the values for other programs ---
+
+// A number with every digit it is stored with; nothing for NULL.
+QString ExportNumber(const CDaoVariant& v)
+{
+    switch (v.kind()) {
+    case CDaoVariant::Kind::Null:
+        return QString();
+    case CDaoVariant::Kind::Single:
+        return DecimalText::Shortest(v.toFloat());
+    case CDaoVariant::Kind::Double:
+        return DecimalText::Shortest(v.toDouble());
+    case CDaoVariant::Kind::Text:
+    case CDaoVariant::Kind::Binary:
+        return v.toString().trimmed();
+    default:
+        return QString::number(v.toInt64());
+    }
+}
+
+// The cell as the table shows it, its blanks made single.
+QString Shown(QString (*format)(const FieldReader&, const FormatOptions&), const FieldReader& r, const FormatOptions& o)
+{
+    return format(r, o).simplified();
+}
+
+QString ExportElement(const FieldReader& r, const FormatOptions& o)
+{
+    return Shown(WlElement, r, o);
+}
+QString ExportWaveField(const FieldReader& r, const FormatOptions& o)
+{
+    const CDaoVariant wave = r("Wave");
+    return wave.isNull() ? QString() : ExportWave(wave.toDouble(), o.nanometres);
+}
+QString ExportWlIonisation(const FieldReader& r, const FormatOptions& o)
+{
+    return Shown(WlIonisation, r, o);
+}
+QString ExportArc(const FieldReader& r, const FormatOptions&)
+{
+    return ExportNumber(r("Arc"));
+}
+QString ExportSpark(const FieldReader& r, const FormatOptions&)
+{
+    return ExportNumber(r("Spark"));
+}
+QString ExportGas(const FieldReader& r, const FormatOptions&)
+{
+    return ExportNumber(r("Gas"));
+}
+QString ExportSnoska(const FieldReader& r, const FormatOptions&)
+{
+    return r("Snoska").toString().trimmed();
+}
+QString ExportElElement(const FieldReader& r, const FormatOptions& o)
+{
+    return Shown(ElElement, r, o);
+}
+QString ExportElIonisation(const FieldReader& r, const FormatOptions& o)
+{
+    return Shown(ElIonisation, r, o);
+}
+// The energies as the table joins them, each with all its digits; an energy
+// of 0 stands for none there as well.
+QString ExportExcitation(const FieldReader& r, const FormatOptions&)
+{
+    const auto part = [&](const char* name) {
+        const CDaoVariant v = r(name);
+        return v.isNull() || v.toDouble() == 0.0 ? QString() : ExportNumber(v);
+    };
+    QString a = part("Excitation");
+    QString b = part("Excitation2");
+    QString c = part("Excitation3");
+    const QString sep = QStringLiteral("; ");
+    JoinParts(b, c, sep);
+    JoinParts(a, b, sep);
+    return (a + QLatin1Char(' ') + b + QLatin1Char(' ') + c).simplified();
+}
+QString ExportBright(const FieldReader& r, const FormatOptions&)
+{
+    return ExportNumber(r("Bright"));
+}
+QString ExportE1(const FieldReader& r, const FormatOptions&)
+{
+    return ExportNumber(r("E1"));
+}
+QString ExportSource(const FieldReader& r, const FormatOptions& o)
+{
+    return Shown(ElSource, r, o);
+}
+
 const std::vector<ResultColumn> kByWavelengths = {
     {"Element",
      {QStringLiteral("Element"), QStringLiteral("Kant")},
      {QStringLiteral("Element")},
      1200,
      WlElement,
-     WlRowStyle},
-    {"Wave", {QStringLiteral("Wave"), QStringLiteral("Harrison")}, {QStringLiteral("Wave")}, 1800, WlWave, WlWaveStyle},
+     WlRowStyle,
+     ExportElement},
+    {"Wave",
+     {QStringLiteral("Wave"), QStringLiteral("Harrison")},
+     {QStringLiteral("Wave")},
+     1800,
+     WlWave,
+     WlWaveStyle,
+     ExportWaveField},
     {"Ionisation",
      {QStringLiteral("Ionisation"), QStringLiteral("Ion_Rely1"), QStringLiteral("Ionisation2"),
       QStringLiteral("Ion_Rely2")},
      {QStringLiteral("Ionisation"), QStringLiteral("Ionisation2")},
      1700,
      WlIonisation,
-     WlRowStyle},
+     WlRowStyle,
+     ExportWlIonisation},
     {"Arc",
      {QStringLiteral("Arc"), QStringLiteral("Self_Reversal_A")},
      {QStringLiteral("Arc")},
      1600,
      WlArc,
-     WlArcStyle},
+     WlArcStyle,
+     ExportArc},
     {"Spark",
      {QStringLiteral("Spark"), QStringLiteral("Self_Reversal_S")},
      {QStringLiteral("Spark")},
      1600,
      WlSpark,
-     WlSparkStyle},
-    {"Gas", {QStringLiteral("Gas")}, {QStringLiteral("Gas")}, 1600, WlGas, WlRowStyle},
-    {"Snoska", {QStringLiteral("Snoska")}, {QStringLiteral("Snoska")}, 0, Snoska, WlRowStyle},
+     WlSparkStyle,
+     ExportSpark},
+    {"Gas", {QStringLiteral("Gas")}, {QStringLiteral("Gas")}, 1600, WlGas, WlRowStyle, ExportGas},
+    {"Snoska", {QStringLiteral("Snoska")}, {QStringLiteral("Snoska")}, 0, Snoska, WlRowStyle, ExportSnoska},
 };
 
 const std::vector<ResultColumn> kByElements = {
-    {"Element", {QStringLiteral("Element")}, {QStringLiteral("Element")}, 900, ElElement, Plain},
-    {"Wave", {QStringLiteral("Wave"), QStringLiteral("Harrison")}, {QStringLiteral("Wave")}, 1300, WlWave, ElWaveStyle},
+    {"Element", {QStringLiteral("Element")}, {QStringLiteral("Element")}, 900, ElElement, Plain, ExportElElement},
+    {"Wave",
+     {QStringLiteral("Wave"), QStringLiteral("Harrison")},
+     {QStringLiteral("Wave")},
+     1300,
+     WlWave,
+     ElWaveStyle,
+     ExportWaveField},
     {"Ionisation",
      {QStringLiteral("Ionisation"), QStringLiteral("Ionisation2"), QStringLiteral("Ionisation3")},
      {QStringLiteral("Ionisation"), QStringLiteral("Ionisation2"), QStringLiteral("Ionisation3")},
      1170,
      ElIonisation,
-     Plain},
+     Plain,
+     ExportElIonisation},
     {"Excitation",
      {QStringLiteral("Excitation"), QStringLiteral("Excitation2"), QStringLiteral("Excitation3")},
      {QStringLiteral("Excitation"), QStringLiteral("Excitation2"), QStringLiteral("Excitation3")},
      2600,
      ElExcitation,
-     Plain},
-    {"Bright", {QStringLiteral("Bright")}, {QStringLiteral("Bright")}, 1000, ElBright, Plain},
-    {"E1", {QStringLiteral("E1")}, {QStringLiteral("E1")}, 0, ElE1, Plain},
-    {"Source", {QStringLiteral("Source")}, {QStringLiteral("Source")}, 2710, ElSource, Plain},
-    {"Snoska", {QStringLiteral("Snoska")}, {QStringLiteral("Snoska")}, 0, Snoska, Plain},
+     Plain,
+     ExportExcitation},
+    {"Bright", {QStringLiteral("Bright")}, {QStringLiteral("Bright")}, 1000, ElBright, Plain, ExportBright},
+    {"E1", {QStringLiteral("E1")}, {QStringLiteral("E1")}, 0, ElE1, Plain, ExportE1},
+    {"Source", {QStringLiteral("Source")}, {QStringLiteral("Source")}, 2710, ElSource, Plain, ExportSource},
+    {"Snoska", {QStringLiteral("Snoska")}, {QStringLiteral("Snoska")}, 0, Snoska, Plain, ExportSnoska},
 };
 
 } // namespace
@@ -350,6 +461,14 @@ QString FormatWave(double wave, bool nanometres)
     // " %-11.3f" in nanometres, " %-12.2f" in Angstroms.
     const QString number = nanometres ? LeftJustified(Fixed(wave, 3), 11) : LeftJustified(Fixed(wave, 2), 12);
     return Doubled(QLatin1Char(' ') + number);
+}
+
+QString ExportWave(double wave, bool nanometres)
+{
+    // The result holds the stored angstroms times the unit factor; the
+    // stored value's digits, moved in the text, give the nanometres exactly.
+    const QString angstroms = DecimalText::StoredAngstroms(wave, nanometres ? 0.1 : 1.0);
+    return nanometres ? DecimalText::MovePoint(angstroms, -1) : angstroms;
 }
 
 QString FormatInteger(const CDaoVariant& value)

@@ -56,6 +56,10 @@ struct ResultColumn {
     QString (*format)(const FieldReader& record, const FormatOptions& options);
     // The cell's colours from its record.
     CellStyle (*style)(const FieldReader& record);
+    // The value for other programs (the CSV export): every stored digit of
+    // a number, in the display unit for a wavelength, and nothing for a
+    // value that is not there (NULL), which the table shows as "-" or 0.
+    QString (*exportText)(const FieldReader& record, const FormatOptions& options);
 };
 
 // The column list of a search over WaveLengths (byWavelengths) or ElementLines.
@@ -80,5 +84,8 @@ QColor MarkedRowBackground();
 QString FormatWave(double wave, bool nanometres);
 // " %-i ", or " - " for NULL.
 QString FormatInteger(const CDaoVariant& value);
+// A wavelength of the result (in the display unit) with every digit of the
+// stored value: "3217.6407" in angstroms, "321.76407" in nanometres.
+QString ExportWave(double wave, bool nanometres);
 
 } // namespace ResultColumns

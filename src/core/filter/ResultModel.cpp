@@ -360,6 +360,11 @@ void CResultModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDa
                 roleData.setData(cells ? cells->texts.value(column) : QString());
             }
             break;
+        case Qt::AccessibleTextRole:
+            // A screen reader reads the value, not the blanks of its format.
+            style();
+            roleData.setData(inLayout && cells ? cells->texts.value(column).simplified() : QString());
+            break;
         case Qt::ForegroundRole:
             roleData.setData(ResultColumns::ColourOf(m_bEnabled ? style().text : ResultColumns::CellColour::Black));
             break;
@@ -382,6 +387,9 @@ QVariant CResultModel::CellData(int row, int column, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return self->CellText(row, column);
+    case Qt::AccessibleTextRole:
+        // A screen reader reads the value, not the blanks of its format.
+        return self->CellText(row, column).simplified();
     case Qt::ForegroundRole:
         if (!m_bEnabled)
             return ResultColumns::ColourOf(ResultColumns::CellColour::Black);
@@ -402,6 +410,8 @@ QVariant CResultModel::headerData(int section, Qt::Orientation orientation, int 
     switch (role) {
     case Qt::DisplayRole:
         return m_columns[section].caption;
+    case Qt::AccessibleTextRole:
+        return m_columns[section].caption.simplified();
     case SortMarkRole:
         return m_columns[section].mark;
     default:

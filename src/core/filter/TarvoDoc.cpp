@@ -42,6 +42,7 @@ void CTarvoDoc::RouteViewCommands(unsigned first, unsigned last, int viewIndex)
 void CTarvoDoc::RouteGraphCommands()
 {
     RouteViewCommands(ID_GRAPH_FIRST_IMAGE, ID_GRAPH_LAST_IMAGE, kGraphView);
+    RouteViewCommands(ID_GRAPH_LOG_INTENSITY, ID_GRAPH_LOG_INTENSITY, kGraphView);
     // Saving the found lines works from every pane; copying the selected
     // ones only from the table, where Ctrl+C means it.
     RouteViewCommands(ID_RESULT_SAVE_CSV, ID_RESULT_SAVE_CSV, kResultView);

@@ -30,6 +30,11 @@ struct ResultColumnLayout {
     static constexpr int kColumns = 30;
     std::array<int32_t, kColumns> m_anColumnOrder{};
     std::array<int32_t, kColumns> m_anColumnWidth{};
+    // The layout the order and widths were taken from (true: that of lines
+    // by wavelength), not stored: a filter read from its stored form takes
+    // its table choice. Another layout's widths would give the columns of
+    // lines of elements the widths of lines by wavelength.
+    bool m_bOfWavelengths = true;
 };
 
 // A filter: its criteria, its elements with their own wavelength windows,
@@ -134,8 +139,12 @@ public:
     ElementEntry* CurrentElement() const;
     // Each ticked element's local windows: Cu=([3247.50;3247.60]); Fe=(...).
     QString LocalWindowsText() const;
-    // A local window bound as stored: "%.3f" in nanometres, "%.2f" in angstroms.
+    // A local window bound as stored: every digit of the value, with at least
+    // 3 decimals in nanometres and 2 in angstroms ("2500.00", "2040.5497").
     static QString FormatLocalLimit(double value, bool nanometres);
+    // A stored bound in the other unit, its digits moved: ("2040.5497", to
+    // nanometres) gives "204.05497", ("250.000", to angstroms) "2500.00".
+    static QString ConvertLocalLimit(const QString& cell, bool toNanometres);
     // The criteria of a new filter: the whole range of WaveLengths, Delta 0.1,
     // all sources, angstroms, no lines extension.
     static FilterCriteria InitialCriteria(const LineLimits& limits);

@@ -4,6 +4,7 @@
 #include "filter/TarvoDoc.h"
 
 #include "data/LinesContext.h"
+#include "platform/DecimalText.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "platform/View.h"
@@ -79,7 +80,7 @@ void CTarvoDoc::OnUnitSwitched(float factor, bool nanometres)
             for (int col = 0; col < table.GetColumnCount(); ++col) {
                 QString cell;
                 table.GetCell(r, col, cell);
-                table.SetCell(r, col, FormatLocalLimit(cell.trimmed().toDouble() * factor, nanometres));
+                table.SetCell(r, col, ConvertLocalLimit(cell, nanometres));
             }
         }
     }
@@ -153,5 +154,14 @@ QString CTarvoDoc::LocalWindowsText() const
 
 QString CTarvoDoc::FormatLocalLimit(double value, bool nanometres)
 {
-    return QString::asprintf(nanometres ? "%.3f" : "%.2f", value);
+    // The typed value keeps its digits: a window of 2040.5497 stored as
+    // "2040.55" would miss the line it was made for.
+    return DecimalText::WithDecimals(DecimalText::Shortest(value), nanometres ? 3 : 2);
+}
+
+QString CTarvoDoc::ConvertLocalLimit(const QString& cell, bool toNanometres)
+{
+    const QString moved =
+        DecimalText::MovePoint(DecimalText::Shortest(cell.trimmed().toDouble()), toNanometres ? -1 : 1);
+    return DecimalText::WithDecimals(moved, toNanometres ? 3 : 2);
 }

@@ -60,6 +60,7 @@ void CTarvoDoc::Serialize(CArchive& ar)
         m_aFilterElements.Add(std::make_unique<ElementEntry>(std::move(elements.ElementAt(i))));
     m_columns.m_anColumnOrder = order;
     m_columns.m_anColumnWidth = width;
+    m_columns.m_bOfWavelengths = c.m_bByWavelengths;
 }
 
 qint64 CTarvoDoc::SerializeToBytes(QByteArray& bytes, bool storing)

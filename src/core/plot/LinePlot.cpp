@@ -40,6 +40,19 @@ int WidestCharacter(const QFontMetrics& fm)
     return widest;
 }
 
+// 10^e as the axis writes it: "1000", "1", "0.01".
+QString DecadeText(int e)
+{
+    if (e >= 0)
+        return QLatin1Char('1') + QString(e, QLatin1Char('0'));
+    return QStringLiteral("0.") + QString(-e - 1, QLatin1Char('0')) + QLatin1Char('1');
+}
+
+int FloorDiv(int a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
 // A label centred on x with its top edge at y.
 int DrawCentred(QPainter& painter, const QFontMetrics& fm, int x, int y, const QString& text)
 {
@@ -118,6 +131,14 @@ bool CLinePlot::SetPoint(unsigned i, double x, double y, const QString& symbol)
     return true;
 }
 
+void CLinePlot::SetLogIntensity(bool logarithmic)
+{
+    if (m_bLogIntensity == logarithmic)
+        return;
+    m_bLogIntensity = logarithmic;
+    Layout();
+}
+
 void CLinePlot::ComputeRanges()
 {
     if (m_nPoints == 0)
@@ -139,11 +160,111 @@ void CLinePlot::ComputeRanges()
                                                  [](const PlotPair& a, const PlotPair& b) { return a.y < b.y; });
     dataYMin = low->y;
     dataYMax = high->y;
+    m_dMinPositiveY = 0;
+    for (const PlotPair& p : m_pSorted)
+        if (p.y > 0 && (m_dMinPositiveY == 0 || p.y < m_dMinPositiveY))
+            m_dMinPositiveY = p.y;
+    if (m_dMinPositiveY == 0)
+        m_dMinPositiveY = 1;
     zoomXMin = dataXMin;
     zoomXMax = dataXMax;
     zoomYMin = dataYMin;
     zoomYMax = dataYMax;
     Layout();
+}
+
+bool CLinePlot::LayOutIntensityAxis(int t, int& b)
+{
+    // One step per 20 pixels at least.
+    const int maxTicks = HalfUpInt((b - t) * 0.05);
+    if (m_bLogIntensity) {
+        // Whole decades, as many per step as the height needs.
+        const double lo = zoomYMin > 0 ? zoomYMin : m_dMinPositiveY;
+        const double hi = std::max(zoomYMax, lo);
+        if (!(lo > 0) || !std::isfinite(hi) || maxTicks < 1)
+            return false;
+        int eMin = static_cast<int>(std::floor(std::log10(lo) + 1e-9));
+        int eMax = static_cast<int>(std::ceil(std::log10(hi) - 1e-9));
+        if (eMax <= eMin)
+            eMax = eMin + 1;
+        const int per = (eMax - eMin + maxTicks - 1) / maxTicks;
+        eMin = FloorDiv(eMin, per) * per;
+        eMax = -FloorDiv(-eMax, per) * per;
+        const int ticks = (eMax - eMin) / per;
+        const int pixels = (b - t) / ticks;
+        if (pixels < 1)
+            return false;
+        b = t + pixels * ticks;
+        m_nDecadeMin = eMin;
+        m_nDecadeMax = eMax;
+        axisYMin = std::pow(10.0, eMin);
+        axisYMax = std::pow(10.0, eMax);
+        stepY = per;
+        nTicksY = ticks;
+        nTickPixelsY = pixels;
+        return true;
+    }
+    double sy = 0, yMin = 0;
+    if (!FindAxisStep(zoomYMin, zoomYMax, maxTicks, sy, yMin))
+        return false;
+    double yMax = std::ceil(zoomYMax / sy) * sy;
+    if (yMax == 0)
+        yMax = 0.01;
+    if (yMax == yMin) {
+        if (yMin <= 0)
+            yMax += sy;
+        else
+            yMin -= sy;
+    }
+    const int ticksY = HalfUpInt((yMax - yMin) / sy);
+    if (ticksY < 1 || ticksY > maxTicks + 2)
+        return false;
+    const int pixelsY = (b - t) / ticksY;
+    if (pixelsY < 1)
+        return false;
+    b = t + pixelsY * ticksY;
+    axisYMin = yMin;
+    axisYMax = yMax;
+    stepY = sy;
+    nTicksY = ticksY;
+    nTickPixelsY = pixelsY;
+    return true;
+}
+
+std::vector<QString> CLinePlot::IntensityLabelTexts() const
+{
+    std::vector<QString> texts;
+    if (m_bLogIntensity) {
+        for (int i = 0; i <= nTicksY; ++i)
+            texts.push_back(DecadeText(m_nDecadeMin + i * static_cast<int>(stepY)));
+        return texts;
+    }
+    // The formats pad to 4 characters; the labels are centred without the padding.
+    const char* format = LabelFormat(stepY);
+    double v = axisYMin;
+    for (int i = 0; i <= nTicksY; ++i, v += stepY)
+        texts.push_back(QString::asprintf(format, v).trimmed());
+    return texts;
+}
+
+int CLinePlot::IntensityOffset(double y) const
+{
+    const double shown = std::min(y, axisYMax);
+    if (m_bLogIntensity)
+        return HalfUpInt((std::log10(shown) - m_nDecadeMin) * (bottom - top) / (m_nDecadeMax - m_nDecadeMin));
+    return HalfUpInt((shown - axisYMin) * (bottom - top) / (axisYMax - axisYMin));
+}
+
+double CLinePlot::IntensityAt(double pixels) const
+{
+    if (m_bLogIntensity)
+        return std::pow(10.0, m_nDecadeMin + pixels * (m_nDecadeMax - m_nDecadeMin) / (bottom - top));
+    return pixels * (axisYMax - axisYMin) / (bottom - top) + axisYMin;
+}
+
+double CLinePlot::AxisUnits(double y) const
+{
+    return m_bLogIntensity ? std::log10(std::max(y, 1e-300)) : y;
 }
 
 void CLinePlot::Layout()
@@ -153,13 +274,27 @@ void CLinePlot::Layout()
         return;
     if (m_rectClient.width() < kMinClient || m_rectClient.height() < kMinClient)
         return;
-    const int l = m_rectClient.x() + kMarginLeft;
-    int r = m_rectClient.x() + m_rectClient.width() - kMarginRight;
     const int t = m_rectClient.y() + kMarginTop;
     int b = m_rectClient.y() + m_rectClient.height() - kMarginBottom;
     // Below 80 by 35 pixels the margins leave no plot area; nothing is drawn
     // rather than a reversed plot.
-    if (r <= l || b <= t)
+    if (b <= t)
+        return;
+
+    // The intensity axis first: the left margin is as wide as its widest
+    // label needs (at least the 50 pixels the layout was made for), so that
+    // no label is cut ("1000000000" is ten digits).
+    if (!LayOutIntensityAxis(t, b))
+        return;
+    const QFontMetrics fm(m_font);
+    const int w = WidestCharacter(fm);
+    int widest = 0;
+    for (const QString& text : IntensityLabelTexts())
+        widest = std::max(widest, fm.horizontalAdvance(text));
+    m_nIntensityLabelOffset = std::max(2 * w, widest / 2 + 4);
+    const int l = m_rectClient.x() + std::max(kMarginLeft, m_nIntensityLabelOffset + (widest + 1) / 2 + 2);
+    int r = m_rectClient.x() + m_rectClient.width() - kMarginRight;
+    if (r <= l)
         return;
 
     // Horizontal axis: one step per 50 pixels at least.
@@ -182,42 +317,15 @@ void CLinePlot::Layout()
         return;
     r = l + pixelsX * ticksX;
 
-    // Vertical axis: one step per 20 pixels at least.
-    const int maxTicksY = HalfUpInt((b - t) * 0.05);
-    double sy = 0, yMin = 0;
-    if (!FindAxisStep(zoomYMin, zoomYMax, maxTicksY, sy, yMin))
-        return;
-    double yMax = std::ceil(zoomYMax / sy) * sy;
-    if (yMax == 0)
-        yMax = 0.01;
-    if (yMax == yMin) {
-        if (yMin <= 0)
-            yMax += sy;
-        else
-            yMin -= sy;
-    }
-    const int ticksY = HalfUpInt((yMax - yMin) / sy);
-    if (ticksY < 1 || ticksY > maxTicksY + 2)
-        return;
-    const int pixelsY = (b - t) / ticksY;
-    if (pixelsY < 1)
-        return;
-    b = t + pixelsY * ticksY;
-
     left = l;
     right = r;
     top = t;
     bottom = b;
     axisXMin = xMin;
     axisXMax = xMax;
-    axisYMin = yMin;
-    axisYMax = yMax;
     stepX = sx;
-    stepY = sy;
     nTicksX = ticksX;
-    nTicksY = ticksY;
     nTickPixelsX = pixelsX;
-    nTickPixelsY = pixelsY;
 
     FillColumns();
     if (m_bShowElement)
@@ -225,13 +333,19 @@ void CLinePlot::Layout()
     m_bLaidOut = true;
 }
 
-void CLinePlot::AddToColumn(std::vector<PlotColumn>& columns, double x, double y, double sx, double sy) const
+void CLinePlot::AddToColumn(std::vector<PlotColumn>& columns, double x, double y, double sx) const
 {
-    if (x < axisXMin || x > axisXMax || y < axisYMin)
+    if (x < axisXMin || x > axisXMax)
         return;
-    const double shown = std::min(y, axisYMax);
+    int columnTop = bottom;
+    if (y >= axisYMin) {
+        columnTop = bottom - IntensityOffset(y);
+    } else if (!(m_bLogIntensity && y <= 0 && zoomYMin <= m_dMinPositiveY)) {
+        // Below the axis; on a logarithmic axis a line without intensity
+        // stands at the foot as long as the axis reaches down to the data.
+        return;
+    }
     const int c = std::clamp(HalfUpInt((x - axisXMin) * sx), 0, right - left);
-    const int columnTop = bottom - HalfUpInt((shown - axisYMin) * sy);
     PlotColumn& column = columns[static_cast<size_t>(c)];
     if (!column.present || columnTop < column.top) {
         column.top = columnTop;
@@ -243,22 +357,20 @@ void CLinePlot::FillColumns()
 {
     m_pColumns.assign(static_cast<size_t>(right - left) + 1, PlotColumn{0, 0});
     const double sx = (right - left) / (axisXMax - axisXMin);
-    const double sy = (bottom - top) / (axisYMax - axisYMin);
     // Only the part of the sorted pairs inside the axis range.
     auto it = std::lower_bound(m_pSorted.begin(), m_pSorted.end(), axisXMin,
                                [](const PlotPair& p, double x) { return p.x < x; });
     for (; it != m_pSorted.end() && it->x <= axisXMax; ++it)
-        AddToColumn(m_pColumns, it->x, it->y, sx, sy);
+        AddToColumn(m_pColumns, it->x, it->y, sx);
 }
 
 void CLinePlot::FillElementColumns()
 {
     m_pElementColumns.assign(static_cast<size_t>(right - left) + 1, PlotColumn{0, 0});
     const double sx = (right - left) / (axisXMax - axisXMin);
-    const double sy = (bottom - top) / (axisYMax - axisYMin);
     for (const PlotPoint& p : m_pPoints)
         if (p.selected && IsDrawable(p.x, p.y))
-            AddToColumn(m_pElementColumns, p.x, p.y, sx, sy);
+            AddToColumn(m_pElementColumns, p.x, p.y, sx);
 }
 
 void CLinePlot::BuildElementColumns()
@@ -315,12 +427,11 @@ bool CLinePlot::ZoomToRect(int x1, int y1, int x2, int y2)
     if (x2 - x1 <= 4 || y2 - y1 <= 4)
         return false;
     const double px = (axisXMax - axisXMin) / (right - left);
-    const double py = (axisYMax - axisYMin) / (bottom - top);
     const double before[4] = {zoomXMin, zoomXMax, zoomYMin, zoomYMax};
     zoomXMin = (x1 - left) * px + axisXMin;
     zoomXMax = (x2 - left) * px + axisXMin;
-    zoomYMax = (bottom - y1) * py + axisYMin;
-    zoomYMin = (bottom - y2) * py + axisYMin;
+    zoomYMax = IntensityAt(bottom - y1);
+    zoomYMin = IntensityAt(bottom - y2);
     Layout();
     if (m_bLaidOut)
         return true;
@@ -350,7 +461,7 @@ bool CLinePlot::PixelToValue(int x, int y, double& wave, double& intensity) cons
     if (!m_bLaidOut || x < left || x > right || y < top || y > bottom)
         return false;
     wave = (x - left) * (axisXMax - axisXMin) / (right - left) + axisXMin;
-    intensity = (bottom - y) * (axisYMax - axisYMin) / (bottom - top) + axisYMin;
+    intensity = IntensityAt(bottom - y);
     return true;
 }
 
@@ -363,7 +474,7 @@ int CLinePlot::NearestLine(double x, double y) const
         if (!IsDrawable(p.x, p.y))
             continue;
         const double dx = std::fabs(x - p.x);
-        const double dy = std::fabs(y - p.y);
+        const double dy = std::fabs(AxisUnits(y) - AxisUnits(p.y));
         if (best < 0 || dx < bestX || (dx == bestX && dy < bestY)) {
             best = static_cast<int>(i);
             bestX = dx;
@@ -435,11 +546,13 @@ std::vector<AxisLabel> CLinePlot::VerticalLabels() const
     std::vector<AxisLabel> labels;
     if (!m_bLaidOut)
         return labels;
-    const double sy = (bottom - top) / (axisYMax - axisYMin);
-    const char* format = LabelFormat(stepY);
+    const std::vector<QString> texts = IntensityLabelTexts();
     double v = axisYMin;
-    for (int i = 0; i <= nTicksY; ++i, v += stepY)
-        labels.push_back({bottom - HalfUpInt((v - axisYMin) * sy), QString::asprintf(format, v).trimmed()});
+    for (int i = 0; i <= nTicksY; ++i, v += stepY) {
+        // A decade stands a whole step above the one before.
+        const int pos = m_bLogIntensity ? bottom - i * nTickPixelsY : bottom - IntensityOffset(v);
+        labels.push_back({pos, texts[static_cast<size_t>(i)]});
+    }
     return labels;
 }
 
@@ -493,9 +606,7 @@ void CLinePlot::DrawPlot(QPainter& painter) const
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics fm(m_font, painter.device());
     const int h = fm.height();
-    const int w = WidestCharacter(fm);
     const double sx = (right - left) / (axisXMax - axisXMin);
-    const double sy = (bottom - top) / (axisYMax - axisYMin);
 
     int firstLabelWidth = 0;
     for (const AxisLabel& label : HorizontalLabels()) {
@@ -510,7 +621,7 @@ void CLinePlot::DrawPlot(QPainter& painter) const
         painter.setPen(m_penGrid);
         painter.drawLine(left, label.pos, right, label.pos);
         painter.setPen(Qt::black);
-        DrawCentred(painter, fm, left - 2 * w, label.pos - h / 2, label.text);
+        DrawCentred(painter, fm, left - m_nIntensityLabelOffset, label.pos - h / 2, label.text);
     }
     DrawAxisNames(painter, fm, firstLabelWidth);
 
@@ -526,7 +637,7 @@ void CLinePlot::DrawPlot(QPainter& painter) const
             const int px = left + HalfUpInt((markerX - axisXMin) * sx);
             painter.drawLine(px, bottom, px, top);
             if (inY) {
-                const int py = bottom - HalfUpInt((markerY - axisYMin) * sy);
+                const int py = bottom - IntensityOffset(markerY);
                 painter.drawLine(left, py, right, py);
             }
         }

@@ -107,12 +107,20 @@ public:
     bool NextLine(double& x, double& y) const;
     bool PreviousLine(double& x, double& y) const;
 
+    // The intensity axis in decades (1, 10, 100, ...) instead of evenly;
+    // lines without intensity then stand as ticks at its foot. Lays out again.
+    void SetLogIntensity(bool logarithmic);
+    bool IsLogIntensity() const { return m_bLogIntensity; }
+
     // --- drawing ---
     // The names the axes carry: the wavelength unit and the intensity column.
     void SetAxisNames(const QString& waveUnit, const QString& intensityName);
     // The ticks of the laid-out axes, from the axis minimum up.
     std::vector<AxisLabel> HorizontalLabels() const;
     std::vector<AxisLabel> VerticalLabels() const;
+    // The x on which the intensity labels are centred, left of the plot by
+    // as much as the widest of them needs.
+    int IntensityLabelX() const { return left - m_nIntensityLabelOffset; }
     // White while laid out and active, grey otherwise.
     QColor BackgroundColor() const;
     // The background of the client rectangle, then the plot when there are points.
@@ -138,16 +146,28 @@ public:
     double axisXMin = 0, axisYMin = 0, axisXMax = 0, axisYMax = 0;
     int nTicksX = 0, nTicksY = 0;
     int nTickPixelsX = 0, nTickPixelsY = 0;
+    // On a logarithmic axis stepY counts decades.
     double stepX = 0, stepY = 0;
     double markerX = -1, markerY = -1;
 
 private:
     static std::array<char16_t, 4> SymbolField(const QString& symbol);
+    // The vertical axis for the plot rows top to bottom (bottom may shrink
+    // to whole steps); false when no axis fits.
+    bool LayOutIntensityAxis(int top, int& bottom);
+    // The text of each intensity tick, from the axis minimum up.
+    std::vector<QString> IntensityLabelTexts() const;
+    // Pixels above the axis foot of an intensity inside the axis range.
+    int IntensityOffset(double y) const;
+    // The intensity at pixels above the foot.
+    double IntensityAt(double pixels) const;
+    // An intensity in the axis's own units: itself, or its decade.
+    double AxisUnits(double y) const;
     // The tallest bar per pixel column: of all points, of the current element's.
     void FillColumns();
     void FillElementColumns();
     // Counts the point into its column when it lies in the axis range.
-    void AddToColumn(std::vector<PlotColumn>& columns, double x, double y, double sx, double sy) const;
+    void AddToColumn(std::vector<PlotColumn>& columns, double x, double y, double sx) const;
     void DrawBars(QPainter& painter, const std::vector<PlotColumn>& columns, const QPen& pen) const;
     void DrawAxisNames(QPainter& painter, const QFontMetrics& metrics, int firstLabelWidth) const;
 
@@ -159,4 +179,11 @@ private:
     std::vector<PlotColumn> m_pElementColumns;
     QString m_strWaveUnit;
     QString m_strIntensityName;
+    bool m_bLogIntensity = false;
+    // The smallest positive intensity of the points; 1 without one.
+    double m_dMinPositiveY = 1;
+    // The decades at the ends of a logarithmic axis.
+    int m_nDecadeMin = 0, m_nDecadeMax = 1;
+    // How far left of the plot the intensity labels are centred.
+    int m_nIntensityLabelOffset = 0;
 };

@@ -12,6 +12,9 @@
 CLinePlot PlotAtSize(const CLinePlot& plot, const QSize& size)
 {
     CLinePlot copy = plot;
+    // The marker crosshair shows the window's selection; a picture is of the
+    // lines, so it stays out (the current element's red lines stay in).
+    copy.m_bShowMarker = false;
     copy.Attach(QRect(QPoint(0, 0), size));
     copy.Layout();
     return copy;

@@ -1,11 +1,13 @@
 #include "reports/ResultTextExport.h"
 
+#include "Dao.h"
 #include "data/ContextBusy.h"
 #include "filter/ResultColumns.h"
 #include "filter/ResultModel.h"
 #include "filter/TarvoDoc.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
@@ -35,6 +37,54 @@ std::vector<int> Existing(const CResultModel& model, const std::vector<int>& col
             out.push_back(c);
     return out;
 }
+
+// The records of the document's result set, one after the other in the
+// order the table shows them, read by field name. The set's position is put
+// back when the reader goes.
+class RecordReader {
+public:
+    explicit RecordReader(CDaoRecordset& rs) : m_rs(rs)
+    {
+        m_nSaved = m_rs.IsOpen() ? m_rs.GetAbsolutePosition() : -1;
+        if (!m_rs.IsOpen())
+            return;
+        const short count = m_rs.GetFieldCount();
+        for (short i = 0; i < count; ++i) {
+            CDaoFieldInfo info;
+            m_rs.GetFieldInfo(i, info);
+            m_fields.insert(info.m_strName.toLower(), i);
+        }
+    }
+    ~RecordReader()
+    {
+        try {
+            if (m_rs.IsOpen() && m_nSaved >= 0)
+                m_rs.SetAbsolutePosition(m_nSaved);
+        } catch (const CDaoException&) {
+            // The table finds its row again by its own position.
+        }
+    }
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
+
+    bool MoveTo(int row)
+    {
+        if (!m_rs.IsOpen())
+            return false;
+        m_rs.SetAbsolutePosition(row);
+        return !m_rs.IsEOF();
+    }
+    CDaoVariant Field(const char* name)
+    {
+        const auto it = m_fields.constFind(QString::fromLatin1(name).toLower());
+        return it == m_fields.constEnd() ? CDaoVariant() : m_rs.GetFieldValue(*it);
+    }
+
+private:
+    CDaoRecordset& m_rs;
+    long m_nSaved = -1;
+    QHash<QString, short> m_fields;
+};
 
 } // namespace
 
@@ -73,7 +123,7 @@ QString CsvField(const QString& text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-bool WriteCsv(CTarvoDoc& doc, const std::vector<int>& wanted, QIODevice& device)
+bool WriteCsv(CTarvoDoc& doc, const std::vector<int>& wanted, QIODevice& device, QString* error)
 {
     CResultModel& model = doc.ResultModel();
     const std::vector<int> columns = Existing(model, wanted);
@@ -82,13 +132,32 @@ bool WriteCsv(CTarvoDoc& doc, const std::vector<int>& wanted, QIODevice& device)
         fields << CsvField(caption);
     if (!WriteLine(device, fields))
         return false;
+    // The values come from the records, not from the cells: a cell rounds
+    // the wavelength to the table's decimals and shows NULL as "-" or 0.
+    const bool byWavelengths = model.ResultByWavelengths();
+    std::vector<const ResultColumns::ResultColumn*> layout;
+    for (int c : columns)
+        layout.push_back(ResultColumns::Column(byWavelengths, model.LayoutIndex(c)));
+    ResultColumns::FormatOptions options;
+    options.nanometres = doc.Criteria().m_bNanometres;
+    options.formatSource = [&doc](QString& text) { doc.FormatSource(text); };
     const int rows = model.rowCount();
-    for (int r = 0; r < rows; ++r) {
-        fields.clear();
-        for (int c : columns)
-            fields << CsvField(CellText(model, r, c));
-        if (!WriteLine(device, fields))
-            return false;
+    try {
+        RecordReader reader(doc.ResultSet());
+        const ResultColumns::FieldReader record = [&reader](const char* name) { return reader.Field(name); };
+        for (int r = 0; r < rows; ++r) {
+            if (!reader.MoveTo(r))
+                break;
+            fields.clear();
+            for (const ResultColumns::ResultColumn* column : layout)
+                fields << CsvField(column ? column->exportText(record, options) : QString());
+            if (!WriteLine(device, fields))
+                return false;
+        }
+    } catch (const CDaoException& e) {
+        if (error)
+            *error = e.GetDescription();
+        return false;
     }
     return true;
 }
@@ -111,9 +180,10 @@ bool SaveCsv(CTarvoDoc& doc, const std::vector<int>& columns, const QString& pat
             *error = file.errorString();
         return false;
     }
-    if (!WriteCsv(doc, columns, file)) {
+    QString readError;
+    if (!WriteCsv(doc, columns, file, &readError)) {
         if (error)
-            *error = file.errorString();
+            *error = readError.isEmpty() ? file.errorString() : readError;
         file.cancelWriting();
         return false;
     }

@@ -9,10 +9,11 @@ class CTarvoDoc;
 class QIODevice;
 
 // The found lines as plain text for other programs: the whole result as CSV
-// (every line, not only the hundred of the report) and chosen rows as
-// tab-separated text for the clipboard. Cells are the texts the table shows,
-// with their blanks trimmed and runs of blanks made one; columns are model
-// columns, given in the order the list shows them (hidden ones left out).
+// (every line, not only the hundred of the report) with the stored values,
+// and chosen rows as tab-separated text for the clipboard with the texts the
+// table shows, their blanks trimmed and runs of blanks made one. Columns are
+// model columns, given in the order the list shows them (hidden ones left
+// out).
 namespace ResultTextExport {
 
 // Every model column in index order.
@@ -29,8 +30,12 @@ std::vector<QString> Captions(const CResultModel& model, const std::vector<int>&
 QString CsvField(const QString& text);
 
 // The header and every row of the document's result in the list's order, as
-// UTF-8 CSV with CRLF line ends. False when the device refused the text.
-bool WriteCsv(CTarvoDoc& doc, const std::vector<int>& columns, QIODevice& device);
+// UTF-8 CSV with CRLF line ends. The fields are the stored values, not the
+// cells: a number with every digit it is stored with (a wavelength in the
+// display unit), an empty field for NULL; texts as the table shows them.
+// False when the device refused the text or the result could not be read
+// (error, when given, then holds the database's description).
+bool WriteCsv(CTarvoDoc& doc, const std::vector<int>& columns, QIODevice& device, QString* error = nullptr);
 QByteArray ResultCsv(CTarvoDoc& doc, const std::vector<int>& columns);
 // Writes the CSV into path through a file beside it, so that a failed save
 // leaves no file and an existing one as it was; the wait cursor shows

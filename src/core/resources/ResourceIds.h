@@ -147,6 +147,8 @@ constexpr unsigned ID_GRAPH_COPY_SIZED = 32871;
 constexpr unsigned ID_GRAPH_SAVE_IMAGE = 32872;
 constexpr unsigned ID_GRAPH_FIRST_IMAGE = ID_GRAPH_COPY;
 constexpr unsigned ID_GRAPH_LAST_IMAGE = ID_GRAPH_SAVE_IMAGE;
+// The graph's intensity axis in decades (a check mark).
+constexpr unsigned ID_GRAPH_LOG_INTENSITY = 32873;
 // The report as PDF, the whole result as CSV and the selected lines as
 // tab-separated text.
 constexpr unsigned ID_REPORT_EXPORT_PDF = 32880;

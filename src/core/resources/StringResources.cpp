@@ -7,7 +7,7 @@
 namespace {
 // The program's string table, by resource number. Texts are UTF-8.
 const std::map<unsigned, const char*> kStrings = {
-    {ID_REPORT_1, "Chose the current report for demonstration\nReport"},
+    {ID_REPORT_1, "Choose the current report for demonstration\nReport"},
     {IDS_PRODUCT_NAME, "Tarvolin"},
     {IDS_APP_TITLE, "Tarvolin"},
     {IDS_IDLE_MESSAGE, "Ready"},
@@ -47,7 +47,7 @@ const std::map<unsigned, const char*> kStrings = {
     {IDS_FILTER_NAME_EXISTS, "The filter with such a name already exists. Please, choose another name."},
     {IDS_FILTER_NAME_FORBIDDEN, "Filter name cannot contain symbols %s"},
     {IDS_REPORT, "REPORT"},
-    {IDS_EXIT_SYSTEM, "Exit the &system"},
+    {IDS_EXIT_SYSTEM, "Exit the &System (Log Off)"},
     {IDS_MIN, "Min"},
     {IDS_MAX, "Max"},
     {IDS_OK, "OK"},

@@ -267,7 +267,51 @@ void CChildFrame::EqualiseRows()
 void CChildFrame::showEvent(QShowEvent* event)
 {
     CMDIChildWnd::showEvent(event);
+    if (!m_bPanesFitted) {
+        m_bPanesFitted = true;
+        FitPanes();
+    }
     EqualiseRows();
+}
+
+QList<int> CChildFrame::PaneWidths() const
+{
+    QList<int> widths = kColumnWidths;
+    const auto hint = [this](int pane) {
+        CView* view = m_apViews[static_cast<size_t>(pane)];
+        const QWidget* window = view ? view->GetWidget() : nullptr;
+        // The cell's 1-pixel margin on each side.
+        return window ? window->sizeHint().width() + 2 : 0;
+    };
+    widths[0] = std::max(widths[0], hint(kElementView));
+    widths[1] = std::max(widths[1], hint(kLimitView));
+    const auto* doc = dynamic_cast<const CTarvoDoc*>(GetActiveDocument());
+    widths[2] = doc && doc->IsInclusive() ? hint(kLocalView) : 0;
+    return widths;
+}
+
+void CChildFrame::FitPanes()
+{
+    if (!m_wndInnerSplitter)
+        return;
+    const QList<int> widths = PaneWidths();
+    const int handles = (m_wndInnerSplitter->count() - 1) * m_wndInnerSplitter->handleWidth();
+    const int needed = widths[0] + widths[1] + widths[2] + handles;
+    const int missing = needed - m_wndInnerSplitter->width();
+    if (missing > 0) {
+        int width = this->width() + missing;
+        if (const QMdiArea* area = mdiArea())
+            width = std::min(width, area->viewport()->width() - x());
+        if (width > this->width())
+            resize(width, height());
+    }
+    // What the row has beyond the widths goes to the local windows, the
+    // last pane, as when the window is sized.
+    QList<int> sizes = widths;
+    const int spare = m_wndInnerSplitter->width() - needed;
+    if (spare > 0)
+        sizes[widths[2] > 0 ? 2 : 1] += spare;
+    m_wndInnerSplitter->setSizes(sizes);
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* event)

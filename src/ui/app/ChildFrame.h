@@ -104,6 +104,13 @@ private:
     // pane command of its own gets it.
     void ActivateNextPane(bool previous);
     void UpdatePaneBorder(const CView* view);
+    // The widths the top row's panes need to show their texts whole: the
+    // element list's widest entry, the criteria form, the local windows (for
+    // an Inclusive filter; an Exclusive one has none).
+    QList<int> PaneWidths() const;
+    // On the first show, once the views hold their entries: the window grows
+    // to the top row's widths where the MDI area has room, and the row takes them.
+    void FitPanes();
 
     QSplitter* m_wndOuterSplitter = nullptr;
     QSplitter* m_wndInnerSplitter = nullptr;
@@ -111,4 +118,5 @@ private:
     std::array<QWidget*, kPanes> m_apCells{};
     std::unique_ptr<CFilterWindowReportSource> m_pReportSource;
     std::unique_ptr<CFilterReportCommands> m_pReportCommands;
+    bool m_bPanesFitted = false;
 };

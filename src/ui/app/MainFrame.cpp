@@ -23,11 +23,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWhatsThis>
@@ -71,8 +73,13 @@ bool CMainFrame::LoadFrame(unsigned resourceId)
     SetCommandRoot(this);
 
     WindowPlacement wp;
-    if (LoadWindowPlacement(wp))
+    if (LoadWindowPlacement(wp)) {
         SetWindowPlacement(wp);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The first run: room for a filter window whose panes show their
+        // texts whole, on most of the screen.
+        resize(screen->availableGeometry().size() * 0.85);
+    }
 
     if (!BuildToolBar() || !BuildStatusBar())
         return false;
@@ -155,12 +162,12 @@ bool CMainFrame::BuildStatusBar()
         m_apPanes[i] = new QLabel(bar);
         m_apPanes[i]->setObjectName(QStringLiteral("StatusPane%1").arg(i));
     }
-    m_apPanes[0]->setText(LoadResString(IDS_IDLE_MESSAGE));
-    m_apPanes[1]->setText(LoadResString(ID_INDICATOR_USER));
+    ShowPaneText(*m_apPanes[0], LoadResString(IDS_IDLE_MESSAGE));
+    ShowPaneText(*m_apPanes[1], LoadResString(ID_INDICATOR_USER));
     m_apPanes[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_apPanes[2]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     const QString empty = LoadResString(ID_INDICATOR_LINES);
-    m_apPanes[2]->setText(empty);
+    ShowPaneText(*m_apPanes[2], empty);
     // The padded "Empty" text fixes the width of the lines pane.
     m_apPanes[2]->setMinimumWidth(m_apPanes[2]->fontMetrics().horizontalAdvance(empty) + 8);
     bar->addWidget(m_apPanes[0], 1);
@@ -170,9 +177,15 @@ bool CMainFrame::BuildStatusBar()
     if (CTarvoApp* app = TarvoApp()) {
         for (int i = 0; i < 3; ++i)
             if (!app->PaneText(i).isEmpty())
-                m_apPanes[i]->setText(app->PaneText(i));
+                ShowPaneText(*m_apPanes[i], app->PaneText(i));
     }
     return true;
+}
+
+void CMainFrame::ShowPaneText(QLabel& pane, const QString& text)
+{
+    pane.setText(text);
+    pane.setAccessibleName(text.simplified());
 }
 
 void CMainFrame::BuildMessageMap()
@@ -397,6 +410,13 @@ QString MenuText(unsigned id)
     return tab < 0 ? text : text.left(tab);
 }
 
+// A command's status-bar prompt and tip, "prompt\ntip".
+QString MenuPrompt(unsigned id)
+{
+    const CommandInfo* info = FindCommandInfo(id);
+    return info && info->prompt ? QString::fromUtf8(info->prompt) : QString();
+}
+
 QKeySequence MenuShortcut(unsigned id)
 {
     const CommandInfo* info = FindCommandInfo(id);
@@ -410,7 +430,16 @@ void CMainFrame::ApplyReportMenuTexts(bool reportActive)
 {
     if (QAction* saveAs = CommandAction(ID_FILE_SAVE_AS)) {
         saveAs->setText(reportActive ? QStringLiteral("Save the Report &As...") : MenuText(ID_FILE_SAVE_AS));
-        saveAs->setShortcut(reportActive ? QKeySequence(Qt::CTRL | Qt::Key_A) : MenuShortcut(ID_FILE_SAVE_AS));
+        // Ctrl+A selects all, in the report too; Save As takes the usual Ctrl+Shift+S.
+        saveAs->setShortcut(reportActive ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
+                                         : MenuShortcut(ID_FILE_SAVE_AS));
+        // The tip says what the command does in this window.
+        const QString prompt = reportActive ? QStringLiteral("Save the report as a rich-text file under a new "
+                                                             "name\nSave the Report As")
+                                            : MenuPrompt(ID_FILE_SAVE_AS);
+        const int nl = prompt.indexOf(QLatin1Char('\n'));
+        saveAs->setStatusTip(nl < 0 ? prompt : prompt.left(nl));
+        saveAs->setToolTip(nl < 0 ? MenuText(ID_FILE_SAVE_AS) : prompt.mid(nl + 1));
     }
     if (QAction* close = CommandAction(ID_FILE_CLOSE))
         close->setText(reportActive ? QStringLiteral("&Close the Report") : MenuText(ID_FILE_CLOSE));

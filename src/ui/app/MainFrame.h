@@ -39,6 +39,9 @@ public:
     QMenu* ReportMenu() const;
     QToolBar* ToolBar() const { return m_pToolBar; }
     QLabel* Pane(int index) const;
+    // Shows a status pane's text; a screen reader gets it without the blanks
+    // that pad the pane to its width.
+    static void ShowPaneText(QLabel& pane, const QString& text);
 
     // In the n-th submenu, the entry of command oldId becomes command newId
     // with the caption.

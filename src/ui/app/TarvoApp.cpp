@@ -190,7 +190,7 @@ void CTarvoApp::SetPaneText(int pane, const QString& text)
         return;
     m_astrPanes[pane] = text;
     if (auto* label = qobject_cast<QLabel*>(StatusPane(m_pMainWnd, pane)))
-        label->setText(text);
+        CMainFrame::ShowPaneText(*label, text);
 }
 
 QWidget* CTarvoApp::StatusPane(QMainWindow* frame, int pane)

@@ -219,19 +219,6 @@ void CReportView::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
-bool CReportView::event(QEvent* event)
-{
-    // Ctrl+A saves the report, as the report window's menu says.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_A)) {
-            event->ignore();
-            return true;
-        }
-    }
-    return QTextEdit::event(event);
-}
-
 // --- printing ---
 
 QPageLayout CReportView::PrintPageLayout() const

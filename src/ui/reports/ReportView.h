@@ -54,7 +54,6 @@ public:
     bool m_bWasDeactivated = false;
 
 protected:
-    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

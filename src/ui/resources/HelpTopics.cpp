@@ -25,6 +25,9 @@ const std::map<unsigned, const char*> kPopups = {
      "Copies the graph to the clipboard as a picture of the width and height you give."},
     {HID_BASE_COMMAND + ID_GRAPH_SAVE_IMAGE,
      "Saves the graph as a PNG image or an SVG drawing of the width and height you give."},
+    {HID_BASE_COMMAND + ID_GRAPH_LOG_INTENSITY,
+     "Switches the graph's intensity axis between even steps and decades (1, 10, 100 and on), in which lines "
+     "from 1 to 1,000,000,000 all show; lines without an intensity then stand as ticks at the axis's foot."},
     {HID_BASE_COMMAND + ID_REPORT_EXPORT_PDF,
      "Saves the active report as a PDF file with the pages, margins and paper of printing."},
     {HID_BASE_COMMAND + ID_RESULT_SAVE_CSV,

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 CElementView::CElementView(QWidget* parent) : QWidget(parent), CWndView(this)
@@ -85,6 +86,23 @@ void CElementView::SendNextPane(int previous)
                            previous);
 }
 
+QSize CElementView::sizeHint() const
+{
+    // The widest entry's own size, or one of the longest names when the list
+    // is still empty.
+    int entry = m_pList->sizeHintForColumn(0);
+    if (m_pList->count() == 0) {
+        QListWidget probe;
+        probe.setFont(m_pList->font());
+        auto* item = new QListWidgetItem(QStringLiteral("Pr (Praseodymium)"), &probe);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+        entry = probe.sizeHintForColumn(0);
+    }
+    const int width = entry + m_pList->verticalScrollBar()->sizeHint().width() + 2 * m_pList->frameWidth() + 4 + 4;
+    return QSize(width, QWidget::sizeHint().height());
+}
+
 // --- the entries ---
 
 int CElementView::GetItemCount() const
@@ -115,8 +133,8 @@ void CElementView::FillElementList()
     if (doc) {
         for (int i = 0; i < doc->FilterElements().GetSize(); ++i) {
             const ElementEntry* entry = doc->FilterElements().GetAt(i);
-            auto* item =
-                new QListWidgetItem(entry->m_strSymbol + QStringLiteral(" (") + entry->m_strName + QStringLiteral(")"));
+            auto* item = new QListWidgetItem;
+            MarkWindows(*item, *entry);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(entry->m_bChecked ? Qt::Checked : Qt::Unchecked);
             item->setData(Qt::UserRole, entry->m_nZ);
@@ -126,6 +144,32 @@ void CElementView::FillElementList()
         if (current >= 0 && current < m_pList->count())
             m_pList->setCurrentRow(current);
     }
+    --m_nFilling;
+}
+
+void CElementView::MarkWindows(QListWidgetItem& item, const ElementEntry& entry)
+{
+    QString text = entry.m_strSymbol + QStringLiteral(" (") + entry.m_strName + QStringLiteral(")");
+    QString tip;
+    if (const int windows = entry.m_localLimits.GetRowCount(); windows > 0) {
+        text += QStringLiteral(" [%1]").arg(windows);
+        tip = windows == 1 ? QStringLiteral("1 own wavelength window")
+                           : QStringLiteral("%1 own wavelength windows").arg(windows);
+    }
+    if (item.text() != text)
+        item.setText(text);
+    if (item.toolTip() != tip)
+        item.setToolTip(tip);
+}
+
+void CElementView::RefreshWindowMarks()
+{
+    const CTarvoDoc* doc = Document();
+    if (!doc)
+        return;
+    ++m_nFilling;
+    for (int i = 0; i < m_pList->count() && i < doc->FilterElements().GetSize(); ++i)
+        MarkWindows(*m_pList->item(i), *doc->FilterElements().GetAt(i));
     --m_nFilling;
 }
 
@@ -229,6 +273,8 @@ void CElementView::OnUpdate(CView*, qintptr, QObject* hintObject)
 {
     if (qobject_cast<QMainWindow*>(hintObject))
         FillElementList();
+    else
+        RefreshWindowMarks();
     update();
 }
 

@@ -6,13 +6,15 @@
 #include <QWidget>
 
 class CTarvoDoc;
+struct ElementEntry;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
 
 // The element list of a filter window (its top left pane): one entry
 // "Fe (Iron)" per element of the filter with a tick that says whether the
-// element takes part in the search. The selected entry is the document's
+// element takes part in the search; an element with wavelength windows of its
+// own says how many ("Ni (Nickel) [2]"). The selected entry is the document's
 // current element, whose local windows the local limits pane shows. A tick
 // the user changes reports the filter as changed (UM_FILTERCHANGED); a
 // double-click or the context menu shows the element's properties.
@@ -44,6 +46,8 @@ public:
     void OnActivateView(bool activate, CView* activated, CView* deactivated) override;
 
     QListWidget* List() const { return m_pList; }
+    // Wide enough for the widest entry with its tick and the scroll bar.
+    QSize sizeHint() const override;
     QMenu* ContextMenu() const { return m_pMenu; }
     // The property sheet of entry item at page 0 to 4; nothing for an
     // invalid entry.
@@ -65,6 +69,10 @@ private:
     void PostFilterChanged();
     void SendNextPane(int previous);
     void OnCurrentRowChanged(int row);
+    // The entry's text and tip for the element and its own windows.
+    static void MarkWindows(QListWidgetItem& item, const ElementEntry& entry);
+    // The marks of every entry, after the windows changed.
+    void RefreshWindowMarks();
     void OnItemChanged(QListWidgetItem* item);
 
     QListWidget* m_pList = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalRun.h"
 #include "platform/ProgramMessage.h"
+#include "platform/Settings.h"
 #include "platform/WaitCursor.h"
 #include "plot/PlotExport.h"
 #include "resources/ResourceIds.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+constexpr const char* kLogIntensityEntry = "LogIntensityAxis";
 const QString kPngFilter = QStringLiteral("PNG image (*.png)");
 const QString kSvgFilter = QStringLiteral("SVG drawing (*.svg)");
 } // namespace
@@ -36,8 +38,19 @@ CGraphView::CGraphView(QWidget* parent) : QWidget(parent), CWndView(this)
     setWhatsThis(HelpPopupText(HID_GRAPH_VIEW));
     m_pTracker = std::make_unique<QRubberBand>(QRubberBand::Rectangle, this);
     m_plot.Attach(rect());
+    // Each graph starts with the axis the user chose last.
+    m_plot.SetLogIntensity(TarvoSettings::GetProfileString(QLatin1String(kLogIntensityEntry)) == QLatin1String("1"));
     BuildMessageMap();
     SyncEnabled();
+}
+
+void CGraphView::SetLogIntensity(bool logarithmic)
+{
+    m_plot.SetLogIntensity(logarithmic);
+    TarvoSettings::WriteProfileString(QLatin1String(kLogIntensityEntry),
+                                      logarithmic ? QStringLiteral("1") : QStringLiteral("0"));
+    SyncEnabled();
+    update();
 }
 
 CGraphView::~CGraphView() = default;
@@ -52,6 +65,11 @@ void CGraphView::BuildMessageMap()
     OnCommand(ID_GRAPH_SAVE_IMAGE, [this] { OnSaveGraphImage(); });
     OnUpdateCommandUIRange(ID_GRAPH_FIRST_IMAGE, ID_GRAPH_LAST_IMAGE,
                            [this](CCmdUI& ui) { ui.Enable(m_plot.m_bLaidOut); });
+    OnCommand(ID_GRAPH_LOG_INTENSITY, [this] { SetLogIntensity(!m_plot.IsLogIntensity()); });
+    OnUpdateCommandUI(ID_GRAPH_LOG_INTENSITY, [this](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(m_plot.IsLogIntensity() ? 1 : 0);
+    });
 }
 
 CTarvoDoc* CGraphView::Document() const

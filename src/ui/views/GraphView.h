@@ -43,6 +43,9 @@ public:
     void RedrawGraph() override;
 
     const CLinePlot& Plot() const { return m_plot; }
+    // The intensity axis in decades or even steps; the choice is kept for
+    // the next graphs.
+    void SetLogIntensity(bool logarithmic);
 
     // Pictures of the graph at a size (the window's when it is empty), drawn
     // as the window draws it. False, after telling the user, when the graph

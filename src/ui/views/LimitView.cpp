@@ -122,12 +122,15 @@ void CLimitView::BuildControls()
         return c;
     };
 
+    // Each access letter is the form's own and none of the menu bar's (File,
+    // Edit, View, Filter, Service, Window, Help): a letter two of them share
+    // reaches neither.
     // The table to search.
     auto* tableBox = new QGroupBox(Caption("&Table"), m_pPage);
     auto* tableLayout = new QVBoxLayout(tableBox);
     Tighten(tableLayout);
-    m_pByWavelengths = radio(IDC_BY_WAVELENGTHS, "By Waves &Lengths", tableBox);
-    m_pByElements = radio(IDC_BY_ELEMENTS, "By &Elements", tableBox);
+    m_pByWavelengths = radio(IDC_BY_WAVELENGTHS, "&By Waves Lengths", tableBox);
+    m_pByElements = radio(IDC_BY_ELEMENTS, "B&y Elements", tableBox);
     tableLayout->addWidget(m_pByWavelengths);
     tableLayout->addWidget(m_pByElements);
     tableLayout->addStretch();
@@ -136,7 +139,7 @@ void CLimitView::BuildControls()
     m_pTableGroup->addButton(m_pByElements);
 
     // The wavelength window and its unit.
-    auto* waveBox = new QGroupBox(Caption("&Waves Lengths"), m_pPage);
+    auto* waveBox = new QGroupBox(Caption("W&aves Lengths"), m_pPage);
     auto* waveLayout = new QGridLayout(waveBox);
     Tighten(waveLayout);
     QLineEdit* waveMin = edit(IDC_WAVE_MIN, waveBox);
@@ -160,13 +163,13 @@ void CLimitView::BuildControls()
     auto* extensionBox = new QGroupBox(m_pPage);
     auto* extensionLayout = new QGridLayout(extensionBox);
     Tighten(extensionLayout);
-    m_pLinesExtension = new QCheckBox(Caption("&Lines Extension"), extensionBox);
+    m_pLinesExtension = new QCheckBox(Caption("Lines E&xtension"), extensionBox);
     m_pLinesExtension->setObjectName(QString::number(IDC_LINES_EXTENSION));
     connect(m_pLinesExtension, &QCheckBox::clicked, this, [this] { OnLinesExtension(); });
     QLineEdit* delta = edit(IDC_DELTA, extensionBox);
     QLabel* deltaLabel = label(IDC_DELTA_LABEL, "&Delta", delta);
-    m_pOverlapping = radio(IDC_OVERLAPPING, "&Overlapping Lines Search", extensionBox);
-    m_pNonoverlapping = radio(IDC_NONOVERLAPPING, "&Nonoverlapping Lines Search", extensionBox);
+    m_pOverlapping = radio(IDC_OVERLAPPING, "Overla&pping Lines Search", extensionBox);
+    m_pNonoverlapping = radio(IDC_NONOVERLAPPING, "Nonove&rlapping Lines Search", extensionBox);
     // Delta stands under the check box's text.
     auto* deltaRow = new QHBoxLayout;
     deltaRow->setContentsMargins(
@@ -204,17 +207,17 @@ void CLimitView::BuildControls()
     ranges->addWidget(label(IDC_STATIC, "I&onization", m_pIonisationMin), 0, 0);
     ranges->addWidget(m_pIonisationMin, 1, 0);
     ranges->addWidget(m_pIonisationMax, 2, 0);
-    ranges->addWidget(label(IDC_EXCITATION_LABEL, "&Excitation Energy", excitationMin), 0, 1);
+    ranges->addWidget(label(IDC_EXCITATION_LABEL, "Exc&itation Energy", excitationMin), 0, 1);
     ranges->addWidget(excitationMin, 1, 1);
     ranges->addWidget(excitationMax, 2, 1);
-    ranges->addWidget(label(IDC_ARC_LABEL, "&Arc", arcMin), 0, 2);
+    ranges->addWidget(label(IDC_ARC_LABEL, "Ar&c", arcMin), 0, 2);
     ranges->addWidget(arcMin, 1, 2);
     ranges->addWidget(arcMax, 2, 2);
-    ranges->addWidget(label(IDC_SPARK_LABEL, "&Spark", sparkMin), 0, 3);
+    ranges->addWidget(label(IDC_SPARK_LABEL, "Spar&k", sparkMin), 0, 3);
     ranges->addWidget(sparkMin, 1, 3);
     ranges->addWidget(sparkMax, 2, 3);
     auto* sourceRow = new QHBoxLayout;
-    sourceRow->addWidget(label(IDC_SOURCE_LABEL, "&Source", m_pSource));
+    sourceRow->addWidget(label(IDC_SOURCE_LABEL, "So&urce", m_pSource));
     sourceRow->addWidget(m_pSource, 1);
     ranges->addLayout(sourceRow, 3, 0, 1, 4);
     ranges->setRowStretch(4, 1);
@@ -559,9 +562,13 @@ bool CLimitView::ValidateRanges()
     const LineLimits& l = Limits();
 
     if (m_pLinesExtension->isChecked()) {
-        const double lo = static_cast<double>(0.09f) * static_cast<double>(factor);
-        const double hi = static_cast<double>(5.1f) * static_cast<double>(factor);
-        if (!DDV_MinMaxDouble(true, Edit(IDC_DELTA), m_fields.m_fDelta, lo, hi))
+        // From 0.001 A, finer than a spectrometer's resolution, to 5.1 A. The
+        // bounds are the floats of their texts in the shown unit, so that the
+        // message gives them as the user types them and a typed bound passes.
+        const bool nanometres = factor < 0.5f;
+        const float lo = nanometres ? 0.0001f : 0.001f;
+        const float hi = nanometres ? 0.51f : 5.1f;
+        if (!DDV_MinMaxFloat(true, Edit(IDC_DELTA), m_fields.m_fDelta, lo, hi))
             return false;
     }
 

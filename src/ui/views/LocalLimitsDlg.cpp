@@ -9,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +26,9 @@ float BoundOf(const CTarvoDoc& doc, bool upper)
 CLocalLimitsDlg::CLocalLimitsDlg(const CTarvoDoc& doc, QWidget* parent)
     : CLocalLimitsDlg(BoundOf(doc, false), BoundOf(doc, true), parent)
 {
+    const ElementEntry* entry = doc.CurrentElement();
+    SetSubject(entry ? entry->m_strSymbol + QStringLiteral(" (") + entry->m_strName + QLatin1Char(')') : QString(),
+               doc.Criteria().m_bNanometres);
 }
 
 CLocalLimitsDlg::CLocalLimitsDlg(float boundMin, float boundMax, QWidget* parent)
@@ -44,13 +48,37 @@ void CLocalLimitsDlg::BuildControls()
     };
     m_pMin = edit(IDC_LIMIT_MIN);
     m_pMax = edit(IDC_LIMIT_MAX);
+    m_pSubject = new QLabel(this);
+    m_pSubject->setObjectName(QStringLiteral("LimitsSubject"));
+    m_pSubject->hide();
+    m_pMinLabel = new QLabel(QStringLiteral("Mi&n"), this);
+    m_pMaxLabel = new QLabel(QStringLiteral("Ma&x"), this);
+    m_pMinLabel->setBuddy(m_pMin);
+    m_pMaxLabel->setBuddy(m_pMax);
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Min"), m_pMin);
-    fields->addRow(QStringLiteral("Max"), m_pMax);
+    fields->addRow(m_pMinLabel, m_pMin);
+    fields->addRow(m_pMaxLabel, m_pMax);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pSubject);
     layout->addLayout(fields);
     layout->addWidget(MakeButtons(QStringLiteral("OK"), QStringLiteral("Cancel")));
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CLocalLimitsDlg::SetSubject(const QString& element, bool nanometres)
+{
+    const QString unit = nanometres ? QStringLiteral("nm") : QStringLiteral("\u00c5");
+    const QString inUnit = nanometres ? QStringLiteral("in nanometres") : QStringLiteral("in \u00e5ngstr\u00f6ms");
+    m_pSubject->setText(element.isEmpty() ? QStringLiteral("A window %1").arg(inUnit)
+                                          : QStringLiteral("A window of %1, %2").arg(element, inUnit));
+    m_pSubject->show();
+    m_pMinLabel->setText(QStringLiteral("Mi&n, %1").arg(unit));
+    m_pMaxLabel->setText(QStringLiteral("Ma&x, %1").arg(unit));
+}
+
+QString CLocalLimitsDlg::Subject() const
+{
+    return m_pSubject->isHidden() ? QString() : m_pSubject->text();
 }
 
 bool CLocalLimitsDlg::OnInitDialog()
@@ -68,8 +96,9 @@ void CLocalLimitsDlg::UpdateData(bool save)
         DDX_Text(false, m_pMin, m_dMin);
         return;
     }
-    m_bValid = DDX_Text(true, m_pMax, m_dMax) && DDV_MinMaxDouble(true, m_pMax, m_dMax, m_fBoundMin, m_fBoundMax) &&
-               DDX_Text(true, m_pMin, m_dMin) && DDV_MinMaxDouble(true, m_pMin, m_dMin, m_fBoundMin, m_fBoundMax);
+    // The bounds are floats: shown with the 6 digits a float holds.
+    m_bValid = DDX_Text(true, m_pMax, m_dMax) && DDV_MinMaxDouble(true, m_pMax, m_dMax, m_fBoundMin, m_fBoundMax, 6) &&
+               DDX_Text(true, m_pMin, m_dMin) && DDV_MinMaxDouble(true, m_pMin, m_dMin, m_fBoundMin, m_fBoundMax, 6);
 }
 
 void CLocalLimitsDlg::OnOK()

@@ -3,6 +3,7 @@
 #include "platform/Dialog.h"
 
 class CTarvoDoc;
+class QLabel;
 class QLineEdit;
 
 // "Limitations on Elements": the lower and upper bound of one local
@@ -12,7 +13,8 @@ class QLineEdit;
 class CLocalLimitsDlg : public CDialog {
     Q_OBJECT
 public:
-    // The allowed range from the document's table choice and unit.
+    // The allowed range from the document's table choice and unit; the
+    // dialog names the current element and the unit.
     explicit CLocalLimitsDlg(const CTarvoDoc& doc, QWidget* parent = nullptr);
     CLocalLimitsDlg(float boundMin, float boundMax, QWidget* parent = nullptr);
 
@@ -23,6 +25,8 @@ public:
 
     QLineEdit* MinEdit() const { return m_pMin; }
     QLineEdit* MaxEdit() const { return m_pMax; }
+    // "Fe (Iron), in angstroms": whose window it is and in which unit.
+    QString Subject() const;
 
     double m_dMax = 0;
     double m_dMin = 0;
@@ -35,7 +39,12 @@ protected:
 
 private:
     void BuildControls();
+    // Names the element and the unit on the dialog and its fields.
+    void SetSubject(const QString& element, bool nanometres);
 
     QLineEdit* m_pMin = nullptr;
     QLineEdit* m_pMax = nullptr;
+    QLabel* m_pSubject = nullptr;
+    QLabel* m_pMinLabel = nullptr;
+    QLabel* m_pMaxLabel = nullptr;
 };

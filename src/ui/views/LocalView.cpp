@@ -18,6 +18,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -98,6 +100,13 @@ CStringTable* CLocalView::Table() const
     return entry ? &entry->m_localLimits : nullptr;
 }
 
+void CLocalView::WindowsChanged()
+{
+    // The element list marks the elements that have windows.
+    if (CTarvoDoc* doc = Document())
+        doc->UpdateAllViews(this, 0, this);
+}
+
 void CLocalView::PostFilterChanged()
 {
     if (CFrameWnd* frame = GetParentFrame())
@@ -155,6 +164,17 @@ void CLocalView::RefreshLimits()
     FitColumns();
 }
 
+QSize CLocalView::sizeHint() const
+{
+    const QFontMetrics fm = m_pList->fontMetrics();
+    const int margin = 2 * (m_pList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pList) + 1) + 6;
+    const int column = std::max(fm.horizontalAdvance(QStringLiteral("2052441.000")),
+                                m_pList->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Max"))) +
+                       margin;
+    const int width = 2 * column + 3 + m_pList->verticalScrollBar()->sizeHint().width() + 2 * m_pList->frameWidth() + 4;
+    return QSize(width, QWidget::sizeHint().height());
+}
+
 void CLocalView::FitColumns()
 {
     QHeaderView* header = m_pList->horizontalHeader();
@@ -196,6 +216,7 @@ void CLocalView::AddLimit()
     table->AddRow({FormatLimit(dlg.m_dMin), FormatLimit(dlg.m_dMax)});
     PostFilterChanged();
     RefreshLimits();
+    WindowsChanged();
 }
 
 void CLocalView::ChangeLimit()
@@ -239,6 +260,7 @@ void CLocalView::DeleteLimits()
         table->RemoveRow(*it);
     RefreshLimits();
     PostFilterChanged();
+    WindowsChanged();
 }
 
 void CLocalView::CopyLimits()

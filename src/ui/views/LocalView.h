@@ -46,6 +46,9 @@ public:
 
     QTableView* List() const { return m_pList; }
     QMenu* ContextMenu() const { return m_pMenu; }
+    // Two columns wide enough for a bound of the widest range with every
+    // digit ("2052441.000"), and the scroll bar.
+    QSize sizeHint() const override;
     // Selected rows in ascending order.
     std::vector<int> SelectedRows() const;
 
@@ -60,6 +63,8 @@ private:
     // The current element's table, or null.
     CStringTable* Table() const;
     void PostFilterChanged();
+    // A window was added or deleted: the other views are updated.
+    void WindowsChanged();
     void SendNextPane(int previous);
     void AttachModel();
     QString FormatLimit(double value) const;

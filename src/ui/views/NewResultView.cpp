@@ -349,6 +349,7 @@ void CNewResultView::SaveColumnOrder()
     const int n = std::min(m_pHeader->count(), CTarvoDoc::kColumns);
     for (int visual = 0; visual < n; ++visual)
         doc->ColumnLayout().m_anColumnOrder[static_cast<size_t>(visual)] = m_pHeader->logicalIndex(visual);
+    doc->ColumnLayout().m_bOfWavelengths = doc->ResultByWavelengths();
 }
 
 void CNewResultView::RestoreColumnOrder()
@@ -356,9 +357,12 @@ void CNewResultView::RestoreColumnOrder()
     CTarvoDoc* doc = Document();
     if (!doc)
         return;
+    // The order of the other layout's columns leaves these as they are.
+    if (doc->ColumnLayout().m_bOfWavelengths != doc->ResultByWavelengths())
+        return;
     const int n = std::min(m_pHeader->count(), CTarvoDoc::kColumns);
-    // An order that is no arrangement of the columns (a stored form of
-    // another layout, or a damaged one) leaves them as they are.
+    // An order that is no arrangement of the columns (a damaged stored form)
+    // leaves them as they are.
     std::vector<bool> seen(static_cast<size_t>(n), false);
     for (int visual = 0; visual < n; ++visual) {
         const int logical = doc->ColumnLayout().m_anColumnOrder[static_cast<size_t>(visual)];
@@ -379,6 +383,7 @@ void CNewResultView::SaveColumnWidths()
     const int n = std::min(m_pHeader->count(), CTarvoDoc::kColumns);
     for (int i = 0; i < n; ++i)
         doc->ColumnLayout().m_anColumnWidth[static_cast<size_t>(i)] = m_pHeader->sectionSize(i);
+    doc->ColumnLayout().m_bOfWavelengths = doc->ResultByWavelengths();
 }
 
 int CNewResultView::FitToHeader(int column) const
@@ -392,8 +397,14 @@ void CNewResultView::RestoreColumnWidths()
     if (!doc)
         return;
     const int n = std::min(m_pHeader->count(), CTarvoDoc::kColumns);
+    // Widths of the other layout fit nothing of this one: the columns then
+    // fit their captions, as in a new filter.
+    const bool ownLayout = doc->ColumnLayout().m_bOfWavelengths == doc->ResultByWavelengths();
+    const auto widthOf = [&](int i) {
+        return ownLayout ? doc->ColumnLayout().m_anColumnWidth[static_cast<size_t>(i)] : kFitToHeader;
+    };
     for (int i = 0; i < n; ++i) {
-        const int width = doc->ColumnLayout().m_anColumnWidth[static_cast<size_t>(i)];
+        const int width = widthOf(i);
         if (width == kFitToHeader)
             m_pHeader->resizeSection(i, FitToHeader(i));
         else if (width < 0)
@@ -402,7 +413,7 @@ void CNewResultView::RestoreColumnWidths()
             m_pHeader->resizeSection(i, width);
     }
     // The last column fitted to its header takes the rest of the width.
-    if (n > 0 && doc->ColumnLayout().m_anColumnWidth[static_cast<size_t>(n - 1)] == kFitToHeader) {
+    if (n > 0 && widthOf(n - 1) == kFitToHeader) {
         int others = 0;
         for (int i = 0; i < n - 1; ++i)
             others += m_pHeader->sectionSize(i);

@@ -137,11 +137,11 @@ bool DDV_MinMaxFloat(bool save, QLineEdit* edit, float value, float min, float m
     return RangeFailed(edit, IDS_NUMBER_RANGE, FormatRealField(min, 6), FormatRealField(max, 6));
 }
 
-bool DDV_MinMaxDouble(bool save, QLineEdit* edit, double value, double min, double max)
+bool DDV_MinMaxDouble(bool save, QLineEdit* edit, double value, double min, double max, int digits)
 {
     if (!save || (value >= min && value <= max))
         return true;
-    return RangeFailed(edit, IDS_NUMBER_RANGE, FormatRealField(min, 15), FormatRealField(max, 15));
+    return RangeFailed(edit, IDS_NUMBER_RANGE, FormatRealField(min, digits), FormatRealField(max, digits));
 }
 
 bool DDV_MinMaxInt(bool save, QLineEdit* edit, long value, long min, long max)

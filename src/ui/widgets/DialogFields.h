@@ -22,5 +22,8 @@ bool DDX_Text(bool save, QLineEdit* edit, double& value);
 bool DDX_Text(bool save, QLineEdit* edit, int& value);
 
 bool DDV_MinMaxFloat(bool save, QLineEdit* edit, float value, float min, float max);
-bool DDV_MinMaxDouble(bool save, QLineEdit* edit, double value, double min, double max);
+// The bounds are shown with digits significant digits: 15 for bounds that are
+// doubles, 6 for bounds that come from floats, which would show their binary
+// noise otherwise ("3.40000009536743").
+bool DDV_MinMaxDouble(bool save, QLineEdit* edit, double value, double min, double max, int digits = 15);
 bool DDV_MinMaxInt(bool save, QLineEdit* edit, long value, long min, long max);

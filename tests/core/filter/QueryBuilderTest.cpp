@@ -1,4 +1,5 @@
 #include "FakeViews.h"
+#include "QStringPrinter.h"
 #include "data/BasicLinesContext.h"
 #include "filter/TarvoDoc.h"
 
@@ -73,11 +74,12 @@ const char* const kLinesList =
 TEST_F(QueryBuilder, InclusiveStatementOfOneElementCharacterForCharacter)
 {
     EXPECT_EQ(Query("Cu"),
-              QStringLiteral("SELECT Element, (t1.Wave*1.000) as Wave, Ionisation, Ion_Rely1,Harrison, Arc, Spark, "
-                             "Kant, Ionisation2,Ion_Rely2,Self_Reversal_A,Self_Reversal_S, Gas,Snoska FROM "
-                             "WaveLengths as t1 WHERE ((Ionisation >= 1 AND Ionisation <= 2) OR (Ionisation2 >= 1 "
-                             "AND Ionisation2 <= 2)) AND (((Wave >= 2000.000 AND Wave <= 3000.000)) AND "
-                             "Element='Cu') AND (Arc >=1 AND Arc <=1000) AND (Spark <=5000 OR Spark IS NULL)"));
+              QStringLiteral(
+                  "SELECT Element, (t1.Wave*1.000) as Wave, Ionisation, Ion_Rely1,Harrison, Arc, Spark, "
+                  "Kant, Ionisation2,Ion_Rely2,Self_Reversal_A,Self_Reversal_S, Gas,Snoska FROM "
+                  "WaveLengths as t1 WHERE ((Ionisation >= 1 AND Ionisation <= 2) OR (Ionisation2 >= 1 "
+                  "AND Ionisation2 <= 2)) AND (((Wave >= 2000.000-0.00006104 AND Wave <= 3000.000+0.00012208)) AND "
+                  "Element='Cu') AND (Arc >=1 AND Arc <=1000) AND (Spark <=5000 OR Spark IS NULL)"));
     EXPECT_TRUE(Query("Fe").contains(QLatin1String("AND Element='Fe') AND")));
 }
 
@@ -92,7 +94,8 @@ TEST_F(QueryBuilder, TwoLocalWindowsOfOneElementAreJoinedByOr)
         QLatin1String(" AND (((Wave>=3240.000 AND Wave<=3250.000 OR Wave>=3270.000 AND Wave<=3275.000)) AND "
                       "Element='Cu') AND ")));
     // The other elements keep the global window.
-    EXPECT_TRUE(Query("Fe").contains(QLatin1String("(((Wave >= 2000.000 AND Wave <= 3000.000)) AND Element='Fe')")));
+    EXPECT_TRUE(Query("Fe").contains(
+        QLatin1String("(((Wave >= 2000.000-0.00006104 AND Wave <= 3000.000+0.00012208)) AND Element='Fe')")));
 }
 
 TEST_F(QueryBuilder, ExclusiveStatementTakesTheGlobalWindowAndTheElement)
@@ -101,7 +104,8 @@ TEST_F(QueryBuilder, ExclusiveStatementTakesTheGlobalWindowAndTheElement)
     EXPECT_EQ(Query("Ag"),
               QLatin1String(kWavesList) +
                   QStringLiteral(" WHERE ((Ionisation >= 1 AND Ionisation <= 2) OR (Ionisation2 >= 1 AND Ionisation2 "
-                                 "<= 2)) AND (Wave >= 2000.000 AND Wave <= 3000.000) AND (Element='Ag') AND (Arc >=1 "
+                                 "<= 2)) AND (Wave >= 2000.000-0.00006104 AND Wave <= 3000.000+0.00012208) AND "
+                                 "(Element='Ag') AND (Arc >=1 "
                                  "AND Arc <=1000) AND (Spark <=5000 OR Spark IS NULL)"));
 }
 
@@ -159,11 +163,16 @@ TEST_F(QueryBuilder, NanometresAreConvertedToAngstroms)
     m_doc->Criteria().m_bNanometres = true;
     m_doc->Criteria().m_fWaveMin = 200;
     m_doc->Criteria().m_fWaveMax = 300;
-    EXPECT_EQ(m_doc->Query().WaveClause(), QStringLiteral("(Wave >= 2000.000 AND Wave <= 3000.000)"));
+    // Each bound widened by half the float's last unit: 200 nm is held to 7.6e-6 nm.
+    EXPECT_EQ(m_doc->Query().WaveClause(),
+              QStringLiteral("(Wave >= 2000.000-0.00007630 AND Wave <= 3000.000+0.00015259)"));
     EXPECT_TRUE(m_doc->Query().SelectList().startsWith(QLatin1String("SELECT Element, (t1.Wave*0.100) as Wave,")));
     Windows("Fe").AddRow({QStringLiteral("324.0"), QStringLiteral("325.05")});
+    Windows("Fe").AddRow({QStringLiteral("204.05497"), QStringLiteral("204.05497")});
+    // A window's digits move to angstroms as they are: 204.05497 / 0.1 would be 2040.5497000000003.
     EXPECT_EQ(m_doc->Query().LocalWaveClause(QStringLiteral("Fe")),
-              QStringLiteral("(((Wave>=3240.000 AND Wave<=3250.500)) AND Element='Fe')"));
+              QStringLiteral("(((Wave>=3240.000 AND Wave<=3250.500 OR Wave>=2040.5497 AND Wave<=2040.5497)) AND "
+                             "Element='Fe')"));
     UseElementLines();
     EXPECT_EQ(m_doc->Query().SelectList(),
               QString::fromLatin1(kLinesList).replace(QLatin1String("1.000"), QLatin1String("0.100")));
@@ -172,12 +181,16 @@ TEST_F(QueryBuilder, NanometresAreConvertedToAngstroms)
 TEST_F(QueryBuilder, EqualBoundsSelectOneWavelength)
 {
     m_doc->Criteria().m_fWaveMin = m_doc->Criteria().m_fWaveMax = 2288.018f;
-    EXPECT_EQ(m_doc->Query().WaveClause(), QStringLiteral("(Wave >= 2288.018 AND Wave <= 2288.018)"));
+    // The float 2288.0180664... stands for every text from 2288.0179443 to
+    // 2288.0181885; the typed value is written and widened to both ends.
+    EXPECT_EQ(m_doc->Query().WaveClause(),
+              QStringLiteral("(Wave >= 2288.018-0.00005567 AND Wave <= 2288.018+0.00018848)"));
 }
 
 TEST_F(QueryBuilder, LocalWindows)
 {
-    const QString global = QStringLiteral("(((Wave >= 2000.000 AND Wave <= 3000.000)) AND Element='Ni')");
+    const QString global =
+        QStringLiteral("(((Wave >= 2000.000-0.00006104 AND Wave <= 3000.000+0.00012208)) AND Element='Ni')");
     EXPECT_EQ(m_doc->Query().LocalWaveClause(QStringLiteral("Ni")), global);
     EXPECT_EQ(m_doc->Query().LocalWaveClause(QStringLiteral("Zn")), QString()) << "not in the filter";
     // Cells are read as their leading number; text without one counts as 0.
@@ -208,13 +221,16 @@ TEST_F(QueryBuilder, ArcAndSparkAdmitEmptyValuesOnlyAtTheDatabaseMinimum)
 TEST_F(QueryBuilder, ExcitationClause)
 {
     EXPECT_EQ(m_doc->Query().ExcitationClause(),
-              QStringLiteral("((Excitation <= 10.25 OR Excitation IS NULL) OR (Excitation2 <= 10.25 AND "
-                             "Excitation2>0 AND NOT(Excitation2 IS NULL)) OR (Excitation3 <= 10.25 AND "
-                             "Excitation3>0 AND NOT(Excitation3 IS NULL)))"));
+              QStringLiteral(
+                  "((Excitation <= 10.25+0.00000048 OR Excitation IS NULL) OR (Excitation2 <= 10.25+0.00000048 AND "
+                  "Excitation2>0 AND NOT(Excitation2 IS NULL)) OR (Excitation3 <= 10.25+0.00000048 AND "
+                  "Excitation3>0 AND NOT(Excitation3 IS NULL)))"));
     m_doc->Criteria().m_fExcitationMin = 1.5f;
     EXPECT_EQ(m_doc->Query().ExcitationClause(),
-              QStringLiteral("((Excitation >= 1.50 AND Excitation <= 10.25) OR (Excitation2 >= 1.50 AND "
-                             "Excitation2 <= 10.25) OR (Excitation3 >= 1.50 AND Excitation3 <= 10.25))"));
+              QStringLiteral("((Excitation >= 1.50-0.00000006 AND Excitation <= 10.25+0.00000048) OR (Excitation2 >= "
+                             "1.50-0.00000006 AND "
+                             "Excitation2 <= 10.25+0.00000048) OR (Excitation3 >= 1.50-0.00000006 AND Excitation3 <= "
+                             "10.25+0.00000048))"));
 }
 
 TEST_F(QueryBuilder, SourceClauseFromTheFormsList)
@@ -242,10 +258,11 @@ TEST_F(QueryBuilder, ElementLinesStatementJoinsItsConditionsInOrder)
     m_doc->Criteria().m_nSource = 0;
     EXPECT_EQ(Query("Fe"),
               QLatin1String(kLinesList) +
-                  QStringLiteral(" WHERE (((Wave >= 2000.000 AND Wave <= 3000.000)) AND Element='Fe') AND "
-                                 "((Excitation <= 10.25 OR Excitation IS NULL) OR (Excitation2 <= 10.25 AND "
-                                 "Excitation2>0 AND NOT(Excitation2 IS NULL)) OR (Excitation3 <= 10.25 AND "
-                                 "Excitation3>0 AND NOT(Excitation3 IS NULL)))"));
+                  QStringLiteral(
+                      " WHERE (((Wave >= 2000.000-0.00006104 AND Wave <= 3000.000+0.00012208)) AND Element='Fe') AND "
+                      "((Excitation <= 10.25+0.00000048 OR Excitation IS NULL) OR (Excitation2 <= 10.25+0.00000048 AND "
+                      "Excitation2>0 AND NOT(Excitation2 IS NULL)) OR (Excitation3 <= 10.25+0.00000048 AND "
+                      "Excitation3>0 AND NOT(Excitation3 IS NULL)))"));
     m_doc->Criteria().m_nSource = 1;
     EXPECT_TRUE(Query("Fe").contains(QLatin1String("Element='Fe') AND (Source IS NULL) AND ((Excitation")));
 }

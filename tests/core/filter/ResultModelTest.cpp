@@ -216,13 +216,32 @@ TEST_F(ResultModelFixture, CellsReadFromTheResultSetInAnyOrder)
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
+TEST_F(ResultModelFixture, AScreenReaderGetsTheValuesWithoutTheirPadding)
+{
+    Apply();
+    struct Case {
+        int row, column;
+        const char* shown;
+        const char* read;
+    };
+    for (const Case& c : {Case{3, 1, "  2599.40          ", "2599.40"}, Case{0, 3, " 20 ", "20"},
+                          Case{4, 3, " - ", "-"}, Case{0, 2, "       I ", "I"}}) {
+        const QModelIndex index = Model().index(c.row, c.column);
+        EXPECT_EQ(Model().data(index).toString(), QLatin1String(c.shown));
+        EXPECT_EQ(Model().data(index, Qt::AccessibleTextRole).toString(), QLatin1String(c.read));
+    }
+    EXPECT_EQ(Model().headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("Element"));
+    EXPECT_EQ(Model().headerData(1, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("Wavelength"));
+}
+
 // The view asks for a cell's roles in one request; the answers are those of
 // data(), enabled and disabled, in the rows' order and across them.
 TEST_F(ResultModelFixture, ManyRolesAtOnceAnswerAsOneAtATime)
 {
     Apply();
-    const std::vector<int> roles = {Qt::FontRole,       Qt::TextAlignmentRole, Qt::ForegroundRole, Qt::CheckStateRole,
-                                    Qt::DecorationRole, Qt::DisplayRole,       Qt::BackgroundRole, Qt::ToolTipRole};
+    const std::vector<int> roles = {Qt::FontRole,       Qt::TextAlignmentRole, Qt::ForegroundRole,
+                                    Qt::CheckStateRole, Qt::DecorationRole,    Qt::DisplayRole,
+                                    Qt::BackgroundRole, Qt::ToolTipRole,       Qt::AccessibleTextRole};
     for (bool enabled : {true, false}) {
         Model().SetTableEnabled(enabled);
         for (int r : {0, 6, 3, 4, 1}) {

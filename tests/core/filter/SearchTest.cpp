@@ -640,3 +640,110 @@ TEST_P(SearchExactDelta, PairsExactlyDeltaApartOverlap)
 
 INSTANTIATE_TEST_SUITE_P(Units, SearchExactDelta, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Nanometres" : "Angstroms"; });
+
+namespace {
+// Lines at the bounds a user types with every digit of the data, and lines
+// just outside them, in both tables.
+class SearchAtTheBounds : public SearchFixture {
+protected:
+    void AddLines(fixture::LinesDb& db) override
+    {
+        // Cu 3217.6407 has more digits than a float criterion holds. Near
+        // 2040 angstroms a float tells values 0.000122 apart, so the lines
+        // beside Fe 2040.5497 are two such units or more away.
+        for (double wave : {2040.5493, 2040.5497, 2040.5499, 2040.5501, 3217.6407, 3217.641})
+            AddWave(db, wave < 3000 ? "Fe" : "Cu", wave, 10, QVariant());
+        AddElementLine(db, "Fe", 2040.5497, 3.3325);
+        AddElementLine(db, "Fe", 2040.5499, 3.33202);
+        AddElementLine(db, "Fe", 2100.0, 3.3326);
+    }
+    static void AddElementLine(fixture::LinesDb& db, const char* element, double wave, double excitation)
+    {
+        fixture::ElementLine l;
+        l.element = QLatin1String(element);
+        l.wave = wave;
+        l.excitation = excitation;
+        l.ionisation = 1;
+        l.bright = 10;
+        db.AddElementLine(l);
+    }
+    // The stored wavelengths of the lines found, each with every digit.
+    QStringList Found(bool nanometres)
+    {
+        QStringList found;
+        CDaoRecordset& rs = m_doc->ResultSet();
+        if (!rs.IsOpen() || (rs.IsBOF() && rs.IsEOF()))
+            return found;
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+            found << QString::number(rs.GetFieldValue(1).toDouble() * (nanometres ? 10 : 1), 'f', 4);
+        return found;
+    }
+};
+} // namespace
+
+TEST_F(SearchAtTheBounds, AtLeastAndAtMostHoldForTheTypedValues)
+{
+    struct Case {
+        bool byWavelengths;
+        bool nanometres;
+        float waveMin, waveMax;
+        float excitationMin, excitationMax;
+        QStringList found;
+    };
+    const QStringList one = {QStringLiteral("2040.5497")};
+    const Case cases[] = {
+        {true, false, 2040.5497f, 2040.5497f, 0, 0, one},
+        {true, true, 204.05497f, 204.05497f, 0, 0, one},
+        {true, false, 2040.5496f, 2040.5498f, 0, 0, one},
+        {true, true, 204.05496f, 204.05498f, 0, 0, one},
+        {true, false, 3217.6407f, 3217.6407f, 0, 0, {QStringLiteral("3217.6407")}},
+        {true, true, 321.76407f, 321.7641f, 0, 0, {QStringLiteral("3217.6407"), QStringLiteral("3217.6410")}},
+        // The excitation bounds, as typed; 3.33202 is below 3.3325.
+        {false, false, 2000, 2200, 3.3325f, 3.3325f, one},
+        {false, true, 200, 220, 3.3325f, 3.3326f, {QStringLiteral("2040.5497"), QStringLiteral("2100.0000")}},
+        {false,
+         false,
+         2040.5497f,
+         2040.5499f,
+         3.3320f,
+         3.3325f,
+         {QStringLiteral("2040.5497"), QStringLiteral("2040.5499")}},
+    };
+    for (const Case& k : cases) {
+        MakeDoc(true, {QStringLiteral("Fe"), QStringLiteral("Cu")});
+        FilterCriteria& c = m_views->form.m_criteria;
+        c.m_bByWavelengths = k.byWavelengths;
+        c.m_bNanometres = k.nanometres;
+        c.m_fWaveMin = k.waveMin;
+        c.m_fWaveMax = k.waveMax;
+        c.m_nIonisationMax = k.byWavelengths ? m_app->m_limits.ionisationMaxWaves : m_app->m_limits.ionisationMaxLines;
+        if (!k.byWavelengths) {
+            c.m_fExcitationMin = k.excitationMin;
+            c.m_fExcitationMax = k.excitationMax;
+        }
+        m_boxes.Clear();
+        m_doc->ApplyFilter();
+        EXPECT_EQ(Found(k.nanometres), k.found)
+            << k.byWavelengths << k.nanometres << ' ' << k.waveMin << ' ' << k.waveMax << ' ' << k.excitationMin;
+    }
+}
+
+TEST_F(SearchAtTheBounds, LocalWindowsKeepTheTypedDigitsInBothUnits)
+{
+    MakeDoc(true, {QStringLiteral("Fe")});
+    CStringTable& windows = m_doc->FilterElements().GetAt(0)->m_localLimits;
+    windows.AddRow({CTarvoDoc::FormatLocalLimit(2040.5497, false), CTarvoDoc::FormatLocalLimit(2040.5497, false)});
+    EXPECT_EQ(windows.GetRowCount(), 1);
+    QString cell;
+    windows.GetCell(0, 0, cell);
+    EXPECT_EQ(cell, QStringLiteral("2040.5497"));
+    m_doc->ApplyFilter();
+    EXPECT_EQ(Found(false), QStringList{QStringLiteral("2040.5497")});
+    // Switched to nanometres the window keeps its digits and its line.
+    m_doc->OnUnitSwitched(0.1f, true);
+    m_views->form.m_criteria = m_doc->Criteria();
+    windows.GetCell(0, 1, cell);
+    EXPECT_EQ(cell, QStringLiteral("204.05497"));
+    m_doc->ApplyFilter();
+    EXPECT_EQ(Found(true), QStringList{QStringLiteral("2040.5497")});
+}

@@ -2,7 +2,9 @@
 // stepping, the marker, damaged input and the drawing into an image.
 #include "plot/LinePlot.h"
 #include "plot/PlotAxis.h"
+#include "plot/PlotExport.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <climits>
@@ -487,4 +489,81 @@ TEST(LinePlotPicking, WithNoPointsPickingAndSteppingDoNothing)
     EXPECT_FALSE(plot.ZoomToRect(60, 20, 300, 200));
     plot.ZoomOut();
     EXPECT_EQ(CountColour(Draw(plot), kGrey), 580 * 300);
+}
+
+TEST(LinePlotIntensityAxis, TheLeftMarginFitsTheWidestLabel)
+{
+    for (bool logarithmic : {false, true}) {
+        CLinePlot plot = MakePlot({{3000.0, 1.0, "U"}, {3001.0, 1.0e9, "U"}, {3002.0, 2.5e5, "U"}});
+        plot.SetLogIntensity(logarithmic);
+        ASSERT_TRUE(plot.m_bLaidOut);
+        const QFontMetrics fm(plot.m_font);
+        for (const AxisLabel& label : plot.VerticalLabels()) {
+            const int width = fm.horizontalAdvance(label.text);
+            EXPECT_GE(plot.IntensityLabelX() - width / 2, plot.ClientRect().left()) << label.text.toStdString();
+            EXPECT_LT(plot.IntensityLabelX() + (width + 1) / 2, plot.left) << label.text.toStdString();
+        }
+        EXPECT_EQ(plot.VerticalLabels().back().text, QStringLiteral("1000000000"));
+    }
+    // Short labels keep the margin of 50 pixels.
+    EXPECT_EQ(MakePlot({{2000.0, 10, "Fe"}, {2100.0, 40, "Fe"}}).left, 50);
+}
+
+TEST(LinePlotIntensityAxis, ALogarithmicAxisHasWholeDecades)
+{
+    CLinePlot plot = MakePlot({{3000.0, 1.0, "U"}, {3001.0, 1.0e3, "U"}, {3002.0, 1.0e9, "U"}, {3003.0, 0.0, "U"}});
+    plot.SetLogIntensity(true);
+    ASSERT_TRUE(plot.m_bLaidOut);
+    EXPECT_TRUE(plot.IsLogIntensity());
+    // 265 pixels hold 13 steps: the nine decades from 1 to 1e9, one each.
+    EXPECT_EQ(plot.axisYMin, 1.0);
+    EXPECT_EQ(plot.axisYMax, 1.0e9);
+    EXPECT_EQ(plot.nTicksY, 9);
+    const std::vector<AxisLabel> labels = plot.VerticalLabels();
+    ASSERT_EQ(labels.size(), 10u);
+    EXPECT_EQ(labels[0].text, QStringLiteral("1"));
+    EXPECT_EQ(labels[3].text, QStringLiteral("1000"));
+    EXPECT_EQ(labels[3].pos, plot.bottom - 3 * plot.nTickPixelsY);
+    // 1000 stands a third of the way up; the line without intensity as a
+    // tick at the foot; 1 at the foot too, but as a line of the axis minimum.
+    const double sx = (plot.right - plot.left) / (plot.axisXMax - plot.axisXMin);
+    const auto column = [&](double x) {
+        return plot.Columns()[static_cast<size_t>(HalfUpInt((x - plot.axisXMin) * sx))];
+    };
+    EXPECT_EQ(column(3001.0).top, plot.bottom - 3 * plot.nTickPixelsY);
+    EXPECT_EQ(column(3002.0).top, plot.top);
+    ASSERT_TRUE(column(3003.0).present);
+    EXPECT_EQ(column(3003.0).top, plot.bottom);
+    // Picking reads the decades back.
+    double wave = 0, intensity = 0;
+    ASSERT_TRUE(plot.PixelToValue(plot.left, plot.bottom - 3 * plot.nTickPixelsY, wave, intensity));
+    EXPECT_NEAR(intensity, 1000.0, 1e-6);
+    EXPECT_EQ(plot.NearestLine(3001.5, 2e8), 2) << "nearer 1e9 than 1000 in decades";
+    // A zoom keeps to decades; back to even steps, the axis is linear again.
+    ASSERT_TRUE(plot.ZoomToRect(plot.left, plot.top, plot.right, plot.bottom - 3 * plot.nTickPixelsY));
+    EXPECT_EQ(plot.axisYMin, 1000.0);
+    plot.SetLogIntensity(false);
+    ASSERT_TRUE(plot.m_bLaidOut);
+    EXPECT_EQ(plot.VerticalLabels().front().text, QStringLiteral("0"));
+    // Intensities below 1 get decades below 1.
+    CLinePlot weak = MakePlot({{3000.0, 0.05, "U"}, {3001.0, 20, "U"}});
+    weak.SetLogIntensity(true);
+    ASSERT_TRUE(weak.m_bLaidOut);
+    EXPECT_EQ(weak.VerticalLabels().front().text, QStringLiteral("0.01"));
+    EXPECT_EQ(weak.VerticalLabels().back().text, QStringLiteral("100"));
+}
+
+TEST(LinePlotPictures, ThePictureLeavesTheMarkerOutAndTheElementIn)
+{
+    CLinePlot plot = MakePlot({{2000, 10, "Fe"}, {2050, 40, "Cu"}, {2100, 20, "Fe"}});
+    plot.SetMarker(2050, 25);
+    const CLinePlot picture = PlotAtSize(plot, QSize(640, 320));
+    ASSERT_TRUE(picture.m_bLaidOut);
+    EXPECT_EQ(CountColour(PlotImage(picture), kRed), 0);
+    EXPECT_FALSE(PlotSvg(picture, QStringLiteral("t")).contains("#ff0000"));
+    EXPECT_TRUE(plot.m_bShowMarker) << "the window keeps its marker";
+    EXPECT_GT(CountColour(Draw(plot), kRed), 100);
+
+    plot.MarkElement(QStringLiteral("Fe"));
+    EXPECT_GT(CountColour(PlotImage(PlotAtSize(plot, QSize(640, 320))), kRed), 10) << "the element's lines stay red";
 }

@@ -51,13 +51,13 @@ TEST_F(ResultTextExportTest, EveryFoundLineWithCaptionsAndUnit)
     ASSERT_EQ(lines.size(), 1 + kFoundLines);
     EXPECT_EQ(lines[0], QStringLiteral("Element,Wavelength (\u00c5),Ionisation,Arc,Spark,Gas,Reference"));
     // By element, then wavelength, as the list shows them.
-    EXPECT_EQ(lines[1], QStringLiteral("Cu,3000.00,I,20,10,-,"));
-    EXPECT_EQ(lines[3], QStringLiteral("Cu,3273.96,I,300,-,-,"));
-    EXPECT_EQ(lines[4], QStringLiteral("Fe,2599.40,I,100,1000,-,"));
-    EXPECT_EQ(lines[6], QStringLiteral("Ni,3000.05,I,50,60,-,"));
-    EXPECT_EQ(lines[7], QStringLiteral("Ni,3414.76,I,1000,300,-,"));
-    EXPECT_EQ(lines[8], QStringLiteral("Ni,4000.00,I,10,-,-,"));
-    EXPECT_EQ(lines.last(), QStringLiteral("Ni,4239.00,I,249,-,-,"));
+    EXPECT_EQ(lines[1], QStringLiteral("Cu,3000,I,20,10,,"));
+    EXPECT_EQ(lines[3], QStringLiteral("Cu,3273.96,I,300,,,"));
+    EXPECT_EQ(lines[4], QStringLiteral("Fe,2599.4,I,100,1000,,"));
+    EXPECT_EQ(lines[6], QStringLiteral("Ni,3000.05,I,50,60,,"));
+    EXPECT_EQ(lines[7], QStringLiteral("Ni,3414.76,I,1000,300,,"));
+    EXPECT_EQ(lines[8], QStringLiteral("Ni,4000,I,10,,,"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Ni,4239,I,249,,,"));
 }
 
 TEST_F(ResultTextExportTest, ColumnsInTheListsOrderAndRowsInItsSortOrder)
@@ -71,8 +71,8 @@ TEST_F(ResultTextExportTest, ColumnsInTheListsOrderAndRowsInItsSortOrder)
     const QStringList lines = CsvLines({4, 1});
     ASSERT_EQ(lines.size(), 1 + kFoundLines);
     EXPECT_EQ(lines[0], QStringLiteral("Spark,Wavelength (\u00c5)"));
-    EXPECT_EQ(lines[1], QStringLiteral("-,4239.00"));
-    EXPECT_EQ(lines.last(), QStringLiteral("1000,2599.40"));
+    EXPECT_EQ(lines[1], QStringLiteral(",4239"));
+    EXPECT_EQ(lines.last(), QStringLiteral("1000,2599.4"));
     // Columns the model does not have are left out.
     EXPECT_EQ(CsvLines({0, 99, -1})[0], QStringLiteral("Element"));
 }
@@ -90,7 +90,97 @@ TEST_F(ResultTextExportTest, NanometresInTheHeaderAndTheCells)
     const QStringList lines = CsvLines({0, 1});
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("Element,Wavelength (nm)"));
-    EXPECT_EQ(lines[1], QStringLiteral("Cu,300.000"));
+    EXPECT_EQ(lines[1], QStringLiteral("Cu,300"));
+}
+
+namespace {
+// Lines whose values the table's cells round or show as "-" and 0: two Cu
+// lines the cells cannot tell apart, a line with no arc and no spark, and
+// lines of elements with an unknown lower level, a true ground state and a
+// brightness that is not whole.
+class ResultCsvValues : public ResultTextExportTest {
+protected:
+    void AddLines(fixture::LinesDb& db) override
+    {
+        AddWave(db, "Cu", 3217.6407, 100, QVariant());
+        AddWave(db, "Cu", 3217.641, QVariant(), 40, 2);
+        AddWave(db, "Ni", 3099.1206, QVariant(), QVariant());
+        AddElementLine(db, "Sc", 3107.37, 3.99, 0.0, 12.5);
+        AddElementLine(db, "Fe", 3734.864, 4.177546, QVariant(), QVariant());
+        AddElementLine(db, "Cu", 3247.5371, 3.8167, 0.0, 2000);
+    }
+    static void AddElementLine(fixture::LinesDb& db, const char* element, double wave, double excitation,
+                               const QVariant& e1, const QVariant& bright)
+    {
+        fixture::ElementLine l;
+        l.element = QLatin1String(element);
+        l.wave = wave;
+        l.excitation = excitation;
+        l.ionisation = 1;
+        l.e1 = e1;
+        l.bright = bright;
+        db.AddElementLine(l);
+    }
+    void Search(bool byWavelengths, bool nanometres)
+    {
+        MakeDoc(true, {QStringLiteral("Cu"), QStringLiteral("Fe"), QStringLiteral("Ni"), QStringLiteral("Sc")});
+        FilterCriteria c = m_doc->Criteria();
+        const LineLimits& l = m_app->m_limits;
+        c.m_bByWavelengths = byWavelengths;
+        const float factor = nanometres ? 0.1f : 1.0f;
+        c.m_fWaveMin = (byWavelengths ? l.waveMinWaves : l.waveMinLines) * factor;
+        c.m_fWaveMax = (byWavelengths ? l.waveMaxWaves : l.waveMaxLines) * factor;
+        c.m_nIonisationMax = byWavelengths ? l.ionisationMaxWaves : l.ionisationMaxLines;
+        c.m_bNanometres = nanometres;
+        m_doc->SetCriteria(c);
+        m_views->form.m_criteria = c;
+        ASSERT_TRUE(m_doc->ApplyFilter());
+        ASSERT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    }
+};
+} // namespace
+
+TEST_F(ResultCsvValues, EveryStoredDigitAndNothingForAMissingValue)
+{
+    struct Case {
+        bool byWavelengths;
+        bool nanometres;
+        std::vector<int> columns;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        // Element, wavelength, arc, spark, gas.
+        {true,
+         false,
+         {0, 1, 3, 4, 5},
+         {QStringLiteral("Cu,3217.6407,100,,"), QStringLiteral("Cu,3217.641,,40,"), QStringLiteral("Ni,3099.1206,,,")}},
+        {true,
+         true,
+         {0, 1},
+         {QStringLiteral("Cu,321.76407"), QStringLiteral("Cu,321.7641"), QStringLiteral("Ni,309.91206")}},
+        // Element, wavelength, excitation, brightness, lower level.
+        {false,
+         false,
+         {0, 1, 3, 4, 5},
+         {QStringLiteral("Cu,3247.5371,3.8167,2000,0"), QStringLiteral("Fe,3734.864,4.177546,,"),
+          QStringLiteral("Sc,3107.37,3.99,12.5,0")}},
+        {false,
+         true,
+         {0, 1},
+         {QStringLiteral("Cu,324.75371"), QStringLiteral("Fe,373.4864"), QStringLiteral("Sc,310.737")}},
+    };
+    for (const Case& c : cases) {
+        Search(c.byWavelengths, c.nanometres);
+        EXPECT_EQ(CsvLines(c.columns).mid(1), c.rows) << c.byWavelengths << c.nanometres;
+    }
+}
+
+TEST_F(ResultCsvValues, TheCopiedRowsKeepTheTablesTexts)
+{
+    Search(true, false);
+    // The two Cu lines, as the table shows them.
+    EXPECT_EQ(ResultTextExport::RowsText(m_doc->ResultModel(), {0, 1}, {0, 1, 3, 4}),
+              QStringLiteral("Cu\t3217.64\t100\t-\nCu\t3217.64\t-\t40\n"));
 }
 
 TEST(ResultCsvField, QuotedWhenItHoldsSeparatorsQuotesOrBreaks)

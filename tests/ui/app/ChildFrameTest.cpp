@@ -15,11 +15,18 @@
 #include "platform/ProgramMessage.h"
 #include "resources/ResourceIds.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QTableView>
 
 namespace {
 
@@ -258,9 +265,13 @@ TEST_F(FilterTemplateTest, MakesFilterDocumentsInFilterWindows)
     EXPECT_EQ(frame->GetActiveDocument(), doc);
     EXPECT_EQ(doc->GetViews().size(), 5u);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Iron"));
-    // A new window has room for its panes at their first sizes.
+    // A new window has room for its panes at their first sizes, and is as
+    // wide as its top row needs where the area has room.
     const QSize area = m_main->MdiArea()->viewport()->size();
-    EXPECT_EQ(frame->size(), (area * 3 / 4).expandedTo(QSize(760, 600)).boundedTo(area));
+    const QSize first = (area * 3 / 4).expandedTo(QSize(760, 600)).boundedTo(area);
+    EXPECT_EQ(frame->height(), first.height());
+    EXPECT_GE(frame->width(), first.width());
+    EXPECT_LE(frame->x() + frame->width(), area.width());
     // The filter window's activation gave the lines pane its empty text.
     EXPECT_EQ(m_main->Pane(2)->text(), kEmptyLines);
 
@@ -321,3 +332,95 @@ TEST_F(FilterTemplateTest, ActivateFilterWindowRestoresAMinimisedFilterWindow)
 }
 
 } // namespace
+
+TEST_F(FilterTemplateTest, TheTopRowShowsEveryPanesTextsWhole)
+{
+    // Praseodymium has one of the longest names.
+    FilterCreationChoice group;
+    group.m_strGroupName = QStringLiteral("Lanthanides");
+    group.m_groupState.fill(Available);
+    for (int slot : {25, 58})
+        group.m_groupState[static_cast<size_t>(slot)] = Member;
+    m_dialogs.m_creations.push_back(group);
+    auto* doc = dynamic_cast<CTarvoDoc*>(m_tmpl->OpenDocumentFile(QString()));
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CChildFrame*>(m_main->MdiArea()->currentSubWindow());
+    ASSERT_NE(frame, nullptr);
+    QCoreApplication::processEvents();
+    auto* list = frame->findChild<QListWidget*>(QString::number(IDC_ELEMENT_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Pr (Praseodymium)"));
+    // The list's entries fit beside its scroll bar.
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    // The local windows take two bounds with every digit (an Inclusive filter).
+    auto* local = frame->findChild<QTableView*>();
+    const QList<int> widths = frame->InnerSplitter()->sizes();
+    EXPECT_GE(widths[2], frame->PaneView(kLocalView)->GetWidget()->sizeHint().width());
+    EXPECT_GE(widths[0], frame->PaneView(kElementView)->GetWidget()->sizeHint().width());
+    EXPECT_GE(widths[1], frame->PaneView(kLimitView)->GetWidget()->sizeHint().width());
+    ASSERT_NE(local, nullptr);
+    doc->SetModifiedFlag(false);
+}
+
+namespace {
+// The access letter of a caption ("Fi&lter" gives 'l'), or none.
+QChar AccessLetter(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+} // namespace
+
+TEST_F(FilterTemplateTest, EveryAccessLetterOfTheCriteriaFormReachesItsControl)
+{
+    CTarvoDoc* doc = NewFilter(QStringLiteral("Iron"));
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CChildFrame*>(m_main->MdiArea()->currentSubWindow());
+    ASSERT_NE(frame, nullptr);
+    QWidget* form = frame->PaneView(kLimitView)->GetWidget();
+    // The letters of the menu bar and of the form, each once.
+    std::map<QChar, QStringList> owners;
+    for (QAction* menu : m_main->menuBar()->actions())
+        if (const QChar c = AccessLetter(menu->text()); !c.isNull())
+            owners[c] << menu->text();
+    for (auto* button : form->findChildren<QAbstractButton*>())
+        if (const QChar c = AccessLetter(button->text()); !c.isNull())
+            owners[c] << button->text();
+    for (auto* box : form->findChildren<QGroupBox*>())
+        if (const QChar c = AccessLetter(box->title()); !c.isNull())
+            owners[c] << box->title();
+    for (auto* label : form->findChildren<QLabel*>())
+        if (const QChar c = AccessLetter(label->text()); !c.isNull() && label->buddy())
+            owners[c] << label->text();
+    EXPECT_GE(owners.size(), 20u);
+    for (const auto& [letter, texts] : owners)
+        EXPECT_EQ(texts.size(), 1) << QString(letter).toStdString() << ": "
+                                   << texts.join(QStringLiteral(", ")).toStdString();
+
+    // With the focus in the form, Alt+X ticks the lines extension, Alt+L opens the Filter menu.
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    auto* extension = form->findChild<QCheckBox*>(QString::number(IDC_LINES_EXTENSION));
+    auto* waveMin = form->findChild<QLineEdit*>(QString::number(IDC_WAVE_MIN));
+    ASSERT_TRUE(extension && waveMin);
+    waveMin->setFocus();
+    QTest::keyClick(waveMin, Qt::Key_X, Qt::AltModifier);
+    // A button's access letter clicks it the way a click is shown: a moment later.
+    for (int i = 0; i < 100 && !extension->isChecked(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(extension->isChecked());
+    QTest::keyClick(waveMin, Qt::Key_L, Qt::AltModifier);
+    QMenu* filterMenu = m_main->SubMenu(3);
+    ASSERT_NE(filterMenu, nullptr);
+    EXPECT_EQ(filterMenu->title(), QStringLiteral("Fi&lter"));
+    EXPECT_TRUE(filterMenu->isVisible());
+    filterMenu->hide();
+    doc->SetModifiedFlag(false);
+}

@@ -21,6 +21,7 @@
 #include "resources/ResourceIds.h"
 
 #include "ScopedSettings.h"
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -222,7 +223,7 @@ TEST_F(MainFrameFixture, FileMenuItemsSharingTheirLetterAreReachedInTurn)
     QAction* printer = frame.CommandAction(ID_FILE_PRINT_SETUP);
     ASSERT_TRUE(save && exitSystem && printer);
     EXPECT_EQ(save->text(), QStringLiteral("&Save a Filter")) << "the captions stay";
-    EXPECT_EQ(exitSystem->text(), QStringLiteral("Exit the &system"));
+    EXPECT_EQ(exitSystem->text(), QStringLiteral("Exit the &System (Log Off)"));
     EXPECT_EQ(printer->text(), QStringLiteral("Printer &Settings"));
     EXPECT_EQ(CMenuMnemonics::ItemsWithLetter(*file, QLatin1Char('s')), 3);
     QSignalSpy triggered(file, &QMenu::triggered);
@@ -359,4 +360,41 @@ TEST_F(MainFrameFixture, CloseRequestAsksModifiedDocumentsAndCancelKeepsTheWindo
                      .value(QStringLiteral("Settings/WindowPos"))
                      .toString()
                      .isEmpty());
+}
+
+TEST_F(MainFrameFixture, TheFileMenuSaysWhatEachExitDoesAndTheReportTipsAreSpelt)
+{
+    app.m_bInSystem = true;
+    frame.ReplaceMenuCommand(0, ID_LOG_ON, ID_LOG_OFF, LoadResString(IDS_EXIT_SYSTEM));
+    QAction* exitSystem = frame.CommandAction(ID_LOG_OFF);
+    QAction* exitApp = frame.CommandAction(ID_APP_EXIT);
+    ASSERT_TRUE(exitSystem && exitApp);
+    EXPECT_EQ(exitSystem->text(), QStringLiteral("Exit the &System (Log Off)"));
+    EXPECT_EQ(exitApp->text(), QStringLiteral("&Exit the Application (Close Tarvolin)"));
+    EXPECT_TRUE(exitSystem->statusTip().contains(QLatin1String("Tarvolin stays open")));
+    EXPECT_TRUE(exitApp->statusTip().contains(QLatin1String("close Tarvolin")));
+    // The ten report commands' tip, in the menu and in the string table.
+    for (unsigned id : {ID_REPORT_1, ID_REPORT_5, ID_REPORT_6, ID_REPORT_10}) {
+        const CommandInfo* info = FindCommandInfo(id);
+        ASSERT_NE(info, nullptr) << id;
+        EXPECT_EQ(QString::fromUtf8(info->prompt),
+                  QStringLiteral("Choose the current report for demonstration\nReport"));
+    }
+    EXPECT_EQ(LoadResString(ID_REPORT_1), QStringLiteral("Choose the current report for demonstration\nReport"));
+    app.m_bInSystem = false;
+}
+
+TEST_F(MainFrameFixture, AScreenReaderReadsTheStatusPanesWithoutTheirPadding)
+{
+    app.SetPaneText(2, LoadResString(ID_INDICATOR_LINES));
+    app.SetUserPane(QStringLiteral("Admin"));
+    EXPECT_EQ(frame.Pane(2)->text(), QStringLiteral("              Empty                "));
+    const auto name = [this](int pane) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(frame.Pane(pane));
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name(2), QStringLiteral("Empty"));
+    EXPECT_EQ(name(1), QStringLiteral("Admin"));
+    app.SetPaneText(2, QStringLiteral("7 lines found"));
+    EXPECT_EQ(name(2), QStringLiteral("7 lines found"));
 }

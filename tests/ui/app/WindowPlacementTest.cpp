@@ -6,6 +6,8 @@
 
 #include "ScopedSettings.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -67,6 +69,10 @@ TEST_F(MainFramePlacement, NoStoredPlacementLeavesTheWindowHidden)
     EXPECT_FALSE(frame.isVisible());
     WindowPlacement wp;
     EXPECT_FALSE(frame.LoadWindowPlacement(wp));
+    // The first run's window takes most of the screen, room for a filter
+    // window whose panes show their texts whole.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(frame.size(), screen * 0.85);
 }
 
 TEST_F(MainFramePlacement, BadStoredPlacementIsIgnored)

@@ -484,12 +484,22 @@ TEST_F(ReportWindowTest, ReportWindowsMenuTexts)
     QAction* saveAs = frame.CommandAction(ID_FILE_SAVE_AS);
     QAction* close = frame.CommandAction(ID_FILE_CLOSE);
     EXPECT_EQ(saveAs->text(), QStringLiteral("Save the Report &As..."));
-    EXPECT_EQ(saveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    // Ctrl+A is Select All, as everywhere else.
+    EXPECT_EQ(saveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    EXPECT_EQ(saveAs->statusTip(), QStringLiteral("Save the report as a rich-text file under a new name"));
+    EXPECT_EQ(saveAs->toolTip(), QStringLiteral("Save the Report As"));
     EXPECT_EQ(close->text(), QStringLiteral("&Close the Report"));
+    auto* view = dynamic_cast<QTextEdit*>(ActiveWindow()->widget());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->textCursor().selectedText().size(), view->document()->toPlainText().size());
+    EXPECT_FALSE(view->textCursor().selectedText().isEmpty());
 
     frame.MdiArea()->setActiveSubWindow(window);
     EXPECT_EQ(saveAs->text(), QStringLiteral("Save &As..."));
     EXPECT_TRUE(saveAs->shortcut().isEmpty());
+    EXPECT_EQ(saveAs->statusTip(), QStringLiteral("Save the active filter under a new name"));
     EXPECT_EQ(close->text(), QStringLiteral("&Close the Filter"));
 }
 

@@ -65,7 +65,7 @@ TEST_F(LogOn, AdminEntersTheSystem)
     EXPECT_EQ(app->m_limits.waveMinWaves, 3020.0f);
     EXPECT_EQ(app->m_limits.waveMaxWaves, 3720.0f);
     // The File menu offers leaving the system in the log-on entry's place.
-    EXPECT_EQ(FileMenuText(frame.get(), 32813), QStringLiteral("Exit the &system"));
+    EXPECT_EQ(FileMenuText(frame.get(), 32813), QStringLiteral("Exit the &System (Log Off)"));
     EXPECT_TRUE(FileMenuText(frame.get(), 32812).isNull());
 }
 

@@ -2,6 +2,7 @@
 // through the result table, stepping, the grey state, pane and help
 // commands, the marked element and the pictures.
 #include "views/GraphView.h"
+#include "ScopedSettings.h"
 #include "SearchFixture.h"
 #include "platform/FrameWnd.h"
 #include "platform/Help.h"
@@ -556,4 +557,28 @@ TEST_F(GraphViewTest, ResizingLaysOutAgainAndATinyWindowIsGrey)
     EXPECT_EQ(image.pixelColor(35, 150), kGrey);
     Graph().resize(580, 300);
     EXPECT_TRUE(Graph().isEnabled());
+}
+
+TEST_F(GraphViewTest, TheLogarithmicAxisIsACheckedCommandKeptForTheNextGraph)
+{
+    ScopedSettings settings;
+    OpenWindow();
+    Apply();
+    CCmdUI ui(ID_GRAPH_LOG_INTENSITY);
+    ASSERT_TRUE(m_doc->OnCmdMsg(ID_GRAPH_LOG_INTENSITY, CmdCode::UpdateUI, &ui));
+    EXPECT_TRUE(ui.m_bEnabled);
+    EXPECT_EQ(ui.m_nCheck, 0);
+    // From any pane, through the document.
+    EXPECT_TRUE(m_doc->OnCmdMsg(ID_GRAPH_LOG_INTENSITY, CmdCode::Command, nullptr));
+    EXPECT_TRUE(Plot().IsLogIntensity());
+    EXPECT_TRUE(Plot().m_bLaidOut);
+    EXPECT_EQ(Plot().VerticalLabels().front().text, QStringLiteral("10"));
+    CCmdUI checked(ID_GRAPH_LOG_INTENSITY);
+    m_doc->OnCmdMsg(ID_GRAPH_LOG_INTENSITY, CmdCode::UpdateUI, &checked);
+    EXPECT_EQ(checked.m_nCheck, 1);
+    CGraphView next;
+    EXPECT_TRUE(next.Plot().IsLogIntensity()) << "a new graph starts with the last choice";
+    EXPECT_TRUE(m_doc->OnCmdMsg(ID_GRAPH_LOG_INTENSITY, CmdCode::Command, nullptr));
+    EXPECT_FALSE(Plot().IsLogIntensity());
+    EXPECT_FALSE(CGraphView().Plot().IsLogIntensity());
 }

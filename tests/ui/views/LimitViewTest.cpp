@@ -119,15 +119,17 @@ TEST_F(LimitViewTest, EachRejectedValueGetsItsMessageAndFocusAndChangesNothing)
         {"zero without a leading 0", type(IDC_WAVE_MAX, ".0"), "Please enter a number.", MB_OK, IDC_WAVE_MAX},
         {"integer with letters", type(IDC_ARC_MIN, "12a"), "Please enter a whole number.", MB_OK, IDC_ARC_MIN},
         {"integer with a point", type(IDC_SPARK_MAX, "4.5"), "Please enter a whole number.", MB_OK, IDC_SPARK_MAX},
-        {"Delta in angstroms", extended("0.05"),
-         "Please enter a number between 0.0900000035762787 and 5.09999990463257", MB_ICONEXCLAMATION, IDC_DELTA},
+        {"Delta below a thousandth of an angstrom", extended("0.0009"), "Please enter a number between 0.001 and 5.1",
+         MB_ICONEXCLAMATION, IDC_DELTA},
+        {"Delta above 5.1 angstroms", extended("5.2"), "Please enter a number between 0.001 and 5.1",
+         MB_ICONEXCLAMATION, IDC_DELTA},
         {"Delta in nanometres",
          [](LimitViewTest& t) {
              t.Click(IDC_NANOMETRES);
              t.Click(IDC_LINES_EXTENSION);
-             t.Type(IDC_DELTA, QStringLiteral("0.005"));
+             t.Type(IDC_DELTA, QStringLiteral("0.00009"));
          },
-         "Please enter a number between 0.00900000049173832 and 0.509999998062849", MB_ICONEXCLAMATION, IDC_DELTA},
+         "Please enter a number between 0.0001 and 0.51", MB_ICONEXCLAMATION, IDC_DELTA},
         {"lowest stage above the highest",
          [](LimitViewTest& t) {
              t.Choose(IDC_IONISATION_MIN, 2);
@@ -196,6 +198,26 @@ TEST_F(LimitViewTest, EachRejectedValueGetsItsMessageAndFocusAndChangesNothing)
     }
 }
 
+TEST_F(LimitViewTest, DeltaPassesAtItsBoundsAsTyped)
+{
+    struct Case {
+        bool nanometres;
+        const char* delta;
+    };
+    for (const Case& c : {Case{false, "0.001"}, Case{false, "5.1"}, Case{true, "0.0001"}, Case{true, "0.51"}}) {
+        SCOPED_TRACE(c.delta);
+        OpenWindow();
+        if (c.nanometres)
+            Click(IDC_NANOMETRES);
+        Click(IDC_LINES_EXTENSION);
+        Type(IDC_DELTA, QLatin1String(c.delta));
+        m_boxes.Clear();
+        EXPECT_TRUE(m_doc->UpdateFromViews());
+        EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+        EXPECT_FLOAT_EQ(m_doc->Criteria().m_fDelta, QByteArray(c.delta).toFloat());
+    }
+}
+
 TEST_F(LimitViewTest, ARejectedApplySearchesNothing)
 {
     OpenWindow();
@@ -217,7 +239,13 @@ TEST_F(LimitViewTest, TextsThatAreNumbersAndRangesThatAreGreyPass)
              t.Type(IDC_DELTA, QStringLiteral(".5"));
          }},
         {"Delta out of range without the lines extension",
-         [](LimitViewTest& t) { t.Type(IDC_DELTA, QStringLiteral("0.05")); }},
+         [](LimitViewTest& t) { t.Type(IDC_DELTA, QStringLiteral("0.0005")); }},
+        // A spectrometer resolves 0.005 A; both ends pass as typed.
+        {"Delta finer than the resolution of a spectrometer",
+         [](LimitViewTest& t) {
+             t.Click(IDC_LINES_EXTENSION);
+             t.Type(IDC_DELTA, QStringLiteral("0.005"));
+         }},
         {"excitation of the other table",
          [](LimitViewTest& t) { t.Edit(IDC_EXCITATION_MIN)->setText(QStringLiteral("99")); }},
         {"arc and spark of the other table",
@@ -533,8 +561,8 @@ TEST_F(LimitViewTest, ControlsGiveTheirShownTextsToReports)
     EXPECT_EQ(form.GetControlText(IDC_SOURCE), QStringLiteral("<All sources>"));
     EXPECT_EQ(form.GetControlText(IDC_NANOMETRES), QStringLiteral("&Nanometers"));
     EXPECT_EQ(form.GetControlText(IDC_ANGSTROMS), QStringLiteral("An&gstroms"));
-    EXPECT_EQ(form.GetControlText(IDC_OVERLAPPING), QStringLiteral("&Overlapping Lines Search"));
-    EXPECT_EQ(form.GetControlText(IDC_NONOVERLAPPING), QStringLiteral("&Nonoverlapping Lines Search"));
+    EXPECT_EQ(form.GetControlText(IDC_OVERLAPPING), QStringLiteral("Overla&pping Lines Search"));
+    EXPECT_EQ(form.GetControlText(IDC_NONOVERLAPPING), QStringLiteral("Nonove&rlapping Lines Search"));
     EXPECT_EQ(form.GetSourceItemText(4), QStringLiteral("Spark - Condensed spark"));
     EXPECT_EQ(form.GetSourceItemText(5), QString());
 }
@@ -585,11 +613,9 @@ TEST_F(LimitViewTest, HelpShowsTheFormsTopic)
 TEST_F(LimitViewTest, AccessLettersReachTheirFields)
 {
     OpenWindow();
-    const std::pair<const char*, int> labels[] = {{"&Delta", IDC_DELTA},
-                                                  {"&Excitation Energy", IDC_EXCITATION_MIN},
-                                                  {"&Source", IDC_SOURCE},
-                                                  {"&Spark", IDC_SPARK_MIN},
-                                                  {"I&onization", IDC_IONISATION_MIN}};
+    const std::pair<const char*, int> labels[] = {{"&Delta", IDC_DELTA},   {"Exc&itation Energy", IDC_EXCITATION_MIN},
+                                                  {"So&urce", IDC_SOURCE}, {"Spar&k", IDC_SPARK_MIN},
+                                                  {"Ar&c", IDC_ARC_MIN},   {"I&onization", IDC_IONISATION_MIN}};
     for (const auto& [text, buddy] : labels) {
         QLabel* found = nullptr;
         for (QLabel* l : Form().findChildren<QLabel*>())

@@ -7,10 +7,14 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <functional>
 
 class LocalViewTest : public FilterPanesFixture {
@@ -171,7 +175,8 @@ TEST_F(LocalViewTest, TheDialogsRangeIsTheFormsTableInTheFormsUnit)
     Answer({{QStringLiteral("199"), QStringLiteral("300")}, {QStringLiteral("200"), QStringLiteral("400.1")}});
     Local().AddLimit();
     Local().AddLimit();
-    EXPECT_EQ(m_boxes.LastText(), QStringLiteral("Please enter a number between 200 and 400.100006103516"));
+    // The float bound is shown as a float holds it, not as 400.100006103516.
+    EXPECT_EQ(m_boxes.LastText(), QStringLiteral("Please enter a number between 200 and 400.1"));
     EXPECT_EQ(Rows(), QStringList({QStringLiteral("200.000 400.100")}));
 }
 
@@ -335,4 +340,68 @@ TEST(LocalLimitsDialog, IsWideEnoughForItsCaption)
     dlg.show();
     EXPECT_GE(dlg.width(), dlg.TitleWidth());
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "it keeps its fixed size";
+}
+
+TEST_F(LocalViewTest, TheElementListCountsTheWindowsOfEachElement)
+{
+    OpenWindow();
+    QListWidget* list = Elements().List();
+    ASSERT_EQ(list->item(0)->text(), QStringLiteral("Cu (Copper)"));
+    Answer({{QStringLiteral("2500"), QStringLiteral("2600")}, {QStringLiteral("2700"), QStringLiteral("2800")}});
+    Local().AddLimit();
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Cu (Copper) [1]"));
+    EXPECT_EQ(list->item(0)->toolTip(), QStringLiteral("1 own wavelength window"));
+    Local().AddLimit();
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Cu (Copper) [2]"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Fe (Iron)"));
+    EXPECT_EQ(Changes(), 2) << "the marks change no tick";
+    Select({0, 1});
+    m_boxes.Answer(IDYES);
+    Local().DeleteLimits();
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Cu (Copper)"));
+    EXPECT_TRUE(list->item(0)->toolTip().isEmpty());
+    // A filter opened with windows shows them at once.
+    Windows(1).AddRow({QStringLiteral("2599.00"), QStringLiteral("2600.00")});
+    Elements().FillElementList();
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Fe (Iron) [1]"));
+}
+
+TEST_F(LocalViewTest, TheDialogNamesTheElementAndTheUnit)
+{
+    OpenWindow();
+    struct Case {
+        bool nanometres;
+        const char* subject;
+        const char* minLabel;
+    };
+    for (const Case& c : {Case{false, "A window of Cu (Copper), in \u00e5ngstr\u00f6ms", "Mi&n, \u00c5"},
+                          Case{true, "A window of Cu (Copper), in nanometres", "Mi&n, nm"}}) {
+        if (c.nanometres)
+            Click(IDC_NANOMETRES);
+        CLocalLimitsDlg dlg(*m_doc);
+        EXPECT_EQ(dlg.Subject(), QString::fromUtf8(c.subject));
+        const auto* label = qobject_cast<QLabel*>(dlg.findChild<QFormLayout*>()->labelForField(dlg.MinEdit()));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.minLabel));
+        EXPECT_EQ(label->buddy(), dlg.MinEdit());
+    }
+}
+
+TEST_F(LocalViewTest, ThePanesHintsFitTheirTextsWhole)
+{
+    OpenWindow();
+    // The element list: its widest entry with the tick and the scroll bar.
+    Windows(2).AddRow({QStringLiteral("2599.00"), QStringLiteral("2600.00")});
+    Elements().FillElementList();
+    QListWidget* list = Elements().List();
+    EXPECT_GE(Elements().sizeHint().width(),
+              list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth());
+    // The local windows: two columns of a bound with every digit.
+    const int bound = List()->fontMetrics().horizontalAdvance(QStringLiteral("2052441.000"));
+    EXPECT_GE(Local().sizeHint().width(), 2 * bound + List()->verticalScrollBar()->sizeHint().width());
+    Local().setFixedWidth(Local().sizeHint().width());
+    QCoreApplication::processEvents();
+    Local().FitColumns();
+    EXPECT_GE(List()->horizontalHeader()->sectionSize(0), bound);
+    EXPECT_GE(List()->horizontalHeader()->sectionSize(1), bound);
 }

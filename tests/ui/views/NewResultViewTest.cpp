@@ -10,6 +10,7 @@
 #include "resources/ResourceIds.h"
 #include "views/ResultCellDelegate.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -24,6 +25,14 @@ public:
         QStyleOptionViewItem option;
         initStyleOption(&option, index);
         return option.text;
+    }
+    // The text and its alignment as drawn in a cell of this width.
+    std::pair<QString, Qt::Alignment> Drawn(const QModelIndex& index, int width) const
+    {
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, 20);
+        initStyleOption(&option, index);
+        return {option.text, option.displayAlignment & Qt::AlignHorizontal_Mask};
     }
 };
 
@@ -447,6 +456,62 @@ TEST_F(NewResultViewCells, LinesOfElementsShowExcitationsAndHarrisonColours)
     EXPECT_TRUE(TextPixel(image, 1, 1, IsGreenish)) << "M";
 }
 
+TEST_F(NewResultViewCells, WidthsOfTheOtherTableAreNotTaken)
+{
+    // Lines by wavelength, every column narrowed and saved with the filter.
+    OpenWindow(true, {QStringLiteral("Fe")});
+    Apply();
+    CResultHeaderView* header = Table().Header();
+    for (int i = 0; i < header->count(); ++i)
+        header->resizeSection(i, 40);
+    header->moveSection(header->visualIndex(3), 0);
+    QByteArray stored;
+    ASSERT_GT(m_doc->SerializeToBytes(stored, true), 0);
+    EXPECT_TRUE(m_doc->ColumnLayout().m_bOfWavelengths);
+
+    // Then lines of elements: each column fits its caption in its own place.
+    m_pForm->m_criteria = WholeElementLines();
+    m_doc->SetRebuildColumns(true);
+    Apply();
+    ASSERT_EQ(header->count(), 8);
+    for (int i = 0; i < header->count(); ++i) {
+        EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << i;
+        EXPECT_EQ(header->logicalIndex(i), i);
+    }
+    // Back to lines by wavelength, the saved layout is that table's again.
+    m_pForm->m_criteria = FilterCriteria::WholeWaveLengths(m_app->m_limits);
+    m_doc->SetRebuildColumns(true);
+    Apply();
+    EXPECT_EQ(header->sectionSize(1), 40);
+    EXPECT_EQ(header->logicalIndex(0), 3);
+
+    // A filter read from its stored form takes the layout of its table choice.
+    CTarvoDoc read(*m_app);
+    ASSERT_GT(read.SerializeToBytes(stored, false), 0);
+    EXPECT_EQ(read.ColumnLayout().m_bOfWavelengths, read.Criteria().m_bByWavelengths);
+}
+
+TEST_F(NewResultViewCells, AValueRightAlignedByBlanksGivesWayToANarrowCellInsteadOfBeingCut)
+{
+    OpenWindow(true, {QStringLiteral("Fe")}, false);
+    Apply();
+    const QModelIndex excitation = Model().index(0, 3);
+    const QString value = QStringLiteral("2.50;  -;  3.10");
+    // Wide enough for the blanks: drawn as they are, aligned as they say.
+    const auto wide = m_shown.Drawn(excitation, 600);
+    EXPECT_EQ(wide.first, QStringLiteral("      2.50;  -;  3.10"));
+    EXPECT_NE(wide.second, Qt::AlignRight);
+    // A column that fits the value alone, as a caption-wide one does: the
+    // blanks go and the value stands at the right edge, whole.
+    const int valueWidth = Table().fontMetrics().horizontalAdvance(value) + 12;
+    const auto narrow = m_shown.Drawn(excitation, valueWidth);
+    EXPECT_TRUE(narrow.first.endsWith(value));
+    EXPECT_LE(Table().fontMetrics().horizontalAdvance(narrow.first), valueWidth);
+    EXPECT_EQ(narrow.second, Qt::AlignRight);
+    // Narrower than the value: only the value is left to cut.
+    EXPECT_EQ(m_shown.Drawn(excitation, 20).first, value);
+}
+
 TEST_F(NewResultViewCells, RightAndLeftStepToTheNeighbouringLinesFromTheExactWavelength)
 {
     OpenWindow(true, {QStringLiteral("Fe")});
@@ -465,3 +530,25 @@ TEST_F(NewResultViewCells, RightAndLeftStepToTheNeighbouringLinesFromTheExactWav
 }
 
 } // namespace
+
+TEST_F(NewResultViewTest, AScreenReaderReadsCellsAndCaptionsWithoutTheirPadding)
+{
+    OpenWindow();
+    Apply();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&Table());
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    QAccessibleInterface* wave = cells->cellAt(0, 1);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->text(QAccessible::Name), QStringLiteral("3000.00"));
+    // The column headers come first among the table's children (the table
+    // keeps them; a cell's columnHeaderCells() would make new ones each call).
+    QStringList captions;
+    for (int i = 0; i < table->childCount() && captions.size() < Model().columnCount(); ++i)
+        if (QAccessibleInterface* child = table->child(i); child && child->role() == QAccessible::ColumnHeader)
+            captions << child->text(QAccessible::Name);
+    ASSERT_GE(captions.size(), 2);
+    EXPECT_EQ(captions[0], QStringLiteral("Element"));
+    EXPECT_EQ(captions[1], QStringLiteral("Wavelength"));
+}

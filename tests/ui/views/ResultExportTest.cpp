@@ -98,7 +98,7 @@ TEST_F(ResultExportTest, SaveAsCsvWritesTheColumnsShown)
     EXPECT_EQ(title, QStringLiteral("Save the Lines as CSV"));
     EXPECT_TRUE(offered.endsWith(QStringLiteral("/Filter1.csv"))) << offered.toStdString();
     const QByteArray csv = FileBytes(path);
-    EXPECT_TRUE(csv.startsWith("Element,Wavelength (\xc3\x85),Ionisation,Arc,Spark,Gas\r\nCu,3000.00,I,20,10,-\r\n"))
+    EXPECT_TRUE(csv.startsWith("Element,Wavelength (\xc3\x85),Ionisation,Arc,Spark,Gas\r\nCu,3000,I,20,10,\r\n"))
         << csv.toStdString();
     EXPECT_EQ(csv.count("\r\n"), 1 + m_doc->ResultModel().rowCount());
     EXPECT_EQ(m_boxes.Count(), 0u);

@@ -94,6 +94,8 @@ constexpr unsigned IDS_LINES_TABLE_MISSING = 61381;
 constexpr unsigned IDS_FILTERS_TABLE_MISSING = 61382;
 constexpr unsigned IDS_WAVE_UNIT_ANGSTROM = 61383;
 constexpr unsigned IDS_TABLE_HAS_NO_LINES = 61384;
+// The page numbers of a printed report.
+constexpr unsigned IDS_REPORT_PAGE = 61400;
 // A report, its PDF or the found lines that could not be written.
 constexpr unsigned IDS_REPORT_NOT_SAVED = 61370;
 constexpr unsigned IDS_PDF_NOT_EXPORTED = 61371;

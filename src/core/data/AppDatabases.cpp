@@ -3,6 +3,7 @@
 
 #include "Dao.h"
 #include "data/Schema.h"
+#include "data/SchemaCheck.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "resources/ResourceIds.h"
@@ -143,8 +144,10 @@ bool CAppDatabases::Open(const QString& linesPassword)
                    IDS_LINES_TABLE_MISSING);
         OpenInRole(*filtersDb, FiltersDbPath(), false, QString(), kFiltersTables, IDS_FILTERS_TABLE_MISSING);
         // The program writes the filters database: a damaged one is refused
-        // before anything is written into it.
+        // before anything is written into it. A damaged lines database would
+        // let searches fail on it (or find less than it holds) later.
         filtersDb->CheckIntegrity();
+        linesDb->CheckIntegrity();
         CDaoTableDefInfo info;
         const struct {
             CDaoDatabase* db;
@@ -166,6 +169,16 @@ bool CAppDatabases::Open(const QString& linesPassword)
                                   lines ? LinesDbPath() : FiltersDbPath(), table, e.GetDescription());
             }
         }
+        SchemaCheck::CheckLinesColumns(*linesDb, LinesDbPath());
+        SchemaCheck::CheckFiltersColumns(*filtersDb, FiltersDbPath());
+
+        // The file is a sound filters database: it is opened again, after
+        // its open generation has grown when no other running copy has it
+        // open, and gets the columns later versions added.
+        filtersDb->Close();
+        CDaoDatabase::StartGenerationIfUnused(FiltersDbPath());
+        filtersDb->Open(FiltersDbPath(), false, false, QString());
+        SchemaCheck::AddMissingColumns(*filtersDb);
     } catch (const CDaoException& e) {
         const QString text =
             QStringLiteral("%1\nDatabase: %2\nSetting: %3\nError:\n%4")

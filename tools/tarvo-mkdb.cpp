@@ -26,7 +26,9 @@ const char* const kDescription =
     "the whole build succeeded, so a failed build never changes an existing database.\n"
     "\n"
     "--filters and --workgroup make a new empty filters database and a new workgroup file;\n"
-    "they never replace an existing file. Given alone, they build no lines database.\n"
+    "they never replace an existing file. Given alone, they build no lines database. The\n"
+    "workgroup file holds the password hashes and is made readable by its owner only (0600);\n"
+    "a replaced lines database keeps its mode.\n"
     "\n"
     "Exit codes: 0 done, 1 bad command line, 2 missing or unreadable input or nothing to\n"
     "import, 3 the Debian packages could not be fetched, 4 an output cannot be written.";

@@ -195,17 +195,29 @@ namespace {
 // the scratch file and renamed over "Setting.dat", so a usable file exists at
 // every moment; the file's mode and owner are restored afterwards. Any
 // failure (another program holds the file, a full disk, an engine error)
-// leaves the old file as it was.
+// leaves the old file as it was, and no scratch file. A "Setting.dat" that is
+// a symbolic link stays one: the file it names is compacted, with its
+// scratch file in that file's folder (where the rename can take place).
 void CompactFiltersDatabase(const QString& path, const QString& scratch)
 {
+    QString file = path;
+    QString scratchFile = scratch;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        file = info.canonicalFilePath();
+        if (file.isEmpty())
+            return; // a link to nothing
+        const QFileInfo target(file);
+        scratchFile = target.absolutePath() + QLatin1Char('/') + target.completeBaseName() + QLatin1Char('.') +
+                      QFileInfo(scratch).suffix();
+    }
     struct stat before {};
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = QFile::encodeName(file);
     if (::stat(name.constData(), &before) != 0)
         return;
     try {
-        CDaoWorkspace::CompactDatabase(path, path, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"), 0, scratch);
+        CDaoWorkspace::CompactDatabase(file, file, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"), 0, scratchFile);
     } catch (const CDaoException&) {
-        QFile::remove(scratch);
         return;
     }
     ::chmod(name.constData(), before.st_mode & 07777);

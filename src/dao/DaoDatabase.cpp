@@ -61,6 +61,22 @@ void CheckHeader(const QString& path)
         CDaoException::Throw(DaoError::CorruptDatabase, path);
 }
 
+const char* const kGenerationKey = "generation";
+
+// The open generation a connection finds in the file; 0 without one.
+long long ReadGeneration(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    long long generation = 0;
+    if (sqlite3_prepare_v2(db, "SELECT Value FROM DaoSysInfo WHERE Key=?", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, kGenerationKey, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            generation = sqlite3_column_int64(st, 0);
+    }
+    sqlite3_finalize(st);
+    return generation;
+}
+
 bool IsReadOnlyOnDisk(const QString& path)
 {
     struct stat st {};
@@ -166,6 +182,7 @@ void CDaoDatabase::OpenFile(const QString& path, bool exclusive, bool readOnly, 
     }
     m_db = db;
     m_pLock = std::move(lock);
+    m_llGeneration = ReadGeneration(db);
     m_bReadOnly = readOnly;
     m_strPath = path;
     m_strCanonicalPath = QFileInfo(path).canonicalFilePath();
@@ -292,6 +309,40 @@ void CDaoDatabase::Execute(const QString& sql, int /*options*/)
     }
     m_lRecordsAffected = sqlite3_changes(db);
     m_llLastInsertId = sqlite3_last_insert_rowid(db);
+}
+
+void CDaoDatabase::StartGenerationIfUnused(const QString& path)
+{
+    if (!QFileInfo(path).isFile() || IsReadOnlyOnDisk(path))
+        return;
+    // Every connection of this layer holds the file's shared lock from its
+    // open to its close: the exclusive one is had only while none is open.
+    // It is held while the number is raised, so that no connection opens
+    // the file in between and reads the number before it grew.
+    dao::FileLock alone;
+    if (!alone.Acquire(path, dao::FileLock::Exclusive, 0))
+        return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        daosql::SetBusyTimeout(db, CDaoEngine::Instance().BusyTimeoutMs());
+        try {
+            daosql::Transaction tx(db);
+            daosql::Exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS DaoSysInfo (Key TEXT PRIMARY KEY, Value TEXT)"),
+                         path);
+            Statement st(db,
+                         QStringLiteral("INSERT INTO DaoSysInfo (Key, Value) VALUES (?, 1) ON CONFLICT(Key) DO "
+                                        "UPDATE SET Value = CAST(Value AS INTEGER) + 1"),
+                         path);
+            st.BindText(1, QString::fromLatin1(kGenerationKey));
+            st.Step();
+            tx.Commit();
+        } catch (const CDaoException&) {
+            // A file that cannot take the number keeps the one it has: its
+            // connections then leave each other's rows alone.
+        }
+    }
+    sqlite3_close(db);
 }
 
 void CDaoDatabase::CheckIntegrity()

@@ -78,6 +78,20 @@ public:
     // added; rows other connections add meanwhile never change it.
     long long GetLastInsertId() const { return m_llLastInsertId; }
 
+    // The file's open generation as it was when this connection opened it:
+    // a number that StartGenerationIfUnused raised each time it found the
+    // file open in no connection of this layer; 0 for a file it never
+    // raised. While this connection stays open no other connection can
+    // raise it, so every connection that opens the file meanwhile reads the
+    // same number, and a connection that read a smaller one has closed.
+    long long GetOpenGeneration() const { return m_llGeneration; }
+    // Raises the open generation of the database file at path when no
+    // connection of this layer has the file open; nothing otherwise, and
+    // nothing when the file cannot be written. Run it before Open, on a
+    // file already known to be a sound database of the right kind: it
+    // writes into the file (the layer's own table of values).
+    static void StartGenerationIfUnused(const QString& path);
+
     // The engine's quick check of the whole file; raises CorruptDatabase,
     // naming the file and giving the engine's findings, when it is damaged.
     void CheckIntegrity();
@@ -123,5 +137,6 @@ private:
     QString m_strCanonicalPath;
     long m_lRecordsAffected = 0;
     long long m_llLastInsertId = 0;
+    long long m_llGeneration = 0;
     int m_nTempCounter = 0;
 };

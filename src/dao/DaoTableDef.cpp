@@ -101,6 +101,49 @@ void CDaoTableDef::Create(const QString& name, long attributes, const QString&, 
     m_bCreated = false;
 }
 
+void CDaoTableDef::Open(const QString& name)
+{
+    if (!m_pDatabase || !m_pDatabase->IsOpen())
+        CDaoException::Throw(DaoError::ObjectClosed);
+    CDaoTableDefInfo info;
+    m_pDatabase->GetTableDefInfo(name, info);
+    const QString schema = (info.m_lAttributes & dbTemporaryTable) ? QStringLiteral("temp") : QStringLiteral("main");
+    daosql::Statement st(m_pDatabase->Handle(),
+                         QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?) ORDER BY cid"),
+                         m_pDatabase->GetName());
+    st.BindText(1, info.m_strName);
+    st.BindText(2, schema);
+    m_fields.clear();
+    int keyColumns = 0;
+    while (st.Step()) {
+        CDaoFieldInfo f;
+        f.m_strName = st.Text(0);
+        const QString declared = st.Text(1);
+        DaoTypeFromDeclared(declared, f.m_nType, f.m_lSize);
+        // Only a column declared exactly INTEGER that is the whole primary
+        // key stands for the row's key, which the database gives.
+        if (st.Int64(2) > 0) {
+            ++keyColumns;
+            if (declared.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                f.m_lAttributes |= dbAutoIncrField;
+        }
+        m_fields.push_back(f);
+    }
+    if (keyColumns > 1)
+        for (CDaoFieldInfo& f : m_fields)
+            f.m_lAttributes &= ~dbAutoIncrField;
+    m_strName = info.m_strName;
+    m_lAttributes = info.m_lAttributes;
+    m_bCreated = true;
+}
+
+void CDaoTableDef::GetFieldInfo(int index, CDaoFieldInfo& info) const
+{
+    if (index < 0 || index >= static_cast<int>(m_fields.size()))
+        CDaoException::Throw(DaoError::ItemNotFound);
+    info = m_fields[static_cast<size_t>(index)];
+}
+
 void CDaoTableDef::CreateField(const QString& name, short type, long size, long attributes)
 {
     if (DaoDeclaredType(type, size).isEmpty())

@@ -18,10 +18,19 @@ struct CDaoFieldInfo {
     bool m_bRequired = false;
 };
 
-// A new table: Create, CreateField for each column, then Append.
+// A new table: Create, CreateField for each column, then Append. An existing
+// one: Open, then its fields by index.
 class CDaoTableDef {
 public:
     explicit CDaoTableDef(CDaoDatabase* db) : m_pDatabase(db) {}
+    // Reads the fields of the database's table (its columns in their order,
+    // each with the type read from its declared type; 0 for a declared type
+    // this layer does not know); ItemNotFound when there is no such table.
+    // An integer key the database gives on insert carries dbAutoIncrField.
+    void Open(const QString& name);
+    short GetFieldCount() const { return static_cast<short>(m_fields.size()); }
+    // ItemNotFound for an index out of range.
+    void GetFieldInfo(int index, CDaoFieldInfo& info) const;
     // attributes: 0, or dbTemporaryTable for a table of the temporary store.
     void Create(const QString& name, long attributes = 0, const QString& sourceTable = QString(),
                 const QString& connect = QString());

@@ -76,4 +76,5 @@ constexpr long ExclusivelyOpen = 3356;
 constexpr long AccountExists = 3390;
 constexpr long ObjectClosed = 3420;
 constexpr long EngineInit = 3447; // the engine could not be started
+constexpr long DataTypeMismatch = 3464;
 } // namespace DaoError

@@ -116,11 +116,24 @@ void CDaoWorkspace::CompactDatabase(const QString& src, const QString& dst, cons
 
     // Nobody else may have the source open while its copy replaces it: a
     // program still writing to the old file would lose its writes.
+    // A scratch file of a compaction that was killed or ran out of room is
+    // stale once no compaction runs. Its journal goes with it, so that the
+    // engine never takes it for the journal of a new copy.
+    const auto removeScratch = [&tmp] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(tmp + QLatin1String(suffix));
+    };
     dao::FileLock lock;
-    if (!lock.Acquire(src, dao::FileLock::Exclusive, 0))
+    if (!lock.Acquire(src, dao::FileLock::Exclusive, 0)) {
+        // Others have the file open. While the shared lock is held here no
+        // compaction can start, and none runs if it can be had at all.
+        dao::FileLock shared;
+        if (shared.Acquire(src, dao::FileLock::Shared, 0))
+            removeScratch();
         CDaoException::Throw(DaoError::ExclusivelyOpen, src);
+    }
 
-    QFile::remove(tmp);
+    removeScratch(); // no compaction runs but this one, which holds the lock
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(src.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
@@ -133,7 +146,7 @@ void CDaoWorkspace::CompactDatabase(const QString& src, const QString& dst, cons
         st.Step();
     } catch (...) {
         sqlite3_close(db);
-        QFile::remove(tmp);
+        removeScratch();
         throw;
     }
     sqlite3_close(db);
@@ -142,14 +155,15 @@ void CDaoWorkspace::CompactDatabase(const QString& src, const QString& dst, cons
     {
         QFile f(tmp);
         if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0) {
-            QFile::remove(tmp);
+            removeScratch();
             CDaoException::Throw(DaoError::CannotOpenFile, tmp);
         }
     }
     if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dst).constData()) != 0) {
-        QFile::remove(tmp);
+        removeScratch();
         CDaoException::Throw(DaoError::CannotOpenFile, dst);
     }
+    removeScratch(); // a journal the engine left beside the copy
 }
 
 // --- accounts ---

@@ -111,7 +111,9 @@ public:
     // every moment either the old or the new complete file; src == dst
     // compacts in place. The source must not be open in any other
     // connection (ExclusivelyOpen otherwise); on any failure src and dst are
-    // left as they were and the scratch file is removed.
+    // left as they were and the scratch file is removed. A scratch file (and
+    // its journal) that an earlier compaction left behind is removed first,
+    // also when the source is open elsewhere, unless a compaction runs.
     static void CompactDatabase(const QString& src, const QString& dst, const QString& locale = QString(),
                                 int options = 0, const QString& scratch = QString());
 

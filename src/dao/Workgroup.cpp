@@ -5,8 +5,13 @@
 #include "DaoTypes.h"
 #include "SqliteUtil.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <sodium.h>
+#include <unistd.h>
 
 using daosql::Statement;
 
@@ -67,8 +72,18 @@ QString CDaoWorkgroup::HashPassword(const QString& password)
     return QString::fromLatin1(out);
 }
 
+namespace {
+std::atomic<long> g_verifications{0};
+}
+
+long CDaoWorkgroup::VerificationCount()
+{
+    return g_verifications.load();
+}
+
 bool CDaoWorkgroup::VerifyPassword(const QString& hash, const QString& password)
 {
+    ++g_verifications;
     if (sodium_init() < 0)
         return false;
     const QByteArray h = hash.toLatin1();
@@ -80,10 +95,17 @@ void CDaoWorkgroup::CreateFile(const QString& path)
 {
     if (QFileInfo::exists(path))
         CDaoException::Throw(DaoError::DatabaseExists, path);
+    // The file holds the password hashes: it is its owner's alone from the
+    // first moment (the engine gives its journal the same mode).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        CDaoException::Throw(errno == EEXIST ? DaoError::DatabaseExists : DaoError::CannotOpenFile, path);
+    ::close(fd);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
+        QFile::remove(path);
         CDaoException::Throw(DaoError::CannotOpenFile, path);
     }
     try {
@@ -169,12 +191,28 @@ QString CDaoWorkgroup::ResolveName(const QString& name, bool* isGroup)
     return st.Text(0);
 }
 
+QString CDaoWorkgroup::DummyHash()
+{
+    // Hashes of a random password nobody knows, made with the two costs of
+    // HashPassword.
+    static const char* const kInteractive =
+        "$argon2id$v=19$m=65536,t=2,p=1$crMqJknz1zqZVjiwsaVFJQ$0rQoi+dubu+OptZO8rLVCnXELUk0nW1csas27PgowV8";
+    static const char* const kMinimum =
+        "$argon2id$v=19$m=8,t=1,p=1$EPuHSX2l+KPr2quFP/tEqA$Mgm/j40tJnWiuZIjRrJsRjlRtS8BLOlQKz8vrh03bV4";
+    const bool cheap = CDaoEngine::Instance().GetHashCost() == CDaoEngine::HashCost::Minimum;
+    return QString::fromLatin1(cheap ? kMinimum : kInteractive);
+}
+
 QString CDaoWorkgroup::Authenticate(const QString& user, const QString& password)
 {
     Statement st(m_db, QStringLiteral("SELECT Name, PasswordHash FROM Accounts WHERE NameKey=? AND IsGroup=0"),
                  m_strPath);
     st.BindText(1, Key(user));
-    if (!st.Step() || !VerifyPassword(st.Text(1), password))
+    const bool known = st.Step();
+    // An unknown name costs the same verification as a known one, so that
+    // the time a refusal takes does not tell whether the account exists.
+    const bool verified = VerifyPassword(known ? st.Text(1) : DummyHash(), password);
+    if (!known || !verified)
         CDaoException::Throw(DaoError::BadAccount);
     return st.Text(0);
 }

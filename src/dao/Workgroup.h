@@ -13,8 +13,9 @@ struct sqlite3;
 class CDaoWorkgroup {
 public:
     // Creates a new workgroup file holding the built-in administrator "Admin"
-    // (empty password) in the groups "Admins" and "Users". Raises
-    // CDaoException (DatabaseExists) when the file exists.
+    // (empty password) in the groups "Admins" and "Users", readable and
+    // writable by its owner only (mode 0600). Raises CDaoException
+    // (DatabaseExists) when the file exists.
     static void CreateFile(const QString& path);
 
     // Opens an existing workgroup file; raises NoWorkgroup when it is missing,
@@ -27,7 +28,9 @@ public:
     const QString& Path() const { return m_strPath; }
 
     // Checks a user's name and password; returns the registered spelling of
-    // the name. Raises BadAccount for an unknown name or a wrong password.
+    // the name. Raises BadAccount for an unknown name or a wrong password,
+    // after the same work in both cases: an unknown name's password is
+    // verified against DummyHash().
     QString Authenticate(const QString& user, const QString& password);
 
     bool IsMemberOf(const QString& user, const QString& group);
@@ -61,6 +64,10 @@ public:
     // Argon2id hash of a password in the standard encoded form.
     static QString HashPassword(const QString& password);
     static bool VerifyPassword(const QString& hash, const QString& password);
+    // A fixed hash of the cost HashPassword uses now, of a password nobody knows.
+    static QString DummyHash();
+    // Password verifications this process has made so far.
+    static long VerificationCount();
 
 private:
     QStringList AccountNames(const QString& actingUser, bool groups);

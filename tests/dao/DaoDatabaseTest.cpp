@@ -285,3 +285,86 @@ TEST_F(DaoDatabaseTest, TableNamesInFileNeedNoPassword)
     EXPECT_EQ(DaoErrorOf([&] { CDaoDatabase::TableNamesInFile(empty); }), DaoError::UnrecognizedFormat);
 }
 } // namespace
+
+// The open generation grows only while no connection has the file open, and
+// every connection that opens the file meanwhile reads the same number.
+TEST_F(DaoDatabaseTest, TheOpenGenerationGrowsOnlyWhileTheFileIsOpenNowhere)
+{
+    folder.MakeFiltersDb()->Close();
+    const QString path = folder.FilePath(QStringLiteral("Setting.dat"));
+    {
+        CDaoDatabase fresh;
+        fresh.Open(path);
+        EXPECT_EQ(fresh.GetOpenGeneration(), 0) << "a file never counted";
+    }
+    CDaoDatabase::StartGenerationIfUnused(path);
+    CDaoDatabase first;
+    first.Open(path);
+    EXPECT_EQ(first.GetOpenGeneration(), 1);
+    // Open here: nothing changes, and a second connection reads the same.
+    CDaoDatabase::StartGenerationIfUnused(path);
+    CDaoDatabase second;
+    second.Open(path);
+    EXPECT_EQ(second.GetOpenGeneration(), 1);
+    first.Close();
+    CDaoDatabase::StartGenerationIfUnused(path);
+    second.Close();
+    CDaoDatabase::StartGenerationIfUnused(path);
+    CDaoDatabase::StartGenerationIfUnused(path);
+    CDaoDatabase third;
+    third.Open(path);
+    EXPECT_EQ(third.GetOpenGeneration(), 3);
+    // The number is the layer's: no table of the program's shows it.
+    EXPECT_EQ(DaoErrorOf([&] {
+                  CDaoTableDefInfo info;
+                  third.GetTableDefInfo(QStringLiteral("DaoSysInfo"), info);
+              }),
+              DaoError::ItemNotFound);
+    third.Close();
+    // A read-only file keeps its number.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    CDaoDatabase::StartGenerationIfUnused(path);
+    CDaoDatabase reader;
+    reader.Open(path, false, true);
+    EXPECT_EQ(reader.GetOpenGeneration(), 3);
+}
+
+TEST_F(DaoDatabaseTest, TheFieldsOfATableWithTheirTypesAndTheRowKey)
+{
+    folder.MakeFiltersDb()->Close();
+    CDaoDatabase db;
+    db.Open(folder.FilePath(QStringLiteral("Setting.dat")));
+    db.Execute(QStringLiteral("CREATE TABLE Odd (Code TEXT PRIMARY KEY, Wave REAL, Note, Flag YESNO, n INT)"));
+    struct Expected {
+        const char* name;
+        short type;
+        bool rowKey;
+    };
+    const auto check = [&db](const char* table, std::initializer_list<Expected> expected) {
+        CDaoTableDef def(&db);
+        def.Open(QLatin1String(table));
+        ASSERT_EQ(def.GetFieldCount(), static_cast<short>(expected.size())) << table;
+        int i = 0;
+        for (const Expected& e : expected) {
+            CDaoFieldInfo f;
+            def.GetFieldInfo(i++, f);
+            EXPECT_EQ(f.m_strName, QLatin1String(e.name)) << table;
+            EXPECT_EQ(f.m_nType, e.type) << table << "." << e.name;
+            EXPECT_EQ((f.m_lAttributes & dbAutoIncrField) != 0, e.rowKey) << table << "." << e.name;
+        }
+    };
+    check("GroupElem", {{"ID", dbLong, true},
+                        {"Name", dbText, false},
+                        {"Parent_id", dbLong, false},
+                        {"User", dbText, false},
+                        {"State", dbText, false},
+                        {"Revision", dbLong, false},
+                        {"Generation", dbLong, false}});
+    check("Odd", {{"Code", dbText, false},
+                  {"Wave", dbDouble, false},
+                  {"Note", 0, false},
+                  {"Flag", dbBoolean, false},
+                  {"n", dbLong, false}});
+    CDaoTableDef missing(&db);
+    EXPECT_EQ(DaoErrorOf([&] { missing.Open(QStringLiteral("NoSuchTable")); }), DaoError::ItemNotFound);
+}

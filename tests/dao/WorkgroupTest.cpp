@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace fixture;
 
@@ -144,3 +145,55 @@ TEST_F(WorkgroupTest, CreatingTablesNeedsTheTablesContainerPermission)
     EXPECT_EQ(DaoErrorOf(create), 0);
 }
 } // namespace
+
+namespace {
+// The cost part of an encoded Argon2id hash: "$argon2id$v=19$m=65536,t=2,p=1".
+QString CostOf(const QString& hash)
+{
+    return hash.section(QLatin1Char('$'), 0, 3);
+}
+} // namespace
+
+// A refused log-on costs one password verification whether the name exists
+// or not, so that its time does not tell which.
+TEST_F(WorkgroupTest, AnUnknownNameCostsTheVerificationAKnownOneDoes)
+{
+    for (CDaoEngine::HashCost cost : {CDaoEngine::HashCost::Minimum, CDaoEngine::HashCost::Interactive}) {
+        CDaoEngine::Instance().SetHashCost(cost);
+        EXPECT_EQ(CostOf(CDaoWorkgroup::DummyHash()), CostOf(CDaoWorkgroup::HashPassword(QStringLiteral("x"))));
+    }
+    CDaoEngine::Instance().SetHashCost(CDaoEngine::HashCost::Minimum);
+    CDaoWorkgroup wg(path);
+    struct Attempt {
+        const char* user;
+        const char* password;
+    };
+    for (const Attempt& a :
+         {Attempt{"Admin", "wrong"}, Attempt{"nobody", ""}, Attempt{"Admins", ""}, Attempt{"nobody", "wrong"}}) {
+        const long before = CDaoWorkgroup::VerificationCount();
+        EXPECT_EQ(DaoErrorOf([&] { wg.Authenticate(QLatin1String(a.user), QLatin1String(a.password)); }),
+                  DaoError::BadAccount)
+            << a.user;
+        EXPECT_EQ(CDaoWorkgroup::VerificationCount(), before + 1) << a.user;
+    }
+    const long before = CDaoWorkgroup::VerificationCount();
+    EXPECT_EQ(wg.Authenticate(QStringLiteral("admin"), QString()), QStringLiteral("Admin"));
+    EXPECT_EQ(CDaoWorkgroup::VerificationCount(), before + 1);
+}
+
+TEST_F(WorkgroupTest, ANewFileIsItsOwnersAlone)
+{
+    const QString other = folder.FilePath(QStringLiteral("other.mdw"));
+    const mode_t mask = ::umask(0);
+    CDaoWorkgroup::CreateFile(other);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    // Accounts written later keep it so.
+    CDaoWorkgroup wg(other);
+    wg.CreateUser(QStringLiteral("Admin"), QStringLiteral("anna"), QStringLiteral("zzzzzzzzzzzzzz"), QString());
+    ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(DaoErrorOf([&] { CDaoWorkgroup::CreateFile(other); }), DaoError::DatabaseExists);
+}

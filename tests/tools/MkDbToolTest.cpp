@@ -199,9 +199,19 @@ TEST_F(MkDbTool, MissingInputFailsAndKeepsTheExistingDatabase)
 
 TEST_F(MkDbTool, MakesFiltersDatabaseAndWorkgroupFileButNeverReplacesThem)
 {
+    const mode_t mask = ::umask(022);
     const ToolRun r =
         Start({QStringLiteral("--filters"), Path("Setting.dat"), QStringLiteral("--workgroup"), Path("tarvo.mdw")});
+    ::umask(mask);
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    // The workgroup file holds the password hashes: its owner's alone. The
+    // filters database is shared as the umask says.
+    const auto mode = [this](const char* name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(Path(name)).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    EXPECT_EQ(mode("tarvo.mdw"), 0600u);
+    EXPECT_EQ(mode("Setting.dat"), 0644u);
     EXPECT_FALSE(QFile::exists(Path("Tarvo.dat"))) << "no lines database was asked for";
     {
         fixture::SqliteDb db(Path("Setting.dat"), fixture::SqliteDb::Mode::ReadOnly);

@@ -3,6 +3,7 @@
 
 #include "Dao.h"
 #include "data/Schema.h"
+#include "data/SchemaCheck.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
 #include "resources/ResourceIds.h"
@@ -134,8 +135,10 @@ bool CAppDatabases::Open(const QString& linesPassword)
                    IDS_LINES_TABLE_MISSING);
         OpenInRole(*filtersDb, FiltersDbPath(), false, QString(), kFiltersTables, IDS_FILTERS_TABLE_MISSING);
         // The program writes the filters database: a damaged one is refused
-        // before anything is written into it.
+        // before anything is written into it. A damaged lines database would
+        // let searches fail on it (or find less than it holds) later.
         filtersDb->CheckIntegrity();
+        linesDb->CheckIntegrity();
         CDaoTableDefInfo info;
         const struct {
             CDaoDatabase* db;
@@ -157,6 +160,16 @@ bool CAppDatabases::Open(const QString& linesPassword)
                                   lines ? LinesDbPath() : FiltersDbPath(), table, e.GetDescription());
             }
         }
+        SchemaCheck::CheckLinesColumns(*linesDb, LinesDbPath());
+        SchemaCheck::CheckFiltersColumns(*filtersDb, FiltersDbPath());
+
+        // The file is a sound filters database: it is opened again, after
+        // its open generation has grown when no other running copy has it
+        // open, and gets the columns later versions added.
+        filtersDb->Close();
+        CDaoDatabase::StartGenerationIfUnused(FiltersDbPath());
+        filtersDb->Open(FiltersDbPath(), false, false, QString());
+        SchemaCheck::AddMissingColumns(*filtersDb);
     } catch (const CDaoException& e) {
         const QString text =
             QStringLiteral("%1\nDatabase: %2\nSetting: %3\nError:\n%4")
@@ -173,17 +186,29 @@ namespace {
 // the scratch file and renamed over "Setting.dat", so a usable file exists at
 // every moment; the file's mode and owner are restored afterwards. Any
 // failure (another program holds the file, a full disk, an engine error)
-// leaves the old file as it was.
+// leaves the old file as it was, and no scratch file. A "Setting.dat" that is
+// a symbolic link stays one: the file it names is compacted, with its
+// scratch file in that file's folder (where the rename can take place).
 void CompactFiltersDatabase(const QString& path, const QString& scratch)
 {
+    QString file = path;
+    QString scratchFile = scratch;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        file = info.canonicalFilePath();
+        if (file.isEmpty())
+            return; // a link to nothing
+        const QFileInfo target(file);
+        scratchFile = target.absolutePath() + QLatin1Char('/') + target.completeBaseName() + QLatin1Char('.') +
+                      QFileInfo(scratch).suffix();
+    }
     struct stat before {};
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = QFile::encodeName(file);
     if (::stat(name.constData(), &before) != 0)
         return;
     try {
-        CDaoWorkspace::CompactDatabase(path, path, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"), 0, scratch);
+        CDaoWorkspace::CompactDatabase(file, file, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"), 0, scratchFile);
     } catch (const CDaoException&) {
-        QFile::remove(scratch);
         return;
     }
     ::chmod(name.constData(), before.st_mode & 07777);

@@ -72,6 +72,9 @@ struct Column {
     const char* type;
 };
 
+// The columns of kAddedFiltersColumns: whole numbers, 0 unless written.
+constexpr const char* kAddedColumnType = "INTEGER NOT NULL DEFAULT 0";
+
 QString Create(const char* table, std::initializer_list<Column> columns)
 {
     QStringList parts;
@@ -186,14 +189,24 @@ QString CreateTableStatement(const QString& table)
                                    {kGroupElemName, "TEXT(255)"},
                                    {kGroupElemParentId, "INTEGER"},
                                    {kGroupElemUser, "TEXT(50)"},
-                                   {kGroupElemState, "TEXT(110)"}});
+                                   {kGroupElemState, "TEXT(110)"},
+                                   {kGroupElemRevision, kAddedColumnType},
+                                   {kGroupElemGeneration, kAddedColumnType}});
     if (table == QLatin1String(kFilters))
         return Create(kFilters, {{kFiltersFilterName, "TEXT(50)"},
                                  {kFiltersGroupElemId, "INTEGER"},
                                  {kFiltersUser, "TEXT(50)"},
                                  {kFiltersDocumentContents, "BLOB"},
-                                 {kFiltersDocSize, "INTEGER"}});
+                                 {kFiltersDocSize, "INTEGER"},
+                                 {kFiltersRevision, kAddedColumnType}});
     return QString();
+}
+
+QString AddColumnStatement(const AddedColumn& added)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+        .arg(Bracket(QLatin1String(added.table)), Bracket(QLatin1String(added.column)),
+             QLatin1String(kAddedColumnType));
 }
 
 QStringList LinesDatabaseTables()

@@ -102,6 +102,12 @@ constexpr auto kGroupElemParentId = "Parent_id";
 constexpr auto kGroupElemUser = "User";
 constexpr auto kGroupElemState = "State";
 constexpr int kStateLength = 110;
+// How often the row was written: a save of the row made from an older
+// reading is refused. 0 for a new row.
+constexpr auto kGroupElemRevision = "Revision";
+// The open generation of the filters database (CDaoDatabase::
+// GetOpenGeneration) in which the row was inserted; 0 when not known.
+constexpr auto kGroupElemGeneration = "Generation";
 
 constexpr auto kFilters = "Filters";
 constexpr auto kFiltersFilterName = "FilterName";
@@ -109,6 +115,24 @@ constexpr auto kFiltersGroupElemId = "GroupElemID";
 constexpr auto kFiltersUser = "User";
 constexpr auto kFiltersDocumentContents = "DocumentContents";
 constexpr auto kFiltersDocSize = "DocSize";
+constexpr auto kFiltersRevision = "Revision"; // as GroupElem's
+// A filter's name has at most this many characters.
+constexpr int kFilterNameLength = 50;
+
+// Columns later versions added to tables of the filters database. A file
+// without one gets it when it is opened, with the value 0 in every row, and
+// is otherwise unchanged.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+};
+constexpr std::array<AddedColumn, 3> kAddedFiltersColumns = {{
+    {kGroupElem, kGroupElemRevision},
+    {kGroupElem, kGroupElemGeneration},
+    {kFilters, kFiltersRevision},
+}};
+// "ALTER TABLE ... ADD COLUMN ..." for one of them.
+QString AddColumnStatement(const AddedColumn& added);
 
 // --- statements -------------------------------------------------------------
 

@@ -172,11 +172,18 @@ public:
     // Writes the filter's row of table Filters: a new filter under name (it
     // must not be taken by another filter of the user), a stored one under
     // the name of its title, which name then holds. False when the criteria
-    // form rejects its input, the name is taken or the database fails; the
-    // user has been told why.
+    // form rejects its input, the name is taken or cannot be stored, the
+    // group has gone, another running copy saved the filter since this one
+    // read it (the user may then reload it) or the database fails; the user
+    // has been told why, and the filter stays modified.
     bool StoreFilter(QString& name);
     // Reads the stored form of the user's filter of this name and group.
     bool LoadFilter(const QString& name, int groupID);
+    // A stored filter takes its stored form again, as it is now in the
+    // store, and the views show it; the result on show no longer matches.
+    bool ReloadFilter();
+    // The revision of the filter's row as this document read or wrote it.
+    int StoredRevision() const { return m_nRevision; }
     // The title and the elements follow the group's present name and
     // members; the current element is -1 afterwards when the group has gone.
     void SyncWithGroup();
@@ -251,6 +258,8 @@ private:
     CDaoDatabase* m_pFiltersDB = nullptr;
     std::unique_ptr<CDaoRecordset> m_pResultSet;
     int32_t m_nGroupID = 0;
+    int m_nRevision = 0;
+    bool m_bReloadWanted = false; // a save refused as changed elsewhere: reload
     QMap<QString, QString> m_mapSources;
     // The rows of table Source as the criteria form lists them ("%s - %s"),
     // in the form's order, for a document shown without its form.

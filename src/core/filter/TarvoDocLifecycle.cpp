@@ -117,6 +117,10 @@ bool CTarvoDoc::OnSaveDocument(const QString&)
         saved = StoreFilter(name);
     }
     SetModifiedFlag(!saved);
+    if (m_bReloadWanted) {
+        m_bReloadWanted = false;
+        ReloadFilter();
+    }
     return saved;
 }
 

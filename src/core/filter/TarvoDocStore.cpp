@@ -3,6 +3,8 @@
 
 #include "Dao.h"
 #include "data/ContextBusy.h"
+#include "data/LinesContext.h"
+#include "data/Schema.h"
 #include "filter/FilterStore.h"
 #include "groups/GroupRules.h"
 #include "platform/MessageBox.h"
@@ -37,9 +39,10 @@ bool CTarvoDoc::StoreFilter(QString& name)
     SerializeToBytes(contents, true);
     CFilterStore store(m_context);
     CFilterStore::WriteResult result;
+    int revision = m_nRevision;
     {
         CContextWaitCursor wait(m_context);
-        result = store.WriteFilter(name, m_nGroupID, contents, m_bNewFilter);
+        result = store.WriteFilter(name, m_nGroupID, contents, m_bNewFilter, revision);
     }
     switch (result) {
     case CFilterStore::WriteResult::Written:
@@ -47,10 +50,23 @@ bool CTarvoDoc::StoreFilter(QString& name)
     case CFilterStore::WriteResult::NameTaken:
         AfxMessageBox(IDS_FILTER_NAME_EXISTS, MB_ICONEXCLAMATION);
         return false;
+    case CFilterStore::WriteResult::NameInvalid:
+        AfxMessageBox(FormatResString(IDS_FILTER_NAME_INVALID, QString::number(Schema::kFilterNameLength)),
+                      MB_ICONEXCLAMATION);
+        return false;
+    case CFilterStore::WriteResult::GroupGone:
+        AfxMessageBox(FormatResString(IDS_FILTER_GROUP_GONE, name, m_strGroupName), MB_ICONEXCLAMATION);
+        return false;
+    case CFilterStore::WriteResult::ChangedElsewhere:
+        // The window reloads the filter once the save has ended.
+        m_bReloadWanted =
+            AfxMessageBox(FormatResString(IDS_FILTER_CHANGED_ELSEWHERE, name), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+        return false;
     case CFilterStore::WriteResult::Failed:
         AfxMessageBox(store.LastError(), MB_ICONEXCLAMATION);
         return false;
     }
+    m_nRevision = revision;
     m_bNewFilter = false;
     return true;
 }
@@ -59,16 +75,43 @@ bool CTarvoDoc::LoadFilter(const QString& name, int groupID)
 {
     CFilterStore store(m_context);
     QByteArray contents;
+    int revision = 0;
     bool read;
     {
         CContextWaitCursor wait(m_context);
-        read = store.ReadFilter(name, groupID, contents);
+        read = store.ReadFilter(name, groupID, contents, revision);
     }
     if (!read) {
         AfxMessageBox(store.LastError(), MB_ICONEXCLAMATION);
         return false;
     }
-    return SerializeToBytes(contents, false) >= 0;
+    if (SerializeToBytes(contents, false) < 0)
+        return false;
+    m_nRevision = revision;
+    return true;
+}
+
+bool CTarvoDoc::ReloadFilter()
+{
+    if (m_bNewFilter || !LoadFilter(FilterNameFromTitle(), m_nGroupID))
+        return false;
+    SyncWithGroup();
+    EnableLocalView();
+    if (IElementListView* list = ElementList())
+        list->FillElementList();
+    if (ICriteriaView* form = CriteriaForm()) {
+        form->ShowCriteria(m_criteria);
+        form->ApplyTableChoiceToControls();
+        form->ApplyExtensionToControls();
+    }
+    if (ILocalLimitsView* local = LocalLimits())
+        local->RefreshLimits();
+    // The result on show was found with the criteria before.
+    EnableResultTable(false);
+    if (IGraphView* graph = Graph())
+        graph->SetGraphActive(false);
+    SetModifiedFlag(false);
+    return true;
 }
 
 void CTarvoDoc::SyncWithGroup()
@@ -80,7 +123,8 @@ void CTarvoDoc::SyncWithGroup()
     try {
         CContextWaitCursor wait(m_context);
         CDaoRecordset group(m_pFiltersDB);
-        group.Open(dbOpenDynaset, QStringLiteral("SELECT Name, State FROM GroupElem WHERE ID=%1").arg(m_nGroupID));
+        group.Open(dbOpenDynaset, QStringLiteral("SELECT Name, State FROM GroupElem WHERE ID=%1 AND User='%2'")
+                                      .arg(QString::number(m_nGroupID), SqlQuote(m_context.UserName())));
         if (group.IsBOF() && group.IsEOF()) {
             m_nCurElement = -1;
             return;

@@ -82,12 +82,14 @@ bool CGroupStore::LoadChildren(int parentId, std::vector<StoredGroup>& rows)
 {
     try {
         CDaoRecordset rs(FiltersDb());
-        rs.Open(dbOpenDynaset, QStringLiteral("SELECT Name, ID, State FROM GroupElem WHERE Parent_id=%1 AND User='%2'")
-                                   .arg(QString::number(parentId), SqlQuote(m_context.UserName())));
+        rs.Open(dbOpenDynaset,
+                QStringLiteral("SELECT Name, ID, State, Revision FROM GroupElem WHERE Parent_id=%1 AND User='%2'")
+                    .arg(QString::number(parentId), SqlQuote(m_context.UserName())));
         while (!rs.IsEOF()) {
             rows.push_back({rs.GetFieldValue(QStringLiteral("Name")).toString(),
                             rs.GetFieldValue(QStringLiteral("ID")).toLong(),
-                            rs.GetFieldValue(QStringLiteral("State")).toString()});
+                            rs.GetFieldValue(QStringLiteral("State")).toString(),
+                            rs.GetFieldValue(QStringLiteral("Revision")).toLong()});
             rs.MoveNext();
         }
     } catch (const CDaoException& e) {
@@ -117,19 +119,67 @@ bool CGroupStore::ElementsWithLines(QSet<QString>& symbols)
     return true;
 }
 
+namespace {
+// The condition that the group of key parentId is one of the user's (or the
+// root, 0), for a statement on GroupElem.
+QString ParentIsTheUsers(int parentId, const QString& quotedUser)
+{
+    if (parentId == 0)
+        return QStringLiteral("1=1");
+    return QStringLiteral("EXISTS (SELECT 1 FROM GroupElem AS parent WHERE parent.ID=%1 AND parent.User='%2')")
+        .arg(QString::number(parentId), quotedUser);
+}
+} // namespace
+
+CGroupStore::Refusal CGroupStore::Diagnose(int id, int parentId)
+{
+    CDaoDatabase* db = FiltersDb();
+    const QString user = SqlQuote(m_context.UserName());
+    const auto firstValue = [db](const QString& sql, long& value) {
+        CDaoRecordset rs(db);
+        rs.Open(dbOpenSnapshot, sql);
+        if (rs.IsBOF() && rs.IsEOF())
+            return false;
+        value = rs.GetFieldValue(0).toLong();
+        return true;
+    };
+    long stored = 0;
+    if (!firstValue(
+            QStringLiteral("SELECT Revision FROM GroupElem WHERE ID=%1 AND User='%2'").arg(QString::number(id), user),
+            stored))
+        return Refusal::RowGone;
+    long parents = 0;
+    if (parentId != 0 &&
+        firstValue(QStringLiteral("SELECT COUNT(*) FROM GroupElem WHERE ID=%1 AND User='%2'")
+                       .arg(QString::number(parentId), user),
+                   parents) &&
+        parents == 0)
+        return Refusal::ParentGone;
+    return Refusal::ChangedElsewhere;
+}
+
 bool CGroupStore::InsertGroup(const QString& name, int parentId, const QString& state, int& id)
 {
+    m_refusal = Refusal::None;
     const QString user = SqlQuote(m_context.UserName());
     try {
-        // The key of the row this connection inserted: another copy may
+        // One statement that inserts only below a group that is there. The
+        // key is that of the row this connection inserted: another copy may
         // insert a row of the same name, parent and user at the same moment,
         // and a row of that name may be stored already (its item renamed but
         // not yet saved).
-        CDaoQueryDef query(FiltersDb());
-        query.Create(QString(), QStringLiteral("INSERT INTO GroupElem(Name, Parent_id, User, State) "
-                                               "VALUES('%1',%2,'%3','%4')")
-                                    .arg(SqlQuote(name), QString::number(parentId), user, SqlQuote(state)));
+        CDaoDatabase* db = FiltersDb();
+        CDaoQueryDef query(db);
+        query.Create(QString(), QStringLiteral("INSERT INTO GroupElem(Name, Parent_id, User, State, Revision, "
+                                               "Generation) SELECT '%1',%2,'%3','%4',0,%5 WHERE %6")
+                                    .arg(SqlQuote(name), QString::number(parentId), user, SqlQuote(state),
+                                         QString::number(db->GetOpenGeneration()), ParentIsTheUsers(parentId, user)));
         query.Execute(dbFailOnError);
+        if (query.GetRecordsAffected() == 0) {
+            m_refusal = Refusal::ParentGone;
+            m_strError = LoadResString(IDS_GROUP_PARENT_GONE).replace(QLatin1String("%s"), name);
+            return false;
+        }
         id = static_cast<int>(query.GetLastInsertId());
         query.Close();
     } catch (const CDaoException& e) {
@@ -139,43 +189,61 @@ bool CGroupStore::InsertGroup(const QString& name, int parentId, const QString& 
     return true;
 }
 
-bool CGroupStore::UpdateGroup(int id, const QString& name, int parentId, const QString& state)
+bool CGroupStore::UpdateGroup(int id, const QString& name, int parentId, const QString& state, int& revision)
 {
-    m_bRowMissing = false;
+    m_refusal = Refusal::None;
+    const QString user = SqlQuote(m_context.UserName());
     try {
         CDaoQueryDef query(FiltersDb());
-        query.Create(QString(), QStringLiteral("UPDATE GroupElem SET Name='%1',Parent_id=%2, "
-                                               "User='%3',State='%4' WHERE ID=%5")
-                                    .arg(SqlQuote(name), QString::number(parentId), SqlQuote(m_context.UserName()),
-                                         SqlQuote(state), QString::number(id)));
+        query.Create(QString(),
+                     QStringLiteral("UPDATE GroupElem SET Name='%1',Parent_id=%2, State='%3', "
+                                    "Revision=Revision+1 WHERE ID=%4 AND User='%5' AND Revision=%6 AND %7")
+                         .arg(SqlQuote(name), QString::number(parentId), SqlQuote(state), QString::number(id), user,
+                              QString::number(revision), ParentIsTheUsers(parentId, user)));
         query.Execute(dbFailOnError);
         const long changed = query.GetRecordsAffected();
         query.Close();
         if (changed == 0) {
-            m_bRowMissing = true;
-            m_strError = LoadResString(IDS_GROUP_GONE).replace(QLatin1String("%s"), name);
+            m_refusal = Diagnose(id, parentId);
+            const unsigned text = m_refusal == Refusal::RowGone      ? IDS_GROUP_GONE
+                                  : m_refusal == Refusal::ParentGone ? IDS_GROUP_PARENT_GONE
+                                                                     : IDS_GROUP_CHANGED_ELSEWHERE;
+            m_strError = LoadResString(text).replace(QLatin1String("%s"), name);
             return false;
         }
     } catch (const CDaoException& e) {
         m_strError = e.GetDescription();
         return false;
     }
+    ++revision;
     return true;
 }
 
 bool CGroupStore::DeleteGroups(const std::vector<int>& ids)
 {
+    if (ids.empty())
+        return true;
+    QStringList keys;
+    for (int id : ids)
+        keys << QString::number(id);
+    const QString user = SqlQuote(m_context.UserName());
+    // The groups and every group of the user stored below them.
+    const QString doomed =
+        QStringLiteral("WITH RECURSIVE doomed(id) AS (SELECT ID FROM GroupElem WHERE User='%1' AND ID IN (%2) "
+                       "UNION SELECT g.ID FROM GroupElem AS g JOIN doomed ON g.Parent_id=doomed.id WHERE "
+                       "g.User='%1') ")
+            .arg(user, keys.join(QLatin1Char(',')));
     try {
         CDaoDatabase* db = FiltersDb();
-        const QString user = SqlQuote(m_context.UserName());
         CDaoWorkspace* ws = db->Workspace() ? db->Workspace() : CDaoWorkspace::Default();
         ws->BeginTrans();
         try {
-            for (int id : ids) {
-                RunStatement(QStringLiteral("DELETE FROM Filters WHERE GroupElemID=%1 AND User='%2'")
-                                 .arg(QString::number(id), user));
-                RunStatement(QStringLiteral("DELETE FROM GroupElem WHERE ID=%1").arg(id));
-            }
+            RunStatement(doomed + QStringLiteral("DELETE FROM Filters WHERE User='%1' AND GroupElemID IN "
+                                                 "(SELECT id FROM doomed)")
+                                      .arg(user));
+            RunStatement(
+                doomed +
+                QStringLiteral("DELETE FROM GroupElem WHERE User='%1' AND ID IN (SELECT id FROM doomed)").arg(user));
             ws->CommitTrans();
             for (int id : ids)
                 ForgetMadeEmpty(id);
@@ -195,16 +263,31 @@ bool CGroupStore::DeleteGroups(const std::vector<int>& ids)
 
 bool CGroupStore::DeleteGroup(int id)
 {
+    return DeleteGroups({id});
+}
+
+bool CGroupStore::RemoveStaleEmptyRows()
+{
     try {
-        RunStatement(QStringLiteral("DELETE FROM Filters WHERE GroupElemID=%1 AND User='%2'")
-                         .arg(QString::number(id), SqlQuote(m_context.UserName())));
-        RunStatement(QStringLiteral("DELETE FROM GroupElem WHERE ID=%1").arg(id));
+        CDaoDatabase* db = FiltersDb();
+        const long long generation = db->GetOpenGeneration();
+        if (generation <= 1)
+            return true;
+        const QString stale = QStringLiteral("SELECT ID FROM GroupElem WHERE User='%1' AND Generation>0 AND "
+                                             "Generation<%2 AND instr(State, '1')=0")
+                                  .arg(SqlQuote(m_context.UserName()), QString::number(generation));
+        std::vector<int> ids;
+        {
+            CDaoRecordset rs(db);
+            rs.Open(dbOpenSnapshot, stale);
+            for (; !rs.IsEOF(); rs.MoveNext())
+                ids.push_back(rs.GetFieldValue(0).toLong());
+        }
+        return DeleteGroups(ids);
     } catch (const CDaoException& e) {
         m_strError = e.GetDescription();
         return false;
     }
-    ForgetMadeEmpty(id);
-    return true;
 }
 
 bool CGroupStore::CountSavedFilters(const QString& groupName, int& count)

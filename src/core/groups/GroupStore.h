@@ -12,6 +12,7 @@ struct StoredGroup {
     QString name;
     int id = 0;
     QString state;
+    int revision = 0;
 };
 
 // The statements of the group store, table GroupElem (and the saved filters
@@ -20,34 +21,57 @@ struct StoredGroup {
 // database error and keeps the engine's description in LastError(); it shows
 // nothing.
 //
+// Every statement reaches the logged-on user's rows only, whatever key it
+// is given.
+//
 // Several running copies of the program may share one filters database. The
 // store therefore keeps, for this copy, the groups it inserted whose row
-// still holds no element: only those may be removed as empty (see
-// MadeEmptyHere); an empty row made by another copy is that copy's group
-// in the making.
+// still holds no element: only those may be removed as empty while other
+// copies may be running (see MadeEmptyHere); an empty row made by another
+// copy is that copy's group in the making. A row carries the open
+// generation of the filters database it was inserted in, so that an empty
+// row of a copy that has ended (killed before it saved) is removed once
+// every copy that had the file open then has closed it
+// (RemoveStaleEmptyRows). A group is written only while its parent is one of
+// the user's, and only over the revision of its row this copy read or wrote.
 class CGroupStore {
 public:
     explicit CGroupStore(ILinesContext& context);
 
     QString LastError() const { return m_strError; }
-    // The last UpdateGroup failed because no row had the group's key: another
-    // copy deleted the group.
-    bool RowWasMissing() const { return m_bRowMissing; }
+    // Why the last InsertGroup or UpdateGroup wrote nothing, other than an
+    // error of the database. LastError() then names the group.
+    enum class Refusal {
+        None,
+        RowGone,         // another copy deleted the group
+        ParentGone,      // another copy deleted the group it belongs to
+        ChangedElsewhere // another copy saved the group since this one read it
+    };
+    Refusal LastRefusal() const { return m_refusal; }
+    bool RowWasMissing() const { return m_refusal == Refusal::RowGone; }
 
     // The user's groups directly below parentId, in stored order.
     bool LoadChildren(int parentId, std::vector<StoredGroup>& rows);
     // The symbols of the elements with lines in either line table.
     bool ElementsWithLines(QSet<QString>& symbols);
-    // A new row; id is the key the engine gave this connection's insert.
+    // A new row (revision 0) below a group of the user, or at the top level
+    // (parentId 0); id is the key the engine gave this connection's insert.
+    // False with ParentGone when the parent is not there.
     bool InsertGroup(const QString& name, int parentId, const QString& state, int& id);
-    // False also when no row has the key (RowWasMissing), with a message
-    // naming the group.
-    bool UpdateGroup(int id, const QString& name, int parentId, const QString& state);
-    // The rows of these groups and their saved filters, in one transaction:
-    // on an error nothing is deleted.
+    // Writes the group over the row of the revision given, which then grows
+    // by one. False with RowGone, ParentGone or ChangedElsewhere when that
+    // row or its parent is not there or the row has another revision.
+    bool UpdateGroup(int id, const QString& name, int parentId, const QString& state, int& revision);
+    // The rows of these groups and of every group stored below them at any
+    // depth (also those this copy never loaded), with their saved filters, in
+    // one transaction: on an error nothing is deleted.
     bool DeleteGroups(const std::vector<int>& ids);
-    // The row of one group and its saved filters.
+    // The same for one group.
     bool DeleteGroup(int id);
+    // Deletes the user's empty rows inserted in an earlier open generation
+    // than the present one: the copies that made them have all closed the
+    // file since, so none of them will ever fill them.
+    bool RemoveStaleEmptyRows();
     // The user's saved filters of the group of this name.
     bool CountSavedFilters(const QString& groupName, int& count);
 
@@ -69,7 +93,10 @@ private:
 
     QString DatabaseKey() const;
 
+    // Why nothing was written: the row is asked about after the statement.
+    Refusal Diagnose(int id, int parentId);
+
     ILinesContext& m_context;
     QString m_strError;
-    bool m_bRowMissing = false;
+    Refusal m_refusal = Refusal::None;
 };

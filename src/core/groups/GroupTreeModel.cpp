@@ -33,11 +33,12 @@ CGroupTreeModel::~CGroupTreeModel()
     CGroupStore::ReleaseMadeEmpty(this);
 }
 
-void CGroupTreeModel::NoteStored(GroupNode* item, const QString& state)
+void CGroupTreeModel::NoteStored(GroupNode* item, const QString& state, int revision)
 {
     item->storedText = item->text;
     item->storedState = state;
     item->storedParentId = GetGroupId(item->parent);
+    item->storedRevision = revision;
 }
 
 void CGroupTreeModel::Init(bool withRootState)
@@ -55,6 +56,11 @@ void CGroupTreeModel::Init(bool withRootState)
 bool CGroupTreeModel::LoadTree(bool withRootState)
 {
     CContextWaitCursor wait(m_context);
+    m_bWithRootState = withRootState;
+    // Empty rows of copies that have ended, wherever they are (also below a
+    // group that is gone), leave the store first.
+    if (!m_store.RemoveStaleEmptyRows())
+        ReportStoreError();
     GroupNode* root = InsertItem(LoadResString(IDS_GROUPS_ROOT), nullptr);
     if (withRootState)
         SetRootStateFromLines(root);
@@ -87,7 +93,7 @@ bool CGroupTreeModel::LoadChildren(GroupNode* parent, int parentId, int level)
         AllocItemData(item);
         SetGroupId(item, row.id);
         TextToState(item, row.state);
-        NoteStored(item, row.state);
+        NoteStored(item, row.state, row.revision);
         // An empty group of this copy goes from the store at once, together
         // with the subgroups stored below it, so that none of them is left
         // behind.
@@ -197,7 +203,7 @@ bool CGroupTreeModel::InsertGroupRow(GroupNode* item)
         return false;
     }
     SetGroupId(item, id);
-    NoteStored(item, state);
+    NoteStored(item, state, 0);
     if (empty)
         m_store.NoteMadeEmpty(id, this);
     return true;
@@ -238,20 +244,46 @@ CGroupTreeModel::SaveResult CGroupTreeModel::SaveGroup(GroupNode* item)
     if (item->text == item->storedText && state == item->storedState && parentId == item->storedParentId)
         return SaveResult::Kept;
 
-    CContextBusy busy(m_context);
-    if (m_store.UpdateGroup(item->data->id, item->text, parentId, state)) {
-        NoteStored(item, state);
+    int revision = item->storedRevision;
+    bool updated;
+    {
+        CContextBusy busy(m_context);
+        updated = m_store.UpdateGroup(item->data->id, item->text, parentId, state, revision);
+    }
+    if (updated) {
+        NoteStored(item, state, revision);
         m_store.ForgetMadeEmpty(item->data->id);
         return SaveResult::Kept;
     }
-    ReportStoreError();
     m_bSaveFailed = true;
-    if (!m_store.RowWasMissing())
+    switch (m_store.LastRefusal()) {
+    case CGroupStore::Refusal::None:
+        ReportStoreError();
         return SaveResult::Kept;
-    // Another copy deleted the group, and with it the subgroups it knew of.
-    // Rows of subgroups made below it since can no longer be reached from the
-    // root: they go too, so that no later save of them reports success.
+    case CGroupStore::Refusal::ChangedElsewhere:
+        // Nothing that copy saved is overwritten; the user may take it.
+        m_bReloadWanted = Prompt(m_store.LastError(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+        return SaveResult::Aborted;
+    case CGroupStore::Refusal::RowGone:
+    case CGroupStore::Refusal::ParentGone:
+        break;
+    }
+    // Another copy deleted the group or its parent, and with them every
+    // group stored below. Whatever of it is left can no longer be reached
+    // from the root: it goes too, so that no later save of it reports
+    // success.
+    ReportStoreError();
     return DeleteGroup(item) ? SaveResult::Deleted : SaveResult::Kept;
+}
+
+void CGroupTreeModel::Reload()
+{
+    const QString selected = m_pSelected ? m_pSelected->text : QString();
+    FreeAllItemData();
+    DeleteAllItems();
+    Init(m_bWithRootState);
+    if (GroupNode* again = selected.isEmpty() ? nullptr : FindItem(selected))
+        SelectItem(again);
 }
 
 CGroupTreeModel::Walk CGroupTreeModel::SaveSubtree(GroupNode* item)
@@ -277,10 +309,16 @@ CGroupTreeModel::Walk CGroupTreeModel::SaveSubtree(GroupNode* item)
 bool CGroupTreeModel::SaveAll()
 {
     m_bSaveFailed = false;
+    m_bReloadWanted = false;
     for (size_t i = 0; i < m_pTop->children.size();) {
         const Walk w = SaveSubtree(m_pTop->children[i].get());
-        if (w == Walk::Aborted)
+        if (w == Walk::Aborted) {
+            if (m_bReloadWanted) {
+                m_bReloadWanted = false;
+                Reload();
+            }
             return false;
+        }
         if (w != Walk::Deleted)
             ++i;
     }

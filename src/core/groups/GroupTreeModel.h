@@ -25,6 +25,7 @@ struct GroupNode {
     QString storedText;
     QString storedState;
     int storedParentId = -1; // -1: no row read or written
+    int storedRevision = 0;  // the row's revision then
 };
 
 class ILinesContext;
@@ -42,9 +43,13 @@ class ILinesContext;
 // Other running copies of the program may edit the same user's groups in the
 // same filters database. Loading therefore removes an empty stored group
 // only when this copy made it (a row inserted here that never got an
-// element); an empty row of another copy is its new group, which is neither
-// shown nor touched. A save writes only the groups changed here, and a group
-// that another copy deleted fails its save with a message and leaves the tree.
+// element) or when the copy that made it has closed the file since
+// (CGroupStore::RemoveStaleEmptyRows); an empty row of another running copy
+// is its new group, which is neither shown nor touched. A save writes only
+// the groups changed here. A group that another copy deleted, or whose parent
+// it deleted, fails its save with a message and leaves the tree; a group
+// that another copy saved since this one read it is not overwritten: the
+// save stops and offers to load the tree again as it is stored.
 class CGroupTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -103,8 +108,10 @@ public:
     bool InsertGroupRow(GroupNode* item);
     SaveResult SaveGroup(GroupNode* item);
     // SaveGroup for every item, each before its children. False when a save
-    // was aborted (the user kept an empty group) or a group could not be
-    // written; what was written before stays written.
+    // was aborted (the user kept an empty group, or another copy saved a
+    // group since this one read it) or a group could not be written; what
+    // was written before stays written. When the user chose to load the
+    // groups again after such a conflict, the tree holds them as stored.
     bool SaveAll();
     bool DeleteGroupRows(GroupNode* item);
     // Deletes the group's rows, those of all its subgroups and their saved
@@ -190,7 +197,10 @@ private:
     GroupNode* m_pSelected = nullptr;
     bool m_bLabelEditing = false;
     bool m_bSaveFailed = false;
-    void NoteStored(GroupNode* item, const QString& state);
+    bool m_bReloadWanted = false;  // a save met a group saved elsewhere: load anew
+    bool m_bWithRootState = false; // as the tree was loaded
+    void NoteStored(GroupNode* item, const QString& state, int revision);
+    void Reload();
     QIcon m_rootIcon;
     QIcon m_groupIcon;
 };

@@ -162,6 +162,7 @@ public:
 
     void Run()
     {
+        m_cursor.beginEditBlock();
         const qsizetype n = m_in.size();
         while (m_pos < n) {
             const auto c = static_cast<unsigned char>(m_in[m_pos++]);
@@ -193,6 +194,7 @@ public:
         FlushRun();
         if (!m_bBlockTouched)
             m_cursor.setBlockFormat(BlockFormat());
+        m_cursor.endEditBlock();
     }
 
 private:
@@ -343,6 +345,10 @@ private:
                 FlushRun();
                 s.dest = Dest::FontAltName;
                 m_altName.clear();
+            } else if (s.dest == Dest::Text && (is("tvtablehead") || is("tvtablerow"))) {
+                FlushRun();
+                m_nTableLine = is("tvtablehead") ? CRtfReader::TableHeading : CRtfReader::TableBody;
+                s.dest = Dest::Skip;
             } else {
                 FlushRun();
                 s.dest = Dest::Skip;
@@ -657,6 +663,7 @@ private:
         m_cursor.setBlockFormat(BlockFormat());
         m_cursor.insertBlock();
         m_bBlockTouched = false;
+        m_nTableLine = CRtfReader::NoTableLine;
     }
 
     QTextBlockFormat BlockFormat() const
@@ -671,6 +678,8 @@ private:
         f.setBottomMargin(static_cast<qreal>(p.after) / CRtfReader::kTwipsPerPixel);
         if (!p.tabs.isEmpty())
             f.setTabPositions(p.tabs);
+        if (m_nTableLine != CRtfReader::NoTableLine)
+            f.setProperty(CRtfReader::kTableLineProperty, m_nTableLine);
         return f;
     }
 
@@ -740,6 +749,7 @@ private:
     bool m_bStar = false;
     int m_skipChars = 0;
     bool m_bBlockTouched = false;
+    int m_nTableLine = CRtfReader::NoTableLine; // of the paragraph being read
 
     int m_nDefaultCodePage = 1252;
     int m_nDefaultFont = 0;

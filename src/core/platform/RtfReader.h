@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QTextFormat>
 
 class QTextDocument;
 
@@ -13,8 +14,20 @@ class QTextDocument;
 // instructions, every unknown {\*...}) are skipped; control words it does not
 // know are ignored. Any byte string is read to its end in one pass, with
 // bounded nesting, and what could be read is shown.
+//
+// Two destinations of the program's own mark the lines of a table whose
+// heading lines are repeated on every printed page the table reaches: a
+// paragraph holding kTableHeadingMark is one of the table's heading lines, a
+// paragraph holding kTableBodyMark one of its other lines. Their blocks get
+// kTableLineProperty with the value TableHeading or TableBody. Other readers
+// skip both, as every unknown {\*...}.
 class CRtfReader {
 public:
+    static constexpr const char* kTableHeadingMark = "{\\*\\tvtablehead}";
+    static constexpr const char* kTableBodyMark = "{\\*\\tvtablerow}";
+    static constexpr int kTableLineProperty = QTextFormat::UserProperty + 1;
+    enum TableLine { NoTableLine = 0, TableHeading = 1, TableBody = 2 };
+
     // Lengths in the document are pixels at 96 dots per inch: 15 twips each.
     static constexpr int kTwipsPerPixel = 15;
     // Groups nested deeper than this keep the state of the deepest one.

@@ -15,8 +15,18 @@ class QTextDocument;
 // ending with "<?>", the field tags "<name>" and "<%name>" (padded to the
 // blanks behind it) are replaced by values, and "<table>" by the result table
 // as rich text. Everything is matched as bytes, exactly; text outside the
-// sections is never changed. Values are escaped, so no value can change the
-// document's structure.
+// sections is never changed. A dropped paragraph reaches from just after the
+// "\par" control word before its tag through the one after it ("\pard",
+// which begins a paragraph's formatting, and an escaped "\\par" end none);
+// an inline region ends at the first "<?>" after its tag (regions do not
+// nest). "<table>" brings the group of the table whole; "{<table>" in the
+// RTF source, as older templates write it, gives the same.
+//
+// A section is filled in one pass over the template's text that builds the
+// output: every tag is found in the template as written, and no inserted
+// value is ever scanned again, so a value that reads like a tag stays text.
+// Values are escaped, so no value can change the document's structure. The
+// time the fill takes grows with the template's size, whatever it holds.
 //
 // The report document uses this engine for its template, its filled text
 // and its view's content; it holds no window.
@@ -48,11 +58,6 @@ public:
     // Fills the template into m_strReportText and loads that into view (when
     // given), replacing its content.
     bool BuildReport(QTextDocument* view);
-    // Without keep the tag's paragraph (through the "\par" after it) or its
-    // inline region (through the next "<?>") is removed; with keep only the
-    // tag is.
-    static void ProcessConditional(const QByteArray& tag, bool keep, QByteArray& section);
-    static void SubstituteField(const QByteArray& name, const QString& value, QByteArray& section);
     void MarkTableStale() { m_bTableStale = true; }
     // Rebuilds m_strTable from the result table when it is stale.
     void UpdateTable();
@@ -80,7 +85,8 @@ public:
     QByteArray m_strReportText;
 
 private:
-    void FillSection(QByteArray& section, const QDateTime& now);
+    // Appends the filled text of the section t[from, to) to out.
+    void FillSection(const QByteArray& t, qsizetype from, qsizetype to, QByteArray& out, const QDateTime& now);
 
     std::function<QDateTime()> m_clock;
     QLocale m_locale;

@@ -2,13 +2,13 @@
 
 #include "platform/ResourceString.h"
 #include "platform/RtfEscape.h"
+#include "platform/RtfReader.h"
 #include "resources/ResourceIds.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-constexpr int kMaxRows = 100;
 constexpr int kMaxCaption = 255;
 // The layout column whose cells carry the source's name before its description.
 constexpr int kSourceColumn = 6;
@@ -27,7 +27,7 @@ void BuildRtfDocument(IRtfTableSource& table, QByteArray& rtf, int nColourBase)
     const bool byWavelengths = table.IsResultByWavelengths();
     std::vector<int> columns;
     QByteArray tabs = "\\pard\\nowidctlpar";
-    QByteArray head = " \\f0\\fs16 ";
+    QByteArray head = "\\f0\\fs16 ";
     int x = 60;
     for (int c = 0; c < table.GetColumnCount(); ++c) {
         const QString caption = table.GetColumnCaption(c).left(kMaxCaption).trimmed();
@@ -39,12 +39,15 @@ void BuildRtfDocument(IRtfTableSource& table, QByteArray& rtf, int nColourBase)
         x += w;
         tabs += "\\tx" + QByteArray::number(x);
     }
+    // Each line starts with the mark of its part of the table.
+    const QByteArray heading = CRtfReader::kTableHeadingMark;
+    const QByteArray body = CRtfReader::kTableBodyMark;
     const QByteArray rule = "\\f0\\fs16" + QByteArray(x / 60, '-') + "\\par";
-    rtf += tabs + rule + head + "\\par" + rule;
+    rtf += tabs + heading + rule + heading + head + "\\par" + heading + rule;
 
-    const int rows = std::min(table.GetRowCount(), kMaxRows);
+    const int rows = std::min(table.GetRowCount(), kRtfTableMaxRows);
     for (int r = 0; r < rows; ++r) {
-        QByteArray line = "\\f0\\fs16";
+        QByteArray line = body + "\\f0\\fs16";
         for (int c : columns) {
             ResultColumns::CellColour colour = ResultColumns::CellColour::Black;
             QString s = table.GetCellText(r, c, colour);
@@ -63,5 +66,5 @@ void BuildRtfDocument(IRtfTableSource& table, QByteArray& rtf, int nColourBase)
         line += "\\par";
         rtf += line;
     }
-    rtf += rule + "\\par}";
+    rtf += body + rule + "\\par}";
 }

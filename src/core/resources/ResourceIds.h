@@ -99,6 +99,25 @@ constexpr unsigned IDS_DATA_FOLDER_NOT_MADE = 61420;
 constexpr unsigned IDS_DATA_FILE_NOT_MADE = 61421;
 constexpr unsigned IDS_SHARED_DATA_FOLDER_MISSING = 61422;
 constexpr unsigned IDS_DATA_FOLDER_SETTING_RELATIVE = 61423;
+// The page numbers of a printed report.
+constexpr unsigned IDS_REPORT_PAGE = 61400;
+// Columns of the databases that the log-on refuses, and what they must hold.
+constexpr unsigned IDS_LINES_COLUMN_MISSING = 61401;
+constexpr unsigned IDS_FILTERS_COLUMN_MISSING = 61402;
+constexpr unsigned IDS_LINES_COLUMN_TYPE = 61403;
+constexpr unsigned IDS_FILTERS_COLUMN_TYPE = 61404;
+constexpr unsigned IDS_HOLDS_WHOLE_NUMBERS = 61405;
+constexpr unsigned IDS_HOLDS_NUMBERS = 61406;
+constexpr unsigned IDS_HOLDS_YES_NO = 61407;
+constexpr unsigned IDS_HOLDS_TEXT = 61408;
+constexpr unsigned IDS_HOLDS_BINARY = 61409;
+constexpr unsigned IDS_HOLDS_ROW_KEY = 61410;
+// Saves that another running copy's changes refuse, and names the store refuses.
+constexpr unsigned IDS_FILTER_GROUP_GONE = 61411;
+constexpr unsigned IDS_FILTER_CHANGED_ELSEWHERE = 61412;
+constexpr unsigned IDS_GROUP_PARENT_GONE = 61413;
+constexpr unsigned IDS_GROUP_CHANGED_ELSEWHERE = 61414;
+constexpr unsigned IDS_FILTER_NAME_INVALID = 61415;
 // A report, its PDF or the found lines that could not be written.
 constexpr unsigned IDS_REPORT_NOT_SAVED = 61370;
 constexpr unsigned IDS_PDF_NOT_EXPORTED = 61371;

@@ -104,6 +104,34 @@ const std::map<unsigned, const char*> kStrings = {
                                      "to make it."},
     {IDS_DATA_FOLDER_SETTING_RELATIVE, "The setting DataFolder, \"%1\", is not an absolute path and is not taken; "
                                        "your own folder %2 is used."},
+    {IDS_REPORT_PAGE, "Page %1 of %2"},
+    {IDS_LINES_COLUMN_MISSING, "The lines database '%1' has no column '%3' in table '%2'."},
+    {IDS_FILTERS_COLUMN_MISSING, "The filters database '%1' has no column '%3' in table '%2'."},
+    {IDS_LINES_COLUMN_TYPE,
+     "In the lines database '%1', column '%3' of table '%2' has the wrong type: it must hold %4."},
+    {IDS_FILTERS_COLUMN_TYPE,
+     "In the filters database '%1', column '%3' of table '%2' has the wrong type: it must hold %4."},
+    {IDS_HOLDS_WHOLE_NUMBERS, "whole numbers"},
+    {IDS_HOLDS_NUMBERS, "numbers"},
+    {IDS_HOLDS_YES_NO, "yes or no"},
+    {IDS_HOLDS_TEXT, "text"},
+    {IDS_HOLDS_BINARY, "binary data"},
+    {IDS_HOLDS_ROW_KEY, "the key the database gives each new row (declared INTEGER PRIMARY KEY)"},
+    {IDS_FILTER_GROUP_GONE, "The filter \"%1\" is not saved: its group ' %2 ' is no longer in the filters "
+                            "database; another running copy of the program has deleted it."},
+    {IDS_FILTER_CHANGED_ELSEWHERE,
+     "The filter \"%1\" was saved by another running copy of the program after it was opened here, and saving it "
+     "now would overwrite those changes. It is not saved.\nDo you want to reload the filter as it is stored? The "
+     "changes made in this window will be lost."},
+    {IDS_GROUP_PARENT_GONE, "The group ' %s ' is not saved: the group it belongs to is no longer in the filters "
+                            "database; another running copy of the program has deleted it. It leaves the tree with "
+                            "its subgroups."},
+    {IDS_GROUP_CHANGED_ELSEWHERE,
+     "The group ' %s ' was saved by another running copy of the program after it was read here, and saving it now "
+     "would overwrite those changes. It is not saved, nor are the groups after it.\nDo you want to reload the groups "
+     "as they are stored? Your unsaved changes to the groups will be lost."},
+    {IDS_FILTER_NAME_INVALID,
+     "The filter name cannot be stored: a filter name has at most %1 characters, none of them a control character."},
 };
 } // namespace
 

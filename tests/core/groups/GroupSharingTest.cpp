@@ -1,10 +1,14 @@
 // Several running copies of the program on one filters database, as real
 // processes: every group and filter that each copy saved is there exactly
-// once afterwards, under the key that copy was given.
+// once afterwards, under the key that copy was given; no copy's save
+// overwrites a state it had not read; and nothing is left stored where no
+// tree shows it, also after a copy was killed.
 #include "Fixture.h"
 
 #include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -20,28 +24,59 @@ struct Saved {
     QMap<QString, int> filters; // name -> group key
 };
 
+// A program folder whose lines database has lines of the first ten elements.
+void MakeFolder(fixture::TestFolder& folder)
+{
+    auto lines = folder.MakeLinesDb(QLatin1String(fixture::TestFolder::kLinesFile), {}, QString());
+    lines->AddStandardElements();
+    const auto symbols = lines->Rows(QStringLiteral("SELECT symbol FROM Elements ORDER BY z LIMIT 10"));
+    for (const auto& symbol : symbols) {
+        fixture::WaveLine line;
+        line.element = symbol.at(0).toString();
+        line.wave = 3000.0;
+        lines->AddWaveLine(line);
+    }
+}
+
+// The group "Shared" of Anna at the top level, holding the first ten elements.
+int AddShared(fixture::TestFolder& folder)
+{
+    QString state(110, QLatin1Char('2'));
+    for (int i = 0; i < 10; ++i)
+        state[i] = QLatin1Char('1');
+    return folder.MakeFiltersDb()->AddGroup(QStringLiteral("Shared"), 0, QStringLiteral("Anna"), state);
+}
+
+std::unique_ptr<QProcess> StartCopy(const QStringList& args)
+{
+    auto process = std::make_unique<QProcess>();
+    process->start(QStringLiteral(TARVO_GROUP_SHARING_DRIVER), args);
+    return process;
+}
+
+// Waits for the copy; its standard output's lines.
+QStringList Finished(QProcess& process, const char* what)
+{
+    EXPECT_TRUE(process.waitForFinished(kTimeoutMs)) << what << " did not finish";
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << what;
+    EXPECT_EQ(process.exitCode(), 0) << what << ": " << errors.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 TEST(GroupSharing, CopiesSavingAtOnceLoseAndDoubleNothing)
 {
     fixture::TestFolder folder;
     ASSERT_TRUE(folder.IsValid());
-    {
-        auto lines = folder.MakeLinesDb(QLatin1String(fixture::TestFolder::kLinesFile), {}, QString());
-        lines->AddStandardElements();
-        const auto symbols = lines->Rows(QStringLiteral("SELECT symbol FROM Elements ORDER BY z LIMIT 10"));
-        for (const auto& symbol : symbols) {
-            fixture::WaveLine line;
-            line.element = symbol.at(0).toString();
-            line.wave = 3000.0;
-            lines->AddWaveLine(line);
-        }
-    }
+    MakeFolder(folder);
     folder.MakeFiltersDb()->Close();
 
     std::vector<std::unique_ptr<QProcess>> copies;
     for (int c = 0; c < kCopies; ++c) {
         auto process = std::make_unique<QProcess>();
-        process->start(QStringLiteral(TARVO_GROUP_SHARING_DRIVER),
-                       {folder.Path(), QStringLiteral("copy%1").arg(c), QString::number(kOperations)});
+        process->start(
+            QStringLiteral(TARVO_GROUP_SHARING_DRIVER),
+            {QStringLiteral("share"), folder.Path(), QStringLiteral("copy%1").arg(c), QString::number(kOperations)});
         copies.push_back(std::move(process));
     }
     std::vector<Saved> saved(kCopies);
@@ -85,6 +120,76 @@ TEST(GroupSharing, CopiesSavingAtOnceLoseAndDoubleNothing)
                                                                    "(SELECT ID FROM GroupElem)")),
               0)
         << "every subgroup's parent is there";
+}
+
+// Copies flipping elements of one group at once: each save that goes
+// through was made from the revision it read, and no two from the same one,
+// so none overwrote a state its copy had not read.
+TEST(GroupSharing, CopiesSavingOneGroupNeverOverwriteAStateTheyHadNotRead)
+{
+    fixture::TestFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    MakeFolder(folder);
+    const int shared = AddShared(folder);
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int c = 0; c < kCopies; ++c)
+        copies.push_back(StartCopy(
+            {QStringLiteral("edit"), folder.Path(), QStringLiteral("copy%1").arg(c), QString::number(kOperations)}));
+    std::vector<int> read;
+    int refused = 0;
+    for (auto& copy : copies)
+        for (const QString& line : Finished(*copy, "an editing copy")) {
+            if (line == QLatin1String("refused"))
+                ++refused;
+            else if (line.startsWith(QLatin1String("saved ")))
+                read.push_back(line.mid(6).toInt());
+        }
+    EXPECT_EQ(static_cast<int>(read.size()) + refused, kCopies * kOperations);
+    ::testing::Test::RecordProperty("refused", refused);
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(std::adjacent_find(read.begin(), read.end()), read.end()) << "two saves over one revision";
+    fixture::SqliteDb db(folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)),
+                         fixture::SqliteDb::Mode::ReadOnly);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Revision FROM GroupElem WHERE ID=%1").arg(shared)).toInt(),
+              static_cast<int>(read.size()));
+}
+
+// A copy makes a subgroup of "Shared" and another is killed after making one
+// there and one at the top level; a third deletes "Shared". The first copy's
+// save is refused with a message, and once the killed copy's file handles
+// are gone the next copy to load the tree leaves no empty row behind.
+TEST(GroupSharing, NothingIsLeftWhereNoTreeShowsIt)
+{
+    fixture::TestFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    MakeFolder(folder);
+    AddShared(folder);
+    QTemporaryDir sync;
+    ASSERT_TRUE(sync.isValid());
+    auto making = StartCopy({QStringLiteral("subgroup"), folder.Path(), QStringLiteral("maker"), sync.path()});
+    auto killed = StartCopy({QStringLiteral("abandon"), folder.Path(), QStringLiteral("killed"), sync.path()});
+    auto deleting = StartCopy({QStringLiteral("delete"), folder.Path(), QStringLiteral("deleter"), sync.path(),
+                               QStringLiteral("maker"), QStringLiteral("killed")});
+    Finished(*deleting, "the deleting copy");
+    const QStringList made = Finished(*making, "the making copy");
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_EQ(made[0], QStringLiteral("refused")) << made.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_TRUE(made[1].startsWith(QStringLiteral("The group ' maker-sub ' is no longer in the filters database")))
+        << made[1].toStdString();
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(kTimeoutMs));
+
+    const QString path = folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile));
+    const auto count = [&path](const char* where) {
+        fixture::SqliteDb db(path, fixture::SqliteDb::Mode::ReadOnly);
+        return db.Count(QStringLiteral("GroupElem"), QLatin1String(where));
+    };
+    EXPECT_EQ(count("1=1"), 1) << "the killed copy's top-level group in the making is there until it is stale";
+    auto next = StartCopy({QStringLiteral("load"), folder.Path(), QStringLiteral("next")});
+    Finished(*next, "the next copy");
+    EXPECT_EQ(count("1=1"), 0);
+    EXPECT_EQ(count("Parent_id<>0 AND Parent_id NOT IN (SELECT ID FROM GroupElem)"), 0);
 }
 
 } // namespace

@@ -102,5 +102,5 @@ TEST_F(FilterReportSourceTest, FollowsTheDocumentsSettings)
     EXPECT_TRUE(text.contains(QStringLiteral("Ticked elements:\tCu\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Lines extension:\tnonoverlapping lines search, Delta 0.10 angstroms")));
     EXPECT_TRUE(text.contains(QStringLiteral("The table does not correspond to the filter settings.")));
-    EXPECT_FALSE(text.contains(QStringLiteral("The first 100 lines")));
+    EXPECT_FALSE(text.contains(QStringLiteral("lines found")));
 }

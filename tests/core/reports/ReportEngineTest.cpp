@@ -1,6 +1,7 @@
 #include "reports/ReportEngine.h"
 #include "FakeReportSource.h"
 #include "MessageBoxRecorder.h"
+#include "platform/RtfEscape.h"
 #include "platform/RtfReader.h"
 #include "reports/RtfTableExport.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ConditionalCase {
     const char* name;
-    QByteArray section;
+    QByteArray section; // "<?c>" stands for "<?flt_linter>"
     bool keep;
     QByteArray expected;
 };
@@ -110,31 +112,61 @@ void PrintTo(const ConditionalCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ProcessConditional : public ::testing::TestWithParam<ConditionalCase> {};
+class Conditional : public ::testing::TestWithParam<ConditionalCase> {};
 
-TEST_P(ProcessConditional, KeepsOrDropsItsRegion)
+TEST_P(Conditional, KeepsOrDropsItsRegion)
 {
-    QByteArray s = GetParam().section;
-    CReportEngine::ProcessConditional("<?c>", GetParam().keep, s);
-    EXPECT_EQ(s, GetParam().expected);
+    Engine e;
+    e.source.linesExtension = GetParam().keep;
+    QByteArray section = GetParam().section;
+    QByteArray expected = GetParam().expected;
+    section.replace("<?c>", "<?flt_linter>");
+    expected.replace("<?c>", "<?flt_linter>");
+    EXPECT_EQ(e.Fill("<begin>" + section + "<end>"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ProcessConditional,
+    Cases, Conditional,
     ::testing::Values(
-        ConditionalCase{"KeptLosesOnlyTheTag", "A\\par <?c>B\\par <?c>C<?>D", true, "A\\par B\\par C<?>D"},
+        ConditionalCase{"KeptLosesOnlyTheTag", "A\\par <?c>B\\par <?c>C<?>D", true, "A\\par B\\par CD"},
         // The paragraph goes with its "\par"; the one before is untouched.
         ConditionalCase{"DroppedParagraph", "A\\par <?c>B\\par C\\par", false, "A\\par C\\par"},
         ConditionalCase{"DroppedInlineRegion", "A <?c>B<?> C\\par D", false, "A  C\\par D"},
         ConditionalCase{"FirstParagraphOfTheSection", "<?c>A\\par B\\par", false, " B\\par"},
-        ConditionalCase{"InlineEndAfterTheParIsAParagraph", "A\\par <?c>B\\par C<?>D", false, "A\\par C<?>D"},
+        ConditionalCase{"InlineEndAfterTheParIsAParagraph", "A\\par <?c>B\\par C<?>D", false, "A\\par CD"},
         ConditionalCase{"ParAfterTheInlineEndIsInline", "A\\par <?c>B<?>C\\par", false, "A\\par C\\par"},
         ConditionalCase{"NeitherAfterTheTagStays", "A\\par B <?c>C", false, "A\\par B <?c>C"},
         ConditionalCase{"SeveralOccurrences", "<?c>A\\par B\\par <?c>C\\par D <?c>E<?>F", false, " B\\par D F"},
-        // "\par" also as the start of a longer control word.
-        ConditionalCase{"ParOfPard", "A\\pard <?c>B\\pard C", false, "A\\pard C"},
+        // A paragraph ends at the control word "\par", not at "\pard" (which
+        // begins a paragraph's formatting) nor at an escaped "\\par" (text).
+        ConditionalCase{"PardEndsNoParagraph", "A\\pard <?c>B\\pard C", false, "A\\pard <?c>B\\pard C"},
+        ConditionalCase{"PardGoesWithItsParagraph", "A\\par \\pard\\b <?c>B\\b0\\par \\pard C\\par", false,
+                        "A\\par \\pard C\\par"},
+        ConditionalCase{"EscapedParIsText", "A\\par B\\\\par <?c>C\\par D", false, "A\\par D"},
+        ConditionalCase{"ParBeforeALineEnd", "A\\par\r\n<?c>B\\par C", false, "A\\par C"},
+        // A paragraph as a word processor saves it: formatting, then a group.
+        ConditionalCase{"SavedByAWordProcessor",
+                        "{\\f1 A}\n\\par \\pard\\plain\\ql{\\f1\n<?c>B}\n\\par \\pard\\plain\\ql{\\f1\nC}", false,
+                        "{\\f1 A}\n\\par \\pard\\plain\\ql{\\f1\nC}"},
         ConditionalCase{"TwoTagsInOneParagraph", "A\\par <?c>B <?c>C\\par D\\par", false, "A\\par D\\par"},
+        // Fields before the tag in its paragraph go with it.
+        ConditionalCase{"FieldsOfTheDroppedParagraph", "A\\par <username> <?c>B\\par C", false, "A\\par C"},
+        // A region ends at the first "<?>" after its tag: regions do not nest.
+        ConditionalCase{"RegionsDoNotNest", "<?flt_locwaves>A<?c>B<?>C<?>D\\par", false, "CD\\par"},
+        // A "\par" in a value does not end a paragraph.
+        ConditionalCase{"ParOfAValue", "A\\par <flt_linterdelta>B <?c>C\\par D", false, "A\\par D"},
         ConditionalCase{"EmptySection", "", false, ""}));
+
+TEST(Conditional, ParInAValueIsNoParagraphsEnd)
+{
+    Engine e;
+    e.source.controls[1019] = QStringLiteral("\\par");
+    // The value's "\par" is text; the dropped paragraph reaches back to the
+    // template's own "\par".
+    EXPECT_EQ(e.Fill("<begin>A\\par <flt_linterdelta> <?flt_linter>B\\par C<end>"), "A\\par C");
+    e.source.linesExtension = true;
+    EXPECT_EQ(e.Fill("<begin>A\\par <flt_linterdelta> <?flt_linter>B\\par C<end>"), "A\\par \\\\par B\\par C");
+}
 
 // --- field tags ---
 
@@ -150,17 +182,17 @@ void PrintTo(const FieldCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SubstituteField : public ::testing::TestWithParam<FieldCase> {};
+class Field : public ::testing::TestWithParam<FieldCase> {};
 
-TEST_P(SubstituteField, ReplacesTheTag)
+TEST_P(Field, ReplacesTheTag)
 {
-    QByteArray s = GetParam().section;
-    CReportEngine::SubstituteField("flt_arcmin", GetParam().value, s);
-    EXPECT_EQ(s, GetParam().expected);
+    Engine e;
+    e.source.controls[1022] = GetParam().value;
+    EXPECT_EQ(e.Fill("<begin>" + GetParam().section + "<end>"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SubstituteField,
+    Cases, Field,
     ::testing::Values(
         FieldCase{"Plain", "Arc <flt_arcmin>, again <flt_arcmin>.", QStringLiteral("10"), "Arc 10, again 10."},
         // "<%flt_arcmin>" is 13 characters: the value fills them.
@@ -174,7 +206,84 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Escaped", "<flt_arcmin>", QStringLiteral("}{\\par"), "\\}\\{\\\\par"},
         FieldCase{"OtherCaseAndBlanksNotRecognised", "<FLT_ARCMIN> < flt_arcmin> <flt_arcmin >", QStringLiteral("10"),
                   "<FLT_ARCMIN> < flt_arcmin> <flt_arcmin >"},
-        FieldCase{"TagWithoutEnd", "<flt_arcmin <%flt_arcmin", QStringLiteral("10"), "<flt_arcmin <%flt_arcmin"}));
+        FieldCase{"TagWithoutEnd", "<flt_arcmin <%flt_arcmin", QStringLiteral("10"), "<flt_arcmin <%flt_arcmin"},
+        FieldCase{"UnknownTagsStay", "<flt_nothing> <%flt_nothing> <?flt_nothing> <<flt_arcmin>>", QStringLiteral("10"),
+                  "<flt_nothing> <%flt_nothing> <?flt_nothing> <10>"}));
+
+// Every field a user can fill, given a value that is itself a tag: the value
+// is text in the report and is never scanned again.
+struct HostileValueCase {
+    const char* name;
+    QByteArray tag;
+    std::function<void(FakeReportSource&, const QString&)> set;
+    bool anglesRemoved; // the field drops "<" and ">" of its value
+    int paddedTo = 0;   // a padded tag: the characters its value and blanks take
+};
+
+void PrintTo(const HostileValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::function<void(FakeReportSource&, const QString&)> Control(int id)
+{
+    return [id](FakeReportSource& s, const QString& v) { s.controls[id] = v; };
+}
+
+class ValueThatIsATag : public ::testing::TestWithParam<HostileValueCase> {};
+
+TEST_P(ValueThatIsATag, StaysText)
+{
+    const HostileValueCase& c = GetParam();
+    for (const QString& value :
+         {QStringLiteral("<table>"), QStringLiteral("<flt_elements>"), QStringLiteral("<?flt_linter>x\\par"),
+          QStringLiteral("<%flt_arcmin> "), QStringLiteral("<begin><end>")}) {
+        Engine e;
+        e.engine.m_nColorBase = 1;
+        c.set(e.source, value);
+        QString shown = value;
+        if (c.anglesRemoved) {
+            shown.remove(QLatin1Char('<'));
+            shown.remove(QLatin1Char('>'));
+        }
+        if (c.paddedTo > 0)
+            shown = shown.leftJustified(c.paddedTo);
+        const QByteArray filled = e.Fill("{\\rtf1 <begin>[" + c.tag + "]\\par<end>}");
+        EXPECT_EQ(filled, "{\\rtf1 [" + RtfEscape(shown) + "]\\par}") << value.toStdString();
+        QTextDocument doc;
+        CRtfReader::Read(filled, doc);
+        EXPECT_EQ(doc.toPlainText(), QLatin1Char('[') + shown + QStringLiteral("]\n")) << value.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ValueThatIsATag,
+    ::testing::Values(HostileValueCase{"UserName", "<username>",
+                                       [](FakeReportSource& s, const QString& v) { s.user = v; }, false},
+                      HostileValueCase{"WaveMin", "<flt_wavemin>", Control(1010), false},
+                      HostileValueCase{"WaveMax", "<flt_wavemax>", Control(1011), false},
+                      HostileValueCase{"WaveUnits", "<flt_waveunits>", Control(1021), false},
+                      HostileValueCase{"Source", "<flt_source>", Control(1018), true},
+                      HostileValueCase{"IonMin", "<flt_ionmin>", Control(1016), true},
+                      HostileValueCase{"IonMax", "<flt_ionmax>", Control(1017), true},
+                      HostileValueCase{"LinterType", "<flt_lintertype>", Control(1041), false},
+                      HostileValueCase{"LinterDelta", "<flt_linterdelta>", Control(1019), false},
+                      HostileValueCase{"ExcitMin", "<flt_excitmin>", Control(1014), false},
+                      HostileValueCase{"ExcitMax", "<flt_excitmax>", Control(1015), false},
+                      HostileValueCase{"ArcMin", "<flt_arcmin>", Control(1022), false},
+                      HostileValueCase{"PaddedArcMin", "<%flt_arcmin>                    ", Control(1022), false, 33},
+                      HostileValueCase{"ArcMax", "<flt_arcmax>", Control(1023), false},
+                      HostileValueCase{"SparkMin", "<flt_sparkmin>", Control(1024), false},
+                      HostileValueCase{"SparkMax", "<flt_sparkmax>", Control(1025), false},
+                      HostileValueCase{"Elements", "<flt_elements>",
+                                       [](FakeReportSource& s, const QString& v) {
+                                           s.elements.RemoveAll();
+                                           s.AddElement(v, true);
+                                       },
+                                       false},
+                      HostileValueCase{"LocalWindows", "<flt_locwaves>",
+                                       [](FakeReportSource& s, const QString& v) { s.localWindows = v; }, false}),
+    [](const ::testing::TestParamInfo<HostileValueCase>& info) { return std::string(info.param.name); });
 
 // --- filling a template ---
 
@@ -270,11 +379,11 @@ TEST(BuildReport, SectionsAndTheTextAroundThem)
     EXPECT_EQ(e.Fill("x<begin><end><begin><username><end>"), "xAdmin");
 }
 
-TEST(BuildReport, AValueHoldingALaterTagIsFilledToo)
+TEST(BuildReport, AValueHoldingALaterTagStaysText)
 {
     Engine e;
     e.source.user = QStringLiteral("<flt_type>");
-    EXPECT_EQ(e.Fill("<begin><username><end>"), "Inclusive");
+    EXPECT_EQ(e.Fill("<begin><username><end>"), "<flt_type>");
 }
 
 TEST(BuildReport, ValuesCannotChangeTheDocumentsStructure)
@@ -326,6 +435,71 @@ TEST(BuildReport, TableWithTheTemplatesColourBase)
                                             QByteArray(CReportEngine::kTableColours) + "}{" + table + "}");
 }
 
+// "<table>" as typed in a word processor and "{<table>" as written in the
+// RTF source give the same document; the table's group is always whole.
+struct TableFormCase {
+    const char* name;
+    QByteArray section;
+    QByteArray before; // what the filled section holds before the table's text
+    QByteArray after;
+};
+
+void PrintTo(const TableFormCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TableForm : public ::testing::TestWithParam<TableFormCase> {};
+
+TEST_P(TableForm, TheTablesGroupIsWhole)
+{
+    Engine e;
+    e.engine.m_nColorBase = 1;
+    QByteArray table;
+    BuildRtfDocument(e.source.table, table, 1);
+    const QByteArray filled = e.Fill("{\\rtf1 <begin>" + GetParam().section + "<end>}");
+    EXPECT_EQ(filled, "{\\rtf1 " + GetParam().before + table + GetParam().after + "}");
+    int depth = 0;
+    for (qsizetype i = 0; i < filled.size(); ++i) {
+        if (filled[i] == '\\') {
+            ++i;
+        } else if (filled[i] == '{') {
+            ++depth;
+        } else if (filled[i] == '}') {
+            ASSERT_GT(depth--, 0) << "the document closes early at " << i;
+        }
+    }
+    EXPECT_EQ(depth, 0);
+    QTextDocument doc;
+    CRtfReader::Read(filled, doc);
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Cu\t3247.54\tI\t5000\t2000\t")));
+    EXPECT_TRUE(doc.toPlainText().endsWith(QStringLiteral("After\n"))) << doc.toPlainText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableForm,
+    ::testing::Values(
+        TableFormCase{"BraceInTheSource", "Lines:\\par {<table>After\\par", "Lines:\\par {", "After\\par"},
+        TableFormCase{"BareTag", "Lines:\\par <table>After\\par", "Lines:\\par {", "After\\par"},
+        // An escaped brace is text, not the table's group.
+        TableFormCase{"EscapedBraceBefore", "Lines \\{\\par <table>After\\par", "Lines \\{\\par {", "After\\par"},
+        TableFormCase{"EscapedBackslashThenBrace", "\\\\{<table>After\\par", "\\\\{", "After\\par"},
+        // A brace that a value ends with is escaped: never the table's.
+        TableFormCase{"AfterAValue", "<flt_elements><table>After\\par", "Cu, Fe{", "After\\par"}));
+
+TEST(BuildReport, LinesFoundAndListed)
+{
+    Engine e;
+    e.engine.m_nColorBase = 1;
+    const QByteArray templ = "<begin><flt_linesfound> lines found; the first <flt_lineslisted> are listed<end>";
+    EXPECT_EQ(e.Fill(templ), "2 lines found; the first 2 are listed");
+    for (int i = 0; i < 148; ++i)
+        e.source.table.AddRow({{QStringLiteral("Fe")}, {QString::number(3000 + i)}});
+    EXPECT_EQ(e.Fill(templ), "150 lines found; the first 100 are listed");
+    e.source.table.rows.clear();
+    EXPECT_EQ(e.Fill(templ), "0 lines found; the first 0 are listed");
+}
+
 TEST(BuildReport, TableIsRebuiltOnlyWhenStale)
 {
     Engine e;
@@ -374,6 +548,12 @@ TEST(BuildReport, HostileTemplatesFinish)
     EXPECT_EQ(e.Fill(begins + tags + QByteArray("<?flt_linter>x\\par").repeated(5000) + "<end>" + begins), begins);
     // Without a "\par" or "<?>" after them the tags stay.
     EXPECT_EQ(e.Fill("<begin>" + tags + "<end>"), tags);
+    // A megabyte of dropped paragraphs, with the lines extension off.
+    const QByteArray dropped = QByteArray("<?flt_linter>drop me\\par ").repeated(40000);
+    EXPECT_EQ(e.Fill("{\\rtf1 <begin>A\\par" + dropped + "B<end>}"), "{\\rtf1 A\\par B}");
+    // Many sections, each without a "\par" after its tag.
+    const QByteArray sections = QByteArray("<begin><?flt_linter>x<end>").repeated(20000);
+    EXPECT_EQ(e.Fill(sections + "\\par"), QByteArray("<?flt_linter>x").repeated(20000) + "\\par");
 
     std::mt19937 rng(11);
     static const char* const kPieces[] = {"<begin>",

@@ -3,8 +3,10 @@
 #include "reports/ReportPrint.h"
 #include "FakeReportSource.h"
 #include "MessageBoxRecorder.h"
+#include "platform/RtfReader.h"
 #include "reports/ReportEngine.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -132,4 +135,93 @@ TEST(ReportPrint, PdfHoldsTheReportsPagesAndText)
     // The table's first hundred rows: the two of the window and 98 more.
     EXPECT_TRUE(text.contains(QStringLiteral("3097.00")));
     EXPECT_FALSE(text.contains(QStringLiteral("3098.00")));
+}
+
+// The pages a table takes: every page the table continues on begins with its
+// heading lines, and a heading never stays alone at a page's foot.
+TEST(ReportPrint, PagesRepeatTheHeadingOfTheTableTheyContinue)
+{
+    QByteArray rows;
+    for (int i = 0; i < 40; ++i)
+        rows += QByteArray(CRtfReader::kTableBodyMark) + "Row " + QByteArray::number(i) + "\\par ";
+    const QByteArray heading = CRtfReader::kTableHeadingMark;
+    QTextDocument doc;
+    CRtfReader::Read("{\\rtf1 Before\\par " + heading + "----\\par " + heading + "Caption\\par " + heading +
+                         "----\\par " + rows + "After}",
+                     doc);
+    doc.setTextWidth(400);
+    doc.documentLayout()->documentSize();
+    const qreal line = doc.documentLayout()->blockBoundingRect(doc.begin()).height();
+    ASSERT_GT(line, 0);
+    const auto lineAt = [&doc](qreal y) { return doc.documentLayout()->hitTest(QPointF(1, y + 1), Qt::FuzzyHit); };
+    const auto blockText = [&doc](int position) { return doc.findBlock(position).text(); };
+
+    // Room for ten lines a page.
+    const std::vector<ReportPrint::PageSlice> pages = ReportPrint::Paginate(doc, 10.5 * line);
+    ASSERT_GE(pages.size(), 5u);
+    EXPECT_EQ(blockText(lineAt(pages[0].top)), QStringLiteral("Before"));
+    EXPECT_EQ(pages[0].headingBottom, pages[0].headingTop) << "the first page shows the heading where it stands";
+    for (size_t k = 1; k < pages.size(); ++k) {
+        const ReportPrint::PageSlice& p = pages[k];
+        const QString first = blockText(lineAt(p.top));
+        if (first == QStringLiteral("After")) {
+            EXPECT_EQ(p.headingBottom, p.headingTop) << k;
+            continue;
+        }
+        EXPECT_TRUE(first.startsWith(QStringLiteral("Row "))) << k << ": " << first.toStdString();
+        ASSERT_GT(p.headingBottom, p.headingTop) << k;
+        EXPECT_EQ(blockText(lineAt(p.headingTop)), QStringLiteral("----"));
+        EXPECT_EQ(blockText(lineAt(p.headingBottom - 2)), QStringLiteral("----"));
+        // The heading and the page's lines fit the page.
+        EXPECT_LE(p.headingBottom - p.headingTop + p.bottom - p.top, 10.5 * line + 0.01) << k;
+        // Pages follow one another without a gap or an overlap.
+        EXPECT_GE(p.top, pages[k - 1].bottom - 0.01);
+    }
+
+    // A heading that would end a page goes to the next one with its rows.
+    const std::vector<ReportPrint::PageSlice> tight = ReportPrint::Paginate(doc, 4.5 * line);
+    ASSERT_GE(tight.size(), 3u);
+    EXPECT_EQ(blockText(lineAt(tight[0].top)), QStringLiteral("Before"));
+    EXPECT_LT(tight[0].bottom, tight[0].top + 1.5 * line);
+    EXPECT_EQ(blockText(lineAt(tight[1].top)), QStringLiteral("----"));
+    EXPECT_EQ(tight[1].headingBottom, tight[1].headingTop);
+    EXPECT_EQ(blockText(lineAt(tight[2].top)), QStringLiteral("Row 1"));
+    EXPECT_GT(tight[2].headingBottom, tight[2].headingTop);
+}
+
+TEST(ReportPrint, PdfPagesAreNumberedAndRepeatTheTablesHeading)
+{
+    MessageBoxRecorder boxes;
+    QTextDocument doc;
+    FillReport(doc, 100);
+    const QPageLayout layout =
+        ReportPrint::PrintLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QByteArray pdf;
+    ASSERT_TRUE(ReportPrint::DocumentPdf(doc, layout, QStringLiteral("Filter1  REPORT"), pdf));
+    const QString pdftotext = Tool("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("report.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+
+    const QString all = RunTool(pdftotext, {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+    const int pages = static_cast<int>(all.count(QLatin1Char('\f')));
+    ASSERT_GE(pages, 2) << all.toStdString();
+    for (int k = 1; k <= pages; ++k) {
+        const QString page =
+            RunTool(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(k),
+                                QStringLiteral("-l"), QString::number(k), file.fileName(), QStringLiteral("-")});
+        EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2").arg(k).arg(pages))) << k << page.toStdString();
+        // Every page holds lines of the table, under its heading.
+        const qsizetype caption = page.indexOf(QRegularExpression(QStringLiteral("Element\\s+Wave\\s+Ionisation")));
+        const qsizetype row = page.indexOf(QRegularExpression(QStringLiteral("Fe\\s+30\\d\\d\\.00")));
+        ASSERT_GE(caption, 0) << k << page.toStdString();
+        ASSERT_GE(row, 0) << k;
+        EXPECT_LT(caption, row) << k;
+        EXPECT_EQ(page.count(QRegularExpression(QStringLiteral("Element\\s+Wave\\s+Ionisation"))), 1) << k;
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
 }

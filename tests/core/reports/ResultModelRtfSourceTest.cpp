@@ -34,18 +34,19 @@ TEST_F(ResultModelRtfSourceTest, TableOfTheSearchedLines)
     CResultModelRtfSource source = Source();
     QByteArray rtf;
     BuildRtfDocument(source, rtf, 1);
-    EXPECT_TRUE(rtf.contains("\\pard\\nowidctlpar\\tx1260\\tx3060\\tx4760\\tx6360\\tx7960\\f0\\fs16"));
     EXPECT_TRUE(
-        rtf.contains(" \\f0\\fs16 \nElement\\tab\nWavelength\\tab\nIonisation\\tab\nArc\\tab\nSpark\\tab\\par"));
+        rtf.contains("\\pard\\nowidctlpar\\tx1260\\tx3060\\tx4760\\tx6360\\tx7960{\\*\\tvtablehead}\\f0\\fs16"));
+    EXPECT_TRUE(rtf.contains(
+        "{\\*\\tvtablehead}\\f0\\fs16 \nElement\\tab\nWavelength\\tab\nIonisation\\tab\nArc\\tab\nSpark\\tab\\par"));
     // The rows in the result's order: by element, then wavelength.
     const QByteArray rows =
-        "\\f0\\fs16 \\cf1 Cu\\tab \\cf1 3000.00\\tab \\cf1 I\\tab \\cf1 20\\tab \\cf1 10\\tab\\par"
-        "\\f0\\fs16 \\cf1 Cu\\tab \\cf1 3247.54\\tab \\cf1 I\\tab \\cf1 500\\tab \\cf1 200\\tab\\par"
-        "\\f0\\fs16 \\cf1 Cu\\tab \\cf1 3273.96\\tab \\cf1 I\\tab \\cf1 300\\tab \\cf1 -\\tab\\par"
-        "\\f0\\fs16 \\cf1 Fe\\tab \\cf1 2599.40\\tab \\cf1 I\\tab \\cf1 100\\tab \\cf1 1000\\tab\\par"
-        "\\f0\\fs16 \\cf1 Fe\\tab \\cf1 3000.00\\tab \\cf1 I\\tab \\cf1 -\\tab \\cf1 50\\tab\\par"
-        "\\f0\\fs16 \\cf1 Ni\\tab \\cf1 3000.05\\tab \\cf1 I\\tab \\cf1 50\\tab \\cf1 60\\tab\\par"
-        "\\f0\\fs16 \\cf1 Ni\\tab \\cf1 3414.76\\tab \\cf1 I\\tab \\cf1 1000\\tab \\cf1 300\\tab\\par";
+        "{\\*\\tvtablerow}\\f0\\fs16 \\cf1 Cu\\tab \\cf1 3000.00\\tab \\cf1 I\\tab \\cf1 20\\tab \\cf1 10\\tab\\par"
+        "{\\*\\tvtablerow}\\f0\\fs16 \\cf1 Cu\\tab \\cf1 3247.54\\tab \\cf1 I\\tab \\cf1 500\\tab \\cf1 200\\tab\\par"
+        "{\\*\\tvtablerow}\\f0\\fs16 \\cf1 Cu\\tab \\cf1 3273.96\\tab \\cf1 I\\tab \\cf1 300\\tab \\cf1 -\\tab\\par"
+        "{\\*\\tvtablerow}\\f0\\fs16 \\cf1 Fe\\tab \\cf1 2599.40\\tab \\cf1 I\\tab \\cf1 100\\tab \\cf1 1000\\tab\\par"
+        "{\\*\\tvtablerow}\\f0\\fs16 \\cf1 Fe\\tab \\cf1 3000.00\\tab \\cf1 I\\tab \\cf1 -\\tab \\cf1 50\\tab\\par"
+        "{\\*\\tvtablerow}\\f0\\fs16 \\cf1 Ni\\tab \\cf1 3000.05\\tab \\cf1 I\\tab \\cf1 50\\tab \\cf1 60\\tab\\par"
+        "{\\*\\tvtablerow}\\f0\\fs16 \\cf1 Ni\\tab \\cf1 3414.76\\tab \\cf1 I\\tab \\cf1 1000\\tab \\cf1 300\\tab\\par";
     EXPECT_TRUE(rtf.contains(rows)) << rtf.toStdString();
     // Neither the hidden "Gas" nor "Snoska", captioned "Reference".
     EXPECT_FALSE(rtf.contains("Gas"));

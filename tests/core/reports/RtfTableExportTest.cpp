@@ -13,6 +13,9 @@ namespace {
 
 const QByteArray kFontTable = "\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset204{\\*\\fname Arial;}Arial CYR;}}";
 
+const QByteArray kHeading = "{\\*\\tvtablehead}";
+const QByteArray kBody = "{\\*\\tvtablerow}";
+
 QByteArray Rule(int hyphens)
 {
     return "\\f0\\fs16" + QByteArray(hyphens, '-') + "\\par";
@@ -81,12 +84,17 @@ TEST(BuildRtfDocument, WavelengthLayoutByteForByte)
     // Tab stops after 60 twips plus each exported width; Snoska is not exported.
     const QByteArray tabs = "\\pard\\nowidctlpar\\tx1260\\tx3060\\tx4760\\tx6360\\tx7960\\tx9560";
     const QByteArray rule = Rule(9560 / 60);
-    const QByteArray head = " \\f0\\fs16 \nElement\\tab\nWave\\tab\nIonisation\\tab\nArc\\tab\nSpark\\tab\nGas\\tab";
-    const QByteArray row1 = "\\f0\\fs16 \\cf5 Fe*\\tab \\cf8 3020.64\\tab \\cf5 I, II\\tab \\cf6 200\\tab \\cf5 -\\tab "
+    const QByteArray head = "\\f0\\fs16 \nElement\\tab\nWave\\tab\nIonisation\\tab\nArc\\tab\nSpark\\tab\nGas\\tab";
+    // The heading lines and the other lines carry the marks that make
+    // printing repeat the headings.
+    const QByteArray row1 = kBody +
+                            "\\f0\\fs16 \\cf5 Fe*\\tab \\cf8 3020.64\\tab \\cf5 I, II\\tab \\cf6 200\\tab \\cf5 -\\tab "
                             "\\cf5 -\\tab\\par";
-    const QByteArray row2 = "\\f0\\fs16 \\cf5 Cu\\tab \\cf5 3247.54\\tab \\cf5 I*\\tab \\cf5 5000\\tab \\cf6 1500\\tab "
+    const QByteArray row2 = kBody +
+                            "\\f0\\fs16 \\cf5 Cu\\tab \\cf5 3247.54\\tab \\cf5 I*\\tab \\cf5 5000\\tab \\cf6 1500\\tab "
                             "\\cf5 30\\tab\\par";
-    EXPECT_EQ(rtf, kFontTable + tabs + rule + head + "\\par" + rule + row1 + row2 + rule + "\\par}");
+    EXPECT_EQ(rtf, kFontTable + tabs + kHeading + rule + kHeading + head + "\\par" + kHeading + rule + row1 + row2 +
+                       kBody + rule + "\\par}");
 }
 
 TEST(BuildRtfDocument, ElementLayoutDropsSourceNameAndDashes)
@@ -103,7 +111,8 @@ TEST(BuildRtfDocument, ElementLayoutDropsSourceNameAndDashes)
     QByteArray rtf;
     BuildRtfDocument(t, rtf, 1);
     EXPECT_TRUE(rtf.startsWith(kFontTable + "\\pard\\nowidctlpar\\tx960\\tx2260\\tx3430\\tx6030\\tx7030\\tx9740"));
-    EXPECT_TRUE(rtf.contains(" \\f0\\fs16 \nElement\\tab\nWave\\tab\nIonisation\\tab\nExcitation\\tab\nBright\\tab\n"
+    EXPECT_TRUE(rtf.contains(kHeading +
+                             "\\f0\\fs16 \nElement\\tab\nWave\\tab\nIonisation\\tab\nExcitation\\tab\nBright\\tab\n"
                              "Source\\tab\\par"));
     EXPECT_TRUE(rtf.contains("\\f0\\fs16 \\cf1 Fe\\tab \\cf3 3719.935\\tab \\cf1 I II\\tab \\cf1 0.00; -; 3.33\\tab "
                              "\\cf1 500\\tab \\cf1 inductively coupled plasma\\tab\\par"))
@@ -205,7 +214,7 @@ TEST(BuildRtfDocument, WidthsFollowTheLayoutColumnShown)
               {QStringLiteral("ref")}});
     QByteArray rtf;
     BuildRtfDocument(t, rtf, 1);
-    EXPECT_TRUE(rtf.contains("\\pard\\nowidctlpar\\tx960\\tx2260\\tx4860\\tx5860\\tx8570\\f0"));
+    EXPECT_TRUE(rtf.contains("\\pard\\nowidctlpar\\tx960\\tx2260\\tx4860\\tx5860\\tx8570" + kHeading + "\\f0"));
     EXPECT_TRUE(rtf.contains("\\cf1 Cu\\tab \\cf1 324.754\\tab \\cf1 3.82\\tab \\cf1 20\\tab \\cf1 lamp\\tab\\par"))
         << rtf.toStdString();
 }

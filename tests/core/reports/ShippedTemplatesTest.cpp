@@ -78,7 +78,8 @@ const FilterState kStates[] = {
                  QStringLiteral("Type:\tInclusive"), QStringLiteral("Ticked elements:\tCu, Fe"),
                  QStringLiteral("Wavelengths:\t2000 \u2013 2100 angstroms"),
                  QStringLiteral("Ionisation stages:\tI \u2013 III"), QStringLiteral("Arc intensity:\t10 \u2013 9000"),
-                 QStringLiteral("Spark intensity:\t0 \u2013 5000"), QStringLiteral("The first 100 lines of the result"),
+                 QStringLiteral("Spark intensity:\t0 \u2013 5000"),
+                 QStringLiteral("2 lines found; the first 2 are listed, in the order of the table:"),
                  QStringLiteral("Element\tWave\tIonisation\tArc\tSpark\tGas\t"),
                  QStringLiteral("Cu\t3247.54\tI\t5000\t2000\t")},
      QStringList{QStringLiteral("Local windows"), QStringLiteral("Excitation"), QStringLiteral("Light source"),
@@ -110,7 +111,7 @@ const FilterState kStates[] = {
                  QStringLiteral("Arc intensity:"),
                  QStringLiteral(
                      "The table does not correspond to the filter settings. Please click Apply Filter to update it.")},
-     QStringList{QStringLiteral("The first 100 lines"), QStringLiteral("3247.54"), QStringLiteral("<")}},
+     QStringList{QStringLiteral("lines found"), QStringLiteral("3247.54"), QStringLiteral("<")}},
 };
 
 class ShippedTemplates : public ::testing::TestWithParam<FilterState> {
@@ -235,3 +236,113 @@ INSTANTIATE_TEST_SUITE_P(States, ShippedTemplates, ::testing::ValuesIn(kStates),
                          [](const ::testing::TestParamInfo<FilterState>& info) {
                              return std::string(info.param.name);
                          });
+
+// The shipped templates are whole rich-text files: a word processor reads
+// them to their end before anything is filled in.
+TEST(ShippedTemplatesFolder, EveryTemplateIsAWholeRtfFile)
+{
+    const QStringList files = ReportsDir().entryList({QStringLiteral("*.wri")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        QFile f(ReportsDir().filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_EQ(BraceBalance(bytes), 0) << file.toStdString();
+        // No group closes before the document's end.
+        int depth = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\\') {
+                ++i;
+            } else if (bytes[i] == '{') {
+                ++depth;
+            } else if (bytes[i] == '}' && --depth == 0) {
+                EXPECT_EQ(bytes.mid(i + 1).trimmed(), QByteArray()) << file.toStdString();
+                break;
+            }
+        }
+        EXPECT_FALSE(bytes.contains("{<table>")) << file.toStdString();
+        EXPECT_TRUE(bytes.contains("<table>")) << file.toStdString();
+    }
+}
+
+// The shipped templates as LibreOffice Writer saves them back (opened and
+// saved as "Rich Text Format"): every paragraph begins with its own
+// formatting and holds its text in a group. They fill as the shipped ones do.
+TEST_P(ShippedTemplates, SavedBackByAWordProcessorTheyFillAlike)
+{
+    for (const QString& title : {QStringLiteral("Full report"), QStringLiteral("Line list")}) {
+        QTextDocument shipped;
+        Fill(title, shipped);
+        source.templatePath = QStringLiteral(TARVO_TEST_REPORTS_DIR "/%1, saved by LibreOffice.wri").arg(title);
+        QTextDocument saved;
+        ASSERT_TRUE(engine.InitReport(&source, &saved)) << title.toStdString();
+        const QByteArray filled = engine.m_strReportText;
+        for (const char* tag : {"<begin>", "<end>", "<?", "<%", "<flt_", "<username>", "<time>", "<date>", "<table>"})
+            EXPECT_FALSE(filled.contains(tag)) << title.toStdString() << ": " << tag;
+        EXPECT_EQ(BraceBalance(filled), 0) << title.toStdString();
+        // The same lines; the word processor adds an empty paragraph at the end.
+        const auto lines = [](const QTextDocument& doc) {
+            QString text = doc.toPlainText();
+            while (text.endsWith(QLatin1Char('\n')))
+                text.chop(1);
+            return text;
+        };
+        EXPECT_EQ(lines(saved), lines(shipped)) << title.toStdString();
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// With LibreOffice installed: it opens each shipped template and saves it
+// back, the saved copy fills as the template does, and it reads the filled
+// report to its end (the table's last line is in its PDF of the report).
+TEST(ShippedTemplatesInLibreOffice, OpenedSavedBackAndFilled)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (office.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "LibreOffice or poppler-utils are not installed";
+    MessageBoxRecorder boxes;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto run = [&dir](const QString& program, const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(180000)) << program.toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    };
+    for (const QString& title : {QStringLiteral("Full report"), QStringLiteral("Line list")}) {
+        const QString rtf = dir.filePath(QStringLiteral("template.rtf"));
+        QFile::remove(rtf);
+        ASSERT_TRUE(QFile::copy(TemplatePath(title), rtf));
+        const QString back = dir.filePath(QStringLiteral("back"));
+        const QString log =
+            run(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                         QStringLiteral("rtf:Rich Text Format"), QStringLiteral("--outdir"), back, rtf});
+        ASSERT_TRUE(QFileInfo::exists(back + QStringLiteral("/template.rtf"))) << log.toStdString();
+
+        FakeReportSource source;
+        CReportEngine engine;
+        source.templatePath = back + QStringLiteral("/template.rtf");
+        QTextDocument doc;
+        ASSERT_TRUE(engine.InitReport(&source, &doc)) << title.toStdString();
+        EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Fe*\t3719.93\tI\t1000\t700\t")));
+        EXPECT_FALSE(engine.m_strReportText.contains("<table>"));
+
+        QFile report(dir.filePath(QStringLiteral("report.rtf")));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write(engine.m_strReportText);
+        report.close();
+        run(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                     QStringLiteral("--outdir"), dir.path(), report.fileName()});
+        const QString text = run(
+            pdftotext, {QStringLiteral("-layout"), dir.filePath(QStringLiteral("report.pdf")), QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Admin"))) << title.toStdString() << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("3719.93"))) << title.toStdString() << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("2 lines found; the first 2 are listed"))) << text.toStdString();
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}

@@ -98,6 +98,40 @@ constexpr unsigned IDS_TABLE_HAS_NO_LINES = 61384;
 constexpr unsigned IDS_REPORT_NOT_SAVED = 61370;
 constexpr unsigned IDS_PDF_NOT_EXPORTED = 61371;
 constexpr unsigned IDS_CSV_NOT_SAVED = 61372;
+// Identifying lines: lines near a wavelength, and a peak list ranked by
+// element (tarvo-identify gives the same messages).
+constexpr unsigned IDS_PEAKS_UNREADABLE = 61420;
+constexpr unsigned IDS_PEAKS_NOT_TEXT = 61421;
+constexpr unsigned IDS_PEAKS_EMPTY = 61422;
+constexpr unsigned IDS_PEAK_BAD_ROW = 61423;
+constexpr unsigned IDS_PEAK_NOT_NUMBER = 61424;
+constexpr unsigned IDS_PEAK_NO_WAVELENGTH = 61425;
+constexpr unsigned IDS_PEAK_INTENSITY_NOT_NUMBER = 61426;
+constexpr unsigned IDS_PEAK_TOO_MANY_VALUES = 61427;
+constexpr unsigned IDS_PEAK_NOT_POSITIVE = 61428;
+constexpr unsigned IDS_PEAK_NEGATIVE_INTENSITY = 61429;
+constexpr unsigned IDS_PEAK_NOT_CONVERTIBLE = 61430;
+constexpr unsigned IDS_PEAKS_CLIPBOARD = 61431;
+constexpr unsigned IDS_NEAR_NO_WAVELENGTH = 61432;
+constexpr unsigned IDS_NEAR_BAD_WAVELENGTH = 61433;
+constexpr unsigned IDS_NEAR_BAD_TOLERANCE = 61434;
+constexpr unsigned IDS_NEAR_BAD_INTENSITY = 61435;
+constexpr unsigned IDS_NEAR_NOT_IN_SYSTEM = 61436;
+constexpr unsigned IDS_NEAR_NONE = 61437;
+constexpr unsigned IDS_NEAR_FOUND = 61438;
+constexpr unsigned IDS_NEAR_NO_LINE_BEYOND = 61439;
+constexpr unsigned IDS_IDENTIFY_EVIDENCE = 61440;
+constexpr unsigned IDS_IDENTIFY_MISSING = 61441;
+constexpr unsigned IDS_IDENTIFICATION_NAME_EXISTS = 61442;
+constexpr unsigned IDS_IDENTIFICATION_NOT_SAVED = 61443;
+constexpr unsigned IDS_IDENTIFICATION_DAMAGED = 61444;
+constexpr unsigned IDS_DELETE_IDENTIFICATION = 61445;
+constexpr unsigned IDS_IDENTIFY_NO_LINES = 61447;
+constexpr unsigned IDS_IDENTIFY_CSV_NOT_SAVED = 61448;
+constexpr unsigned IDS_ALL_ELEMENTS = 61449;
+constexpr unsigned IDS_IDENTIFY_STRONG = 61450;
+constexpr unsigned IDS_IDENTIFY_NO_STRONG = 61451;
+constexpr unsigned IDS_IDENTIFY_MISSING_ONE = 61452;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.
@@ -147,6 +181,11 @@ constexpr unsigned ID_GRAPH_LAST_IMAGE = ID_GRAPH_SAVE_IMAGE;
 constexpr unsigned ID_REPORT_EXPORT_PDF = 32880;
 constexpr unsigned ID_RESULT_SAVE_CSV = 32881;
 constexpr unsigned ID_RESULT_COPY_LINES = 32882;
+// Identifying lines: the lines near a typed wavelength, a peak list ranked
+// by element, and the identifications saved in the filters database.
+constexpr unsigned ID_LINES_NEAR = 32900;
+constexpr unsigned ID_IDENTIFY_PEAKS = 32901;
+constexpr unsigned ID_OPEN_IDENTIFICATION = 32902;
 
 // The framework's.
 constexpr unsigned ID_FILE_NEW = 57600;

@@ -153,7 +153,7 @@ int main(int argc, char** argv)
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
             return Fail(kInput, QStringLiteral("standard input cannot be read"));
-        list.SetSourceName(QStringLiteral("standard input"));
+        list.SetSourceName(QStringLiteral("from standard input"));
         list.Parse(QString::fromUtf8(in.readAll()), format);
     } else {
         list.ReadFile(peaksPath, format, &listError);

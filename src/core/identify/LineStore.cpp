@@ -12,20 +12,6 @@
 #include <unordered_map>
 
 namespace {
-// Intensities are first kept as 300 steps per decade (0.8 %), 0.01 at step
-// 100, so that the strongest line of each spectrum is known before the
-// strengths are; then the steps become strengths.
-constexpr int kLogStepsPerDecade = 300;
-constexpr int kLogOffset = 700;
-
-uint16_t LogSteps(double intensity)
-{
-    if (!(intensity > 0))
-        return 0;
-    const double steps = std::round(std::log10(std::max(intensity, 1e-2)) * kLogStepsPerDecade) + kLogOffset;
-    return uint16_t(std::clamp(steps, 1.0, double(CLineStore::kStrengthSteps)));
-}
-
 // Up to three bytes of a symbol as one number.
 uint32_t SymbolKey(const unsigned char* text, int bytes)
 {
@@ -82,7 +68,9 @@ bool CLineStore::Load(CDaoDatabase& lines, const ElementSlotTable& elements, Lin
         }
         std::unordered_map<uint32_t, uint16_t> groups;
         QHash<QByteArray, int> sources;
-        std::vector<double> logMax;
+        // The intensities, until the strongest line of each spectrum is known.
+        std::vector<float> intensities;
+        std::vector<double> strongest;
         sqlite3_stmt* s = st.get();
         while (st.Step()) {
             const auto found = symbolSlots.find(SymbolKey(sqlite3_column_text(s, 0), sqlite3_column_bytes(s, 0)));
@@ -120,10 +108,9 @@ bool CLineStore::Load(CDaoDatabase& lines, const ElementSlotTable& elements, Lin
                     group.source = QString::fromUtf8(sources.key(source));
                 g = groups.emplace(key, uint16_t(m_groups.size())).first;
                 m_groups.push_back(group);
-                logMax.push_back(0);
+                strongest.push_back(0);
             }
-            const uint16_t steps = LogSteps(intensity);
-            logMax[g->second] = std::max(logMax[g->second], double(steps));
+            strongest[g->second] = std::max(strongest[g->second], intensity);
             if (minIntensity && !(intensity >= *minIntensity))
                 continue;
             int decimals = 0;
@@ -134,9 +121,10 @@ bool CLineStore::Load(CDaoDatabase& lines, const ElementSlotTable& elements, Lin
             decimals = std::clamp(decimals, -kDecimalsOffset, 15 - kDecimalsOffset);
             m_waves.push_back(wave);
             m_group.push_back(g->second);
-            m_packed.push_back(uint16_t((decimals + kDecimalsOffset) << 12 | steps));
+            m_packed.push_back(uint16_t((decimals + kDecimalsOffset) << 12));
+            intensities.push_back(float(intensity));
         }
-        Finish(&logMax);
+        Finish(&intensities, &strongest);
     } catch (const CDaoException& e) {
         if (error)
             *error = e.GetDescription();
@@ -152,7 +140,8 @@ void CLineStore::Build(LineTable table, std::vector<Row> rows, std::optional<dou
     m_table = table;
     m_bStatedDecimals = true;
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.wave < b.wave; });
-    std::vector<double> logMax;
+    std::vector<float> intensities;
+    std::vector<double> strongest;
     QHash<QString, int> groups;
     const bool given = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.strength.has_value(); });
     for (const Row& r : rows) {
@@ -161,12 +150,12 @@ void CLineStore::Build(LineTable table, std::vector<Row> rows, std::optional<dou
         if (g == groups.end()) {
             g = groups.insert(key, int(m_groups.size()));
             m_groups.push_back(LineGroup{uint8_t(r.slot), uint8_t(r.stage), r.source});
-            logMax.push_back(0);
+            strongest.push_back(0);
         }
         const uint16_t steps =
             given ? uint16_t(std::clamp(int(std::lround(r.strength.value_or(0) * kStrengthSteps)), 0, kStrengthSteps))
-                  : LogSteps(r.intensity);
-        logMax[size_t(*g)] = std::max(logMax[size_t(*g)], double(steps));
+                  : 0;
+        strongest[size_t(*g)] = std::max(strongest[size_t(*g)], r.intensity);
         if (minIntensity && !(r.intensity >= *minIntensity))
             continue;
         const int decimals = std::clamp(r.decimals ? *r.decimals : LinePrecision::DecimalsOfStored(r.wave),
@@ -174,11 +163,15 @@ void CLineStore::Build(LineTable table, std::vector<Row> rows, std::optional<dou
         m_waves.push_back(r.wave);
         m_group.push_back(uint16_t(*g));
         m_packed.push_back(uint16_t((decimals + kDecimalsOffset) << 12 | steps));
+        intensities.push_back(float(r.intensity));
     }
-    Finish(given ? nullptr : &logMax);
+    if (given)
+        Finish(nullptr, nullptr);
+    else
+        Finish(&intensities, &strongest);
 }
 
-void CLineStore::Finish(const std::vector<double>* logMax)
+void CLineStore::Finish(const std::vector<float>* intensities, const std::vector<double>* strongest)
 {
     m_groupSlot.clear();
     for (const LineGroup& g : m_groups)
@@ -190,9 +183,10 @@ void CLineStore::Finish(const std::vector<double>* logMax)
     const uint16_t strongSteps = uint16_t(std::lround(kStrongShare * kStrengthSteps));
     for (size_t i = 0; i < n; ++i) {
         uint16_t& packed = m_packed[i];
-        const int steps = packed & 0x0fff;
-        if (steps > 0 && logMax) {
-            const double strength = std::pow(10.0, (steps - (*logMax)[m_group[i]]) / kLogStepsPerDecade);
+        const double intensity = intensities ? double((*intensities)[i]) : 0;
+        if (intensities && intensity > 0) {
+            // A line with an intensity, however weak, keeps a strength above 0.
+            const double strength = intensity / (*strongest)[m_group[i]];
             const int code = std::clamp(int(std::lround(strength * kStrengthSteps)), 1, kStrengthSteps);
             packed = uint16_t((packed & 0xf000) | code);
         }

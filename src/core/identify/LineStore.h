@@ -141,9 +141,9 @@ private:
     static constexpr int kDecimalsOffset = 4; // decimals -4 to 11 fit 4 bits
     void Prefix(size_t i, std::array<uint32_t, kElementSlots>& count,
                 std::array<double, kElementSlots>& tolerance) const;
-    // Strengths from the intensity steps and the strongest step of each
-    // group (none: the steps are strengths already), then the lists.
-    void Finish(const std::vector<double>* logMax);
+    // Strengths from the lines' intensities and the strongest of each group
+    // (none: the packed steps are strengths already), then the lists.
+    void Finish(const std::vector<float>* intensities, const std::vector<double>* strongest);
 
     LineTable m_table = LineTable::WaveLengths;
     std::vector<double> m_waves;

@@ -154,8 +154,11 @@ bool CLinesNear::Find(const NearQuery& query, std::vector<NearLine>& out, QStrin
         out.clear();
         return false;
     }
-    std::sort(out.begin(), out.end(), [](const NearLine& a, const NearLine& b) {
-        const double da = std::abs(a.distance), db = std::abs(b.distance);
+    // Distances that differ only in their binary rounding are equal: lines
+    // 0.06 Å below and above come by wavelength.
+    const auto key = [](const NearLine& l) { return std::llround(std::abs(l.distance) * 1e7); };
+    std::sort(out.begin(), out.end(), [&](const NearLine& a, const NearLine& b) {
+        const long long da = key(a), db = key(b);
         if (da != db)
             return da < db;
         if (a.wave != b.wave)

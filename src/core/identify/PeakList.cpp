@@ -122,9 +122,12 @@ void CPeakList::ReadRow(int lineNo, const QString& row, QChar separator)
     }
     const double angstrom = *wave * AngstromsPerUnit(m_format.unit);
     const AirVacuum::Stored stored = AirVacuum::ToStorage(angstrom, m_format.medium);
-    // Near the poles of the dispersion formula (far in the vacuum
-    // ultraviolet) an air wavelength has no vacuum wavelength.
-    if (!std::isfinite(stored.wave) || stored.wave <= 0 || std::abs(stored.wave - angstrom) > 0.01 * angstrom) {
+    // Near the poles of the dispersion formula (in the vacuum ultraviolet) an
+    // air wavelength has no vacuum wavelength: the solution found does not
+    // give the air wavelength back to the database's 1e-4 Å.
+    const bool fromAir = stored.converted && m_format.medium == AirVacuum::Medium::Air;
+    if (!std::isfinite(stored.wave) || stored.wave <= 0 ||
+        (fromAir && !(std::abs(AirVacuum::VacuumToAir(stored.wave) - angstrom) <= 1e-4))) {
         bad(Arg(IDS_PEAK_NOT_CONVERTIBLE, fields.first()));
         return;
     }

@@ -109,7 +109,7 @@ const std::map<unsigned, const char*> kStrings = {
     {IDS_PEAK_NOT_POSITIVE, "the wavelength %1 is not above 0"},
     {IDS_PEAK_NEGATIVE_INTENSITY, "the intensity %1 is below 0"},
     {IDS_PEAK_NOT_CONVERTIBLE, "the air wavelength %1 cannot be converted to vacuum"},
-    {IDS_PEAKS_CLIPBOARD, "the clipboard"},
+    {IDS_PEAKS_CLIPBOARD, "on the clipboard"},
     {IDS_NEAR_NO_WAVELENGTH, "Type a wavelength and press Enter."},
     {IDS_NEAR_BAD_WAVELENGTH, "\"%1\" is not a wavelength: type a number above 0, such as 3247.54."},
     {IDS_NEAR_BAD_TOLERANCE, "The tolerance \"%1\" is not a number above 0: type one, or leave the field empty to "

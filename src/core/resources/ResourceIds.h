@@ -132,6 +132,8 @@ constexpr unsigned IDS_ALL_ELEMENTS = 61449;
 constexpr unsigned IDS_IDENTIFY_STRONG = 61450;
 constexpr unsigned IDS_IDENTIFY_NO_STRONG = 61451;
 constexpr unsigned IDS_IDENTIFY_MISSING_ONE = 61452;
+constexpr unsigned IDS_NEAR_FOUND_ONE = 61453;
+constexpr unsigned IDS_SAVE_IDENTIFICATION = 61454;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.
@@ -258,6 +260,13 @@ constexpr unsigned IDD_PROP_PHYSICAL = 196;
 constexpr unsigned IDD_PROP_LITERATURE = 197;
 constexpr unsigned IDD_SPLASH = 228;
 constexpr unsigned IDD_LIBRARY_CHECK = 232;
+// Identifying lines: the lines near a wavelength, the peak list, saving and
+// opening identifications, the result window.
+constexpr unsigned IDD_LINES_NEAR = 260;
+constexpr unsigned IDD_IDENTIFY_PEAKS = 261;
+constexpr unsigned IDD_IDENTIFICATION_SAVING = 262;
+constexpr unsigned IDD_OPEN_IDENTIFICATION = 263;
+constexpr unsigned IDD_IDENTIFICATION = 264;
 
 // Controls -----------------------------------------------------------------
 // A control's number is its objectName; OK and Cancel are IDOK and IDCANCEL.
@@ -411,6 +420,43 @@ constexpr int IDC_PROP_BOND_LENGTH = 1104;
 // History and Literature pages.
 constexpr int IDC_PROP_HISTORY = 1118;
 constexpr int IDC_PROP_LITERATURE = 1120;
+
+// Identifying lines.
+constexpr int IDC_NEAR_WAVE = 1200;
+constexpr int IDC_NEAR_TOLERANCE = 1201;
+constexpr int IDC_NEAR_ANGSTROMS = 1202;
+constexpr int IDC_NEAR_NANOMETRES = 1203;
+constexpr int IDC_NEAR_TABLE = 1204;
+constexpr int IDC_NEAR_GROUP = 1205;
+constexpr int IDC_NEAR_MIN_INTENSITY = 1206;
+constexpr int IDC_NEAR_MESSAGE = 1207;
+constexpr int IDC_NEAR_LINES = 1208;
+constexpr int IDC_PEAKS_FILE = 1210;
+constexpr int IDC_PEAKS_BROWSE = 1211;
+constexpr int IDC_PEAKS_CLIPBOARD = 1212;
+constexpr int IDC_PEAKS_ANGSTROMS = 1213;
+constexpr int IDC_PEAKS_NANOMETRES = 1214;
+constexpr int IDC_PEAKS_AIR = 1215;
+constexpr int IDC_PEAKS_VACUUM = 1216;
+constexpr int IDC_PEAKS_OWN_PRECISION = 1217;
+constexpr int IDC_PEAKS_FIXED_TOLERANCE = 1218;
+constexpr int IDC_PEAKS_TOLERANCE = 1219;
+constexpr int IDC_PEAKS_GROUP = 1220;
+constexpr int IDC_PEAKS_TABLE = 1221;
+constexpr int IDC_PEAKS_MIN_INTENSITY = 1222;
+constexpr int IDC_PEAKS_REPORT = 1223;
+constexpr int IDC_IDENTIFICATION_NAME = 1230;
+constexpr int IDC_IDENTIFICATION_MESSAGE = 1231;
+constexpr int IDC_IDENTIFICATION_LIST = 1232;
+constexpr int IDC_OPEN_IDENTIFICATION = 1233;
+constexpr int IDC_DELETE_IDENTIFICATION = 1234;
+constexpr int IDC_RESULT_SUMMARY = 1240;
+constexpr int IDC_RESULT_ELEMENTS = 1241;
+constexpr int IDC_RESULT_PEAKS = 1242;
+constexpr int IDC_RESULT_GRAPH = 1243;
+constexpr int IDC_RESULT_SAVE = 1244;
+constexpr int IDC_RESULT_ELEMENTS_CSV = 1245;
+constexpr int IDC_RESULT_PEAKS_CSV = 1246;
 
 // Help contexts --------------------------------------------------------------
 // A topic's context is its base plus the number of what it describes.

@@ -119,6 +119,8 @@ const std::map<unsigned, const char*> kStrings = {
     {IDS_NEAR_NOT_IN_SYSTEM, "Log on to the system to look up lines."},
     {IDS_NEAR_NONE, "No line lies within %1 of %2."},
     {IDS_NEAR_FOUND, "%1 lines within %2 of %3, nearest first."},
+    {IDS_NEAR_FOUND_ONE, "1 line within %1 of %2."},
+    {IDS_SAVE_IDENTIFICATION, "Save the identification of %1 before it closes?"},
     {IDS_NEAR_NO_LINE_BEYOND, "No line lies %1 %2."},
     {IDS_IDENTIFY_EVIDENCE, "%1: %2 of %3 peaks matched"},
     {IDS_IDENTIFY_STRONG, "%1 of its %2 strongest lines in the range matched"},

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/GroupsCommand.h"
+#include "app/IdentifyCommands.h"
 #include "app/TarvoApp.h"
 #include "filter/TarvoDoc.h"
 #include "platform/CommandRouter.h"
@@ -43,6 +44,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
+    m_pIdentify.reset();
     if (CommandRoot() == this)
         SetCommandRoot(nullptr);
     if (CDocTemplate::MdiArea() == m_pMdiArea)
@@ -68,6 +70,7 @@ bool CMainFrame::LoadFrame(unsigned resourceId)
     BuildCommands();
     BuildMenu();
     BuildMessageMap();
+    m_pIdentify = std::make_unique<CIdentifyCommands>(*this, TarvoApp());
     SetCommandRoot(this);
 
     WindowPlacement wp;
@@ -286,6 +289,8 @@ bool CMainFrame::OnCmdMsg(unsigned id, CmdCode code, CCmdUI* ui)
     if (CFrameWnd* child = ActiveChildFrame())
         if (child->OnCmdMsg(id, code, ui))
             return true;
+    if (m_pIdentify && m_pIdentify->OnCmdMsg(id, code, ui))
+        return true;
     if (OnOwnCmdMsg(id, code, ui))
         return true;
     CTarvoApp* app = TarvoApp();

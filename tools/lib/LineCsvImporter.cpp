@@ -2,6 +2,7 @@
 
 #include "IonName.h"
 #include "LinesDbWriter.h"
+#include "identify/LinePrecision.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,7 @@ void CLineCsvImporter::ImportText(const QString& text, const QString& fileName, 
         }
         rec.stage = stage;
         rec.wave = wave * factor;
+        rec.waveDecimals = LinePrecision::DecimalsOfText(f[kWaveField].trimmed()) - (factor == 10.0 ? 1 : 0);
         rec.medium = AirVacuum::Medium::Vacuum;
         const QString ref = f[kRefField].trimmed();
         // Said apart from the ASD's own output, whose lines take precedence.

@@ -19,6 +19,9 @@ struct LineRecord {
     std::optional<double> upperEnergy; // eV
     QString reference;                 // where the line comes from
     QString source;                    // light source (lamp) the line was listed for, or empty
+    // The decimals of the wavelength as the source stated it, in Å terms (a
+    // value in nm with 3 decimals has 2); none when the importer cannot see it.
+    std::optional<int> waveDecimals;
 };
 
 // Takes one line; false when it was a duplicate of a line already taken.

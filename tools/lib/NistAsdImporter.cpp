@@ -2,11 +2,13 @@
 
 #include "IonName.h"
 #include "LinesDbWriter.h"
+#include "identify/LinePrecision.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kCmPerEv = 8065.543937; // 1 eV in cm-1
@@ -28,6 +30,13 @@ std::optional<double> LeadingNumber(const QString& field)
     bool ok = false;
     const double v = m.captured(1).toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The decimals of the leading number as written.
+int LeadingDecimals(const QString& field)
+{
+    static const QRegularExpression re(QStringLiteral("^[\\s(\\[]*([0-9]+(?:\\.[0-9]*)?(?:[eE][-+]?[0-9]+)?)"));
+    return LinePrecision::DecimalsOfText(re.match(field).captured(1));
 }
 
 // A level energy: plain, or in brackets/parentheses (derived or uncertain
@@ -192,9 +201,12 @@ void CNistAsdImporter::ParseRow(const QString& row, const QString& fileName, lon
         report.Malformed(fileName, lineNo, QStringLiteral("no spectrum name"));
         return;
     }
-    std::optional<double> wave = LeadingNumber(Field(row, m_nWave));
-    if (!wave)
-        wave = LeadingNumber(Field(row, m_nRitz));
+    QString waveField = Field(row, m_nWave);
+    std::optional<double> wave = LeadingNumber(waveField);
+    if (!wave) {
+        waveField = Field(row, m_nRitz);
+        wave = LeadingNumber(waveField);
+    }
     if (!wave || *wave <= 0) {
         report.Malformed(fileName, lineNo, QStringLiteral("no wavelength"));
         return;
@@ -222,6 +234,8 @@ void CNistAsdImporter::ParseRow(const QString& row, const QString& fileName, lon
         line.medium = AirVacuum::Medium::Vacuum;
     } else {
         line.wave = *wave * m_fWaveFactor;
+        // Ten times the unit is one decimal fewer in Å.
+        line.waveDecimals = LeadingDecimals(waveField) - int(std::lround(std::log10(m_fWaveFactor)));
         // Without a stated medium the ASD's own convention applies.
         line.medium = m_nMedium >= 0
                           ? AirVacuum::Medium(m_nMedium)

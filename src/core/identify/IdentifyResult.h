@@ -51,7 +51,7 @@ struct ElementRank {
     int strongLines = 0;         // its strongest lines in the range (at most CPeakIdentifier::kStrongCount)
     int strongMatched = 0;       // of those, the ones with a peak within the tolerance
     std::vector<double> missing; // Å: its strong lines without a peak, strongest first
-    bool present = false;        // it took peaks in the assignment (its score was above 0)
+    bool present = false;        // found: its score stayed above 0 in the assignment
 };
 
 // The outcome of identifying one peak list. Its candidates point into the

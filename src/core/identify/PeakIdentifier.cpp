@@ -154,9 +154,9 @@ IdentifyResult CPeakIdentifier::Rank(const std::vector<double>& peaks, const Ide
     std::array<double, kElementSlots> covered{};
     store.Coverage(store.LowerBound(densityLo), store.LowerBound(std::nextafter(densityHi, 1e300)), params.tolerance,
                    covered);
-    std::array<double, kElementSlots> earning{};
+    std::array<double, kElementSlots> chance{};
     for (size_t s = 0; s < kElementSlots; ++s)
-        earning[s] = 1 - std::min(1.0, covered[s] / (densityHi - densityLo));
+        chance[s] = std::min(1.0, covered[s] / (densityHi - densityLo));
 
     // Each element's best line per peak: a pair (peak, hit). The lines that
     // are a hit of some peak are marked: a strong line has a peak within its
@@ -172,7 +172,7 @@ IdentifyResult CPeakIdentifier::Rank(const std::vector<double>& peaks, const Ide
     size_t pairCount = 0;
     std::vector<uint32_t> firstPair(peakCount + 1, 0);
     std::vector<uint64_t> isHit(store.Size() / 64 + 1, 0);
-    std::array<float, kElementSlots> reward{};
+    std::array<float, kElementSlots> potential{}; // what each element would earn over all peaks
     std::array<int, kElementSlots> withLine{};
     // The pair of an element at the present peak, by slot (0: none yet).
     std::array<uint32_t, kElementSlots> at{};
@@ -199,8 +199,8 @@ IdentifyResult CPeakIdentifier::Rank(const std::vector<double>& peaks, const Ide
         for (size_t k = base; k < pairCount; ++k) {
             Pair& pair = pairs[k];
             at[pair.slot] = 0;
-            pair.reward = float(earning[pair.slot]) * (1 + kPerStep * pair.steps);
-            reward[pair.slot] += pair.reward;
+            pair.reward = 1 + kPerStep * pair.steps;
+            potential[pair.slot] += pair.reward;
             ++withLine[pair.slot];
         }
         firstPair[p + 1] = uint32_t(pairCount);
@@ -227,7 +227,7 @@ IdentifyResult CPeakIdentifier::Rank(const std::vector<double>& peaks, const Ide
             continue;
         ElementRank e;
         e.slot = s;
-        e.chance = 1 - earning[size_t(s)];
+        e.chance = chance[size_t(s)];
         e.peaksWithLine = withLine[size_t(s)];
         // Walking the lines strongest first pays when most lie in the range;
         // otherwise the few in the range are taken by wavelength and sorted.
@@ -269,9 +269,19 @@ IdentifyResult CPeakIdentifier::Rank(const std::vector<double>& peaks, const Ide
         ranks.push_back(std::move(e));
     }
 
-    // The assignment: the best element takes its peaks, the others are
-    // counted again without them. The pairs of an element are found through
-    // a list sorted by element.
+    // The assignment: each peak goes to the element whose best line there
+    // earns the most; an element's score is what its peaks earn less its
+    // charge and penalty. The element with the lowest score drops out while
+    // that score is not above 0, and its peaks go to the rest. An element
+    // that could not reach a score above 0 with every peak it has a line at
+    // is out from the start. Equal earnings go to the element that would
+    // earn more over all peaks.
+    // What chance alone would earn an element: a point for every peak that
+    // falls within the tolerance of one of its lines at random.
+    const auto Charge = [&](const ElementRank& e) { return double(peakCount) * e.chance; };
+    std::vector<char> active(ranks.size(), 0);
+    for (size_t i = 0; i < ranks.size(); ++i)
+        active[i] = double(potential[size_t(ranks[i].slot)]) - Charge(ranks[i]) - ranks[i].penalty > 0;
     std::array<uint32_t, kElementSlots + 1> firstOf{};
     for (const Pair& pair : pairs)
         ++firstOf[size_t(pair.slot) + 1];
@@ -284,80 +294,104 @@ IdentifyResult CPeakIdentifier::Rank(const std::vector<double>& peaks, const Ide
         for (uint32_t k = 0; k < pairs.size(); ++k)
             pairsOf[next[pairs[k].slot]++] = k;
     }
-    std::vector<int> claimedBy(peakCount, -1);
-    std::vector<char> picked(ranks.size(), 0);
-    std::vector<int> order;
-    const auto better = [&](const ElementRank& a, double scoreA, const ElementRank& b, double scoreB) {
-        if (scoreA != scoreB)
-            return scoreA > scoreB;
-        if (a.peaksWithLine != b.peaksWithLine)
-            return a.peaksWithLine > b.peaksWithLine;
-        return a.slot < b.slot;
-    };
-    for (;;) {
+    std::vector<int> winner(peakCount, -1); // the pair that took the peak
+    std::array<double, kElementSlots> earned{};
+    std::array<int, kElementSlots> taken{};
+    const auto assign = [&](size_t p) {
         int best = -1;
-        double bestScore = 0;
-        for (size_t i = 0; i < ranks.size(); ++i) {
-            if (picked[i])
+        for (uint32_t q = firstPair[p]; q < firstPair[p + 1]; ++q) {
+            const Pair& pair = pairs[q];
+            if (!active[size_t(rankOf[pair.slot])])
                 continue;
-            const double score = double(reward[size_t(ranks[i].slot)]) - ranks[i].penalty;
-            if (score > 0 && (best < 0 || better(ranks[i], score, ranks[size_t(best)], bestScore))) {
-                best = int(i);
-                bestScore = score;
+            if (best < 0 || pair.reward > pairs[size_t(best)].reward ||
+                (pair.reward == pairs[size_t(best)].reward &&
+                 (potential[pair.slot] > potential[pairs[size_t(best)].slot] ||
+                  (potential[pair.slot] == potential[pairs[size_t(best)].slot] &&
+                   pair.slot < pairs[size_t(best)].slot))))
+                best = int(q);
+        }
+        winner[p] = best;
+        if (best >= 0) {
+            earned[pairs[size_t(best)].slot] += pairs[size_t(best)].reward;
+            ++taken[pairs[size_t(best)].slot];
+        }
+    };
+    for (size_t p = 0; p < peakCount; ++p)
+        assign(p);
+    for (;;) {
+        int worst = -1;
+        double worstScore = 0;
+        for (size_t i = 0; i < ranks.size(); ++i) {
+            if (!active[i])
+                continue;
+            const double score = earned[size_t(ranks[i].slot)] - Charge(ranks[i]) - ranks[i].penalty;
+            if (worst < 0 || score < worstScore || (score == worstScore && ranks[i].slot > ranks[size_t(worst)].slot)) {
+                worst = int(i);
+                worstScore = score;
             }
         }
-        if (best < 0)
+        if (worst < 0 || worstScore > 0)
             break;
-        ElementRank& e = ranks[size_t(best)];
-        picked[size_t(best)] = 1;
-        order.push_back(best);
-        e.present = true;
-        e.reward = reward[size_t(e.slot)];
-        e.score = bestScore;
-        for (uint32_t i = firstOf[size_t(e.slot)]; i < firstOf[size_t(e.slot) + 1]; ++i) {
+        active[size_t(worst)] = 0;
+        const int slot = ranks[size_t(worst)].slot;
+        for (uint32_t i = firstOf[size_t(slot)]; i < firstOf[size_t(slot) + 1]; ++i) {
             const uint32_t p = pairs[pairsOf[i]].peak;
-            if (claimedBy[p] >= 0)
+            if (winner[p] != int(pairsOf[i]))
                 continue;
-            claimedBy[p] = e.slot;
-            ++e.peaksAssigned;
-            for (uint32_t q = firstPair[p]; q < firstPair[p + 1]; ++q)
-                if (!picked[size_t(rankOf[pairs[q].slot])])
-                    reward[pairs[q].slot] -= pairs[q].reward;
+            earned[size_t(slot)] -= pairs[pairsOf[i]].reward;
+            --taken[size_t(slot)];
+            assign(p);
         }
     }
-    std::vector<int> rest;
+    // The elements found, by score; then the others, by what the peaks no
+    // element found explains would earn them.
+    std::array<double, kElementSlots> unexplained{};
+    for (size_t p = 0; p < peakCount; ++p)
+        if (winner[p] < 0)
+            for (uint32_t q = firstPair[p]; q < firstPair[p + 1]; ++q)
+                unexplained[pairs[q].slot] += pairs[q].reward;
     for (size_t i = 0; i < ranks.size(); ++i) {
-        if (picked[i])
-            continue;
         ElementRank& e = ranks[i];
-        e.reward = std::max(0.0, double(reward[size_t(e.slot)]));
-        e.score = e.reward - e.penalty;
-        rest.push_back(int(i));
+        e.present = active[i] != 0;
+        e.reward = e.present ? earned[size_t(e.slot)] : unexplained[size_t(e.slot)];
+        e.peaksAssigned = e.present ? taken[size_t(e.slot)] : 0;
+        e.score = e.reward - Charge(e) - e.penalty;
     }
-    std::sort(rest.begin(), rest.end(), [&](int a, int b) {
-        return better(ranks[size_t(a)], ranks[size_t(a)].score, ranks[size_t(b)], ranks[size_t(b)].score);
+    std::vector<int> order(ranks.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const ElementRank& x = ranks[size_t(a)];
+        const ElementRank& y = ranks[size_t(b)];
+        if (x.present != y.present)
+            return x.present;
+        if (x.score != y.score)
+            return x.score > y.score;
+        if (x.peaksWithLine != y.peaksWithLine)
+            return x.peaksWithLine > y.peaksWithLine;
+        return x.slot < y.slot;
     });
-    order.insert(order.end(), rest.begin(), rest.end());
     result.elements.reserve(order.size());
     std::array<uint64_t, kElementSlots> place{};
     for (int i : order) {
-        place[size_t(ranks[size_t(i)].slot)] = uint64_t(result.elements.size()) << 44;
+        // Place 0 is kept for the element that took the peak.
+        place[size_t(ranks[size_t(i)].slot)] = uint64_t(result.elements.size() + 1) << 44;
         result.elements.push_back(std::move(ranks[size_t(i)]));
     }
 
-    // Each peak's candidates best first: by their element's place, then
-    // strongest, then nearest (then by wavelength). The element that took
-    // the peak stands first, since it ranks above every other element with a
-    // line there. A peak has a few: sorted by insertion on one key each.
+    // Each peak's candidates best first: the line assigned to it, then by
+    // their element's place, strongest, nearest (then by wavelength). A peak
+    // has a few: sorted by insertion on one key each.
     std::vector<uint64_t> keys;
     for (size_t p = 0; p < peakCount; ++p) {
         const uint32_t from = first[p];
         const uint32_t to = first[p + 1];
+        const uint32_t assignedHit = winner[p] >= 0 ? pairs[size_t(winner[p])].hit : UINT32_MAX;
         if (to - from > 1) {
             keys.clear();
             for (uint32_t h = from; h < to; ++h) {
                 const uint32_t line = hits[h].line;
-                keys.push_back(place[size_t(store.Slot(line))] |
+                keys.push_back((h == assignedHit ? 0 : place[size_t(store.Slot(line))]) |
                                uint64_t(CLineStore::kStrengthSteps - store.StrengthSteps(line)) << 32 |
                                OrderBits(std::abs(hits[h].distance)));
             }
@@ -374,7 +408,7 @@ IdentifyResult CPeakIdentifier::Rank(const std::vector<double>& peaks, const Ide
                 row[j] = hit;
             }
         }
-        if (claimedBy[p] >= 0)
+        if (winner[p] >= 0)
             result.assigned[p] = int(from);
     }
     result.hits = std::move(hits);

@@ -13,22 +13,24 @@ class CLineStore;
 // 1. Candidates: every line within the tolerance of a peak, one exactly at
 //    it included; the element's best line for a peak is its strongest there
 //    (then the nearest).
-// 2. Reward: a peak explained by an element earns (1 - chance) x (1 + 2 x
-//    strength of its best line). The chance is the share of the range the
-//    element's lines cover with their tolerances (lines x twice the
-//    tolerance / width, at most 1; the range counted for it at least
-//    kDensityWidth wide): an element with lines everywhere matches any peak
-//    and earns nothing for it.
+// 2. Reward: a peak explained by an element earns 1 + 2 x the strength of
+//    its best line there. Charge: what chance alone would earn it, a point
+//    for each peak times the share of the range its lines cover with their
+//    tolerances (lines x twice the tolerance / width, at most 1; the range
+//    counted for this at least kDensityWidth wide): an element with lines
+//    everywhere matches any peak and gains nothing by it.
 // 3. Penalty: of the element's lines of strength kStrongShare or more in the
 //    range of the peaks, its kStrongCount strongest are looked at; each
 //    without a peak within its tolerance costs 1 + 2 x its strength.
-// 4. Assignment: the element with the highest score (reward - penalty) takes
-//    every peak it explains; those peaks no longer earn anything for the
-//    others, whose scores are counted again; and so on while a score is
-//    above 0. So one peak counts for one element's best line at most.
-// 5. Ranking: the elements in the order they took peaks, then the rest by
-//    their final score. Each peak's candidates: by their element's place,
-//    then the strongest, then the nearest.
+// 4. Assignment: each peak goes to the element whose best line there earns
+//    the most (so one peak counts for one element's best line at most); an
+//    element's score is what its peaks earn less its charge and penalty. The elements
+//    whose score is not above 0 drop out and the peaks go again to the rest,
+//    until every remaining score is above 0: those are the elements found.
+// 5. Ranking: the elements found by score, then the others by what the
+//    peaks no element found explains would earn them, less charge and penalty.
+//    Each peak's candidates: its assigned line, then by their element's
+//    place, the strongest, the nearest.
 //
 // Strength compares lines within their own spectrum only; raw intensities of
 // different elements are never compared.

@@ -41,13 +41,16 @@ CIdentification MakeIdentification()
         r.decimals = 3;
         rows.push_back(r);
     }
-    CLineStore::Row ni;
-    ni.slot = kNi;
-    ni.stage = 2;
-    ni.wave = 3100.26;
-    ni.intensity = 10;
-    ni.decimals = 2;
-    rows.push_back(ni);
+    // Ni II: a weak line beside an Fe peak, its strong ones far from any.
+    for (const auto& [wave, intensity] : {std::pair{3100.26, 10.0}, {3150.0, 100.0}, {3250.0, 100.0}}) {
+        CLineStore::Row ni;
+        ni.slot = kNi;
+        ni.stage = 2;
+        ni.wave = wave;
+        ni.intensity = intensity;
+        ni.decimals = 2;
+        rows.push_back(ni);
+    }
     auto store = std::make_shared<CLineStore>();
     store->Build(LineTable::WaveLengths, rows);
     CPeakList list;

@@ -274,6 +274,25 @@ TEST_F(Ranking, APeakCountsForOneElementsBestLineOnly)
     EXPECT_EQ(IdentifyText::Alternatives(r, 1, Elements(), false), QStringLiteral("Ni I 3090.11 (+0.0000)"));
 }
 
+TEST_F(Ranking, APeakGoesToTheElementWhoseLineThereIsStrongestNotToTheFirstRanked)
+{
+    // Fe explains more peaks and ranks first, but at Cr's strongest line it
+    // has only a faint line: that peak is Cr's.
+    std::vector<Row> rows = Join({m_fe, m_cr});
+    rows.push_back(Line(kFe, m_cr[0].wave + 0.005, 1));
+    std::vector<double> peaks = Waves(m_fe);
+    for (int i = 0; i < 6; ++i)
+        peaks.push_back(m_cr[size_t(i)].wave);
+    const IdentifyResult r = Identify(rows, peaks);
+    EXPECT_EQ(RankedSlots(r), (std::vector<int>{kFe, kCr}));
+    const size_t crPeak = 12;
+    ASSERT_TRUE(r.AssignedLine(crPeak));
+    EXPECT_EQ(r.AssignedLine(crPeak)->slot, kCr);
+    EXPECT_EQ(r.Candidate(crPeak, 1).slot, kFe);
+    EXPECT_EQ(RankOf(r, kCr).peaksAssigned, 6);
+    EXPECT_EQ(RankOf(r, kFe).peaksAssigned, 12);
+}
+
 TEST_F(Ranking, AnElementWithLinesEverywhereEarnsNothingForItsMatches)
 {
     // U has a line every 0.02 Å: whatever the peaks, it matches them all.

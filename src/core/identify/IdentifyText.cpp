@@ -7,6 +7,7 @@
 #include "resources/ResourceIds.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace IdentifyText {
 
@@ -73,7 +74,8 @@ QString Alternatives(const IdentifyResult& result, size_t peak, const ElementSlo
 
 QString Score(double score)
 {
-    return QString::number(score, 'f', 1);
+    // A score that rounds to 0 has no sign.
+    return QString::number(std::abs(score) < 0.05 ? 0.0 : score, 'f', 1);
 }
 
 QString TableCaption(LineTable table)

@@ -164,9 +164,8 @@ IdentifyResult CPeakIdentifier::Rank(const std::vector<double>& peaks, const Ide
     struct Pair {
         uint32_t peak;
         uint32_t hit;
-        uint16_t steps; // of the best line
         uint8_t slot;
-        float reward;
+        float reward; // of the best line
     };
     std::vector<Pair> pairs(hits.size());
     size_t pairCount = 0;
@@ -177,29 +176,33 @@ IdentifyResult CPeakIdentifier::Rank(const std::vector<double>& peaks, const Ide
     // The pair of an element at the present peak, by slot (0: none yet).
     std::array<uint32_t, kElementSlots> at{};
     constexpr float kPerStep = float(kStrengthWeight / CLineStore::kStrengthSteps);
+    const bool absolute = params.tolerance.has_value();
+    const float fixed = absolute ? float(params.tolerance.value()) : 0.0f;
     for (size_t p = 0; p < peakCount; ++p) {
         const size_t base = pairCount;
         for (uint32_t h = first[p]; h < first[p + 1]; ++h) {
             const uint32_t line = hits[h].line;
             isHit[line / 64] |= uint64_t(1) << (line % 64);
             const uint8_t slot = uint8_t(store.Slot(line));
-            const uint16_t steps = uint16_t(store.StrengthSteps(line));
+            // A line earns less the farther it lies: half at the tolerance.
+            const float tolerance = absolute ? fixed : float(store.PrecisionTolerance(line));
+            const float away = std::min(1.0f, std::abs(hits[h].distance) / tolerance);
+            const float reward = (1 + kPerStep * float(store.StrengthSteps(line))) * (1 - kDistanceShare * away);
             if (at[slot] == 0) {
-                pairs[pairCount] = Pair{uint32_t(p), h, steps, slot, 0};
+                pairs[pairCount] = Pair{uint32_t(p), h, slot, reward};
                 at[slot] = uint32_t(++pairCount);
                 continue;
             }
             Pair& pair = pairs[at[slot] - 1];
-            if (steps > pair.steps ||
-                (steps == pair.steps && std::abs(hits[h].distance) < std::abs(hits[pair.hit].distance))) {
+            if (reward > pair.reward ||
+                (reward == pair.reward && std::abs(hits[h].distance) < std::abs(hits[pair.hit].distance))) {
                 pair.hit = h;
-                pair.steps = steps;
+                pair.reward = reward;
             }
         }
         for (size_t k = base; k < pairCount; ++k) {
             Pair& pair = pairs[k];
             at[pair.slot] = 0;
-            pair.reward = 1 + kPerStep * pair.steps;
             potential[pair.slot] += pair.reward;
             ++withLine[pair.slot];
         }

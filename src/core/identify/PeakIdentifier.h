@@ -11,10 +11,11 @@ class CLineStore;
 // rule, with a worked case, is in docs/IDENTIFY.md):
 //
 // 1. Candidates: every line within the tolerance of a peak, one exactly at
-//    it included; the element's best line for a peak is its strongest there
-//    (then the nearest).
-// 2. Reward: a peak explained by an element earns 1 + 2 x the strength of
-//    its best line there. Charge: what chance alone would earn it, a point
+//    it included.
+// 2. Reward: a line earns (1 + 2 x its strength) x (1 - distance / (2 x
+//    tolerance)): a line at the peak earns it all, one at the edge of the
+//    tolerance half. A peak explained by an element earns what its best line
+//    there earns (the nearest of equals). Charge: what chance alone would earn it, a point
 //    for each peak times the share of the range its lines cover with their
 //    tolerances (lines x twice the tolerance / width, at most 1; the range
 //    counted for this at least kDensityWidth wide): an element with lines
@@ -38,6 +39,8 @@ class CPeakIdentifier {
 public:
     static constexpr int kStrongCount = 10;
     static constexpr double kStrengthWeight = 2;
+    // What a line at the edge of the tolerance earns less than one at the peak.
+    static constexpr float kDistanceShare = 0.5f;
     static constexpr double kDensityWidth = 100; // Å
 
     explicit CPeakIdentifier(std::shared_ptr<const CLineStore> store) : m_store(std::move(store)) {}

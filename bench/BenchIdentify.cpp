@@ -61,7 +61,10 @@ struct IdentifyBench {
         }
         lists.clear();
         std::uniform_real_distribution<double> range(2000, 8000);
-        for (int list = 0; list < kLists; ++list) {
+        // TARVO_BENCH_ONE_LIST=1 repeats the first list alone, to show what
+        // the processor's learning of one list's branches does to the floor.
+        const int count = qEnvironmentVariableIntValue("TARVO_BENCH_ONE_LIST") == 1 ? 1 : kLists;
+        for (int list = 0; list < count; ++list) {
             std::vector<double> peaks;
             std::shuffle(lines.begin(), lines.end(), random);
             for (int i = 0; i < kDrawnPeaks; ++i)

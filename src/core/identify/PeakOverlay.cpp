@@ -44,7 +44,10 @@ void CPeakOverlay::Paint(QPainter& painter, const CLinePlot& plot) const
     }
     if (m_nSelected >= 0 && size_t(m_nSelected) < pixels.size() && pixels[size_t(m_nSelected)] >= 0) {
         const int x = pixels[size_t(m_nSelected)];
-        painter.setPen(QPen(m_color, 3, Qt::SolidLine, Qt::FlatCap));
+        // Wide but see-through: the lines at the peak stay visible.
+        QColor band = m_color;
+        band.setAlpha(90);
+        painter.setPen(QPen(band, 7, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(x, plot.bottom, x, plot.top + 6);
         painter.setPen(QPen(m_color, 1));
         painter.drawPolygon(QPolygon({QPoint(x - 5, plot.top), QPoint(x + 5, plot.top), QPoint(x, plot.top + 8)}));

@@ -9,7 +9,7 @@ class QPainter;
 // The measured peaks drawn over a laid-out stick diagram of lines: at each
 // peak within the wavelength axis a dashed vertical line of its own colour
 // from the axis to the top of the plot, with a small triangle on top; the
-// chosen peak drawn solid and wider. The plot's axes decide where a peak
+// chosen peak as a wide see-through band. The plot's axes decide where a peak
 // stands, so the peaks follow every zoom.
 class CPeakOverlay {
 public:

@@ -78,7 +78,7 @@ CIdentifyResultWnd::CIdentifyResultWnd(ILinesContext& context, CIdentification i
     m_pGraph = new CIdentifyGraph(this);
     m_pGraph->setObjectName(QString::number(IDC_RESULT_GRAPH));
 
-    auto* elementsLabel = new QLabel(QStringLiteral("&Elements, best first:"), this);
+    auto* elementsLabel = new QLabel(QStringLiteral("Ele&ments, best first:"), this);
     elementsLabel->setBuddy(m_pElements);
     auto* peaksLabel = new QLabel(QStringLiteral("&Peaks and their lines:"), this);
     peaksLabel->setBuddy(m_pPeaks);
@@ -103,9 +103,11 @@ CIdentifyResultWnd::CIdentifyResultWnd(ILinesContext& context, CIdentification i
     rows->setStretchFactor(0, 3);
     rows->setStretchFactor(1, 2);
 
-    auto* save = new QPushButton(QStringLiteral("&Save..."), this);
+    // The access keys of the main window's menus (Alt+F, E, V, L, S, W, H)
+    // stay theirs: the window sits in the main window.
+    auto* save = new QPushButton(QStringLiteral("S&ave..."), this);
     save->setObjectName(QString::number(IDC_RESULT_SAVE));
-    auto* elementsCsv = new QPushButton(QStringLiteral("Elements as CS&V..."), this);
+    auto* elementsCsv = new QPushButton(QStringLiteral("Elements as &CSV..."), this);
     elementsCsv->setObjectName(QString::number(IDC_RESULT_ELEMENTS_CSV));
     auto* peaksCsv = new QPushButton(QStringLiteral("Pea&ks as CSV..."), this);
     peaksCsv->setObjectName(QString::number(IDC_RESULT_PEAKS_CSV));

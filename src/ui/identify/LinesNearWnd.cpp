@@ -53,7 +53,7 @@ CLinesNearWnd::CLinesNearWnd(ILinesContext& context, QWidget* parent) : QWidget(
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Lines Near a Wavelength"));
 
-    auto* waveLabel = new QLabel(QStringLiteral("&Wavelength:"), this);
+    auto* waveLabel = new QLabel(QStringLiteral("Wavelen&gth:"), this);
     m_pWave = new QLineEdit(this);
     m_pWave->setObjectName(QString::number(IDC_NEAR_WAVE));
     m_pWave->setToolTip(QStringLiteral("As the database stores it: air above 2000 \u00c5, vacuum below. Enter shows "
@@ -66,7 +66,7 @@ CLinesNearWnd::CLinesNearWnd(ILinesContext& context, QWidget* parent) : QWidget(
     m_pNanometres->setObjectName(QString::number(IDC_NEAR_NANOMETRES));
     m_pAngstroms->setChecked(true);
 
-    auto* toleranceLabel = new QLabel(QStringLiteral("&Tolerance \u00b1"), this);
+    auto* toleranceLabel = new QLabel(QStringLiteral("T&olerance \u00b1"), this);
     m_pTolerance = new QLineEdit(this);
     m_pTolerance->setObjectName(QString::number(IDC_NEAR_TOLERANCE));
     m_pTolerance->setPlaceholderText(QStringLiteral("each line's precision"));
@@ -82,11 +82,11 @@ CLinesNearWnd::CLinesNearWnd(ILinesContext& context, QWidget* parent) : QWidget(
     m_pTable->addItems({QStringLiteral("Lines Length"), QStringLiteral("Lines of Elements")});
     tableLabel->setBuddy(m_pTable);
 
-    auto* groupLabel = new QLabel(QStringLiteral("&Elements:"), this);
+    auto* groupLabel = new QLabel(QStringLiteral("Elemen&ts:"), this);
     m_pGroup = new CGroupChoiceCombo(context, this);
     m_pGroup->setObjectName(QString::number(IDC_NEAR_GROUP));
     groupLabel->setBuddy(m_pGroup);
-    auto* groups = new QPushButton(QStringLiteral("&Groups..."), this);
+    auto* groups = new QPushButton(QStringLiteral("G&roups..."), this);
     groups->setObjectName(QString::number(ID_GROUPS));
     groups->setAutoDefault(false);
 

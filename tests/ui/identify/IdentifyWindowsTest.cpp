@@ -27,6 +27,7 @@
 #include "resources/Menus.h"
 #include "resources/ResourceIds.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -276,6 +278,40 @@ TEST_F(IdentifyWindows, TheWindowKeepsItsLastValuesBetweenRuns)
     EXPECT_EQ(again.ToleranceField()->text(), QStringLiteral("0.01"));
     EXPECT_EQ(again.TableChoice()->currentIndex(), 1);
     EXPECT_EQ(again.GroupChoice()->ChosenGroup(), QStringLiteral("Steels"));
+}
+
+// The windows sit in the main window: their access keys must leave the
+// menus' (Alt+F, E, V, L, S, W, H) to the menus, and differ from each other.
+TEST_F(IdentifyWindows, AccessKeysLeaveTheMenusTheirs)
+{
+    QSet<QChar> menus;
+    for (const MenuEntry& top : MainMenu()) {
+        const QString title = QString::fromUtf8(top.title);
+        const qsizetype amp = title.indexOf(QLatin1Char('&'));
+        if (amp >= 0)
+            menus.insert(title.at(amp + 1).toLower());
+    }
+    ASSERT_EQ(menus.size(), 7);
+    CLinesNearWnd near(m_context);
+    CIdentifyResultWnd result(m_context, Identify(FePeaks()), nullptr);
+    for (QWidget* window : {static_cast<QWidget*>(&near), static_cast<QWidget*>(&result)}) {
+        QSet<QChar> keys;
+        QStringList texts;
+        for (QLabel* l : window->findChildren<QLabel*>())
+            texts << l->text();
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            texts << b->text();
+        for (const QString& text : texts) {
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= text.size())
+                continue;
+            const QChar key = text.at(amp + 1).toLower();
+            EXPECT_FALSE(menus.contains(key)) << text.toStdString();
+            EXPECT_FALSE(keys.contains(key)) << text.toStdString();
+            keys.insert(key);
+        }
+        EXPECT_GE(keys.size(), 3);
+    }
 }
 
 // --- the peak list dialog ------------------------------------------------------

@@ -108,10 +108,12 @@ void CIdentifyCommands::OnOpenIdentification()
 
 CIdentifyResultWnd* CIdentifyCommands::ShowResult(CIdentification identification)
 {
+    if (!m_pContext || !m_frame.MdiArea())
+        return nullptr;
     // The graph shows every line of the elements found, when the lines of
     // that table can be had; else the candidates the identification keeps.
     std::shared_ptr<const CLineStore> lines;
-    if (m_pContext && m_pContext->LinesDatabase())
+    if (m_pContext->LinesDatabase())
         lines = m_cache.Get(*m_pContext, identification.m_result.params.table,
                             identification.m_result.params.minIntensity, nullptr);
     auto* window = new CIdentifyResultWnd(*m_pContext, std::move(identification), lines);

@@ -468,6 +468,11 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // The identification windows are no documents: an unsaved one asks too.
+    if (m_pIdentify && !m_pIdentify->LeaveSystem()) {
+        e->ignore();
+        return;
+    }
     CDocManager::Instance().CloseAllDocuments();
     e->accept();
     emit frameClosed();

@@ -556,6 +556,22 @@ TEST_F(IdentifyCommandsTest, LeavingTheSystemClosesTheResultWindowsAfterAsking)
     EXPECT_TRUE(m_commands->ResultWindows().empty());
 }
 
+TEST_F(IdentifyCommandsTest, ClosingTheProgramAsksForAnUnsavedIdentification)
+{
+    // A result window in the frame's MDI area, as its commands open one.
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame());
+    ASSERT_NE(frame.Identify(), nullptr);
+    QMdiSubWindow* sub = frame.MdiArea()->addSubWindow(new CIdentifyResultWnd(m_context, Identify(FePeaks()), nullptr));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    m_boxes.Answer(IDCANCEL);
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(m_boxes.LastText(), QStringLiteral("Save the identification of peaks.csv before it closes?"));
+    m_boxes.Answer(IDNO);
+    EXPECT_TRUE(frame.close());
+}
+
 TEST_F(IdentifyCommandsTest, TheCommandsAreInTheServiceMenuWithAShortcutOfTheirOwn)
 {
     QAction* near = m_frame.CommandAction(ID_LINES_NEAR);

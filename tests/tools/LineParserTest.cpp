@@ -110,18 +110,31 @@ TEST(NistAsdImporter, ReadsRowsByTheHeaderColumns)
 
 TEST(StatedDigits, HalfAUnitOfTheLastStatedDigit)
 {
-    const std::pair<const char*, double> cases[] = {{"3004.51", 0.005},
-                                                    {"3099.1206", 0.00005},
-                                                    {"309.91100", 0.0005},
-                                                    {"3100", 0.5},
-                                                    {"3100.00", 0.5},
-                                                    {" 2.5 ", 0.05},
-                                                    {"1.5e3", 50},
-                                                    {"x", 0},
-                                                    {"", 0},
-                                                    {"-", 0}};
-    for (const auto& [text, half] : cases)
-        EXPECT_DOUBLE_EQ(HalfUnitOfLastDigit(QLatin1String(text)), half) << text;
+    // Padding zeros (the ASD's) are no stated digits; the other lists' are.
+    struct Case {
+        const char* text;
+        double padded;
+        double stated;
+    };
+    const Case cases[] = {{"3004.51", 0.005, 0.005},
+                          {"3099.1206", 0.00005, 0.00005},
+                          {"309.91100", 0.0005, 0.000005},
+                          {"3100", 0.5, 0.5},
+                          {"3100.00", 0.5, 0.005},
+                          {"3217.640", 0.005, 0.0005},
+                          {" 2.5 ", 0.05, 0.05},
+                          {"1.5e3", 50, 50},
+                          {"x", 0, 0},
+                          {"", 0, 0},
+                          {"-", 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(HalfUnitOfLastDigit(QLatin1String(c.text), TrailingZeros::Padding), c.padded) << c.text;
+        EXPECT_DOUBLE_EQ(HalfUnitOfLastDigit(QLatin1String(c.text), TrailingZeros::Stated), c.stated) << c.text;
+    }
+    EXPECT_EQ(StatedDecimals(QStringLiteral("309.91100"), TrailingZeros::Padding, 10.0), 2) << "in angstroms";
+    EXPECT_EQ(StatedDecimals(QStringLiteral("10000.3390"), TrailingZeros::Stated, 1.0), 4);
+    EXPECT_EQ(StatedDecimals(QStringLiteral("4.5"), TrailingZeros::Stated, 1e4), -3) << "micrometres";
+    EXPECT_FALSE(StatedDecimals(QStringLiteral("3.x"), TrailingZeros::Stated).has_value());
 }
 
 TEST(StatedDigits, NanometresAndMicrometresBecomeAngstromsOnTheirDigits)

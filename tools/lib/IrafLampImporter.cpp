@@ -93,7 +93,8 @@ void CIrafLampImporter::ImportText(const QString& text, const QString& fileName,
             return;
         }
         line.wave = wave;
-        line.waveHalfUnit = HalfUnitOfLastDigit(tokens[0]);
+        line.waveHalfUnit = HalfUnitOfLastDigit(tokens[0], TrailingZeros::Stated);
+        line.waveDecimals = StatedDecimals(tokens[0], TrailingZeros::Stated);
         line.medium = AirVacuum::Medium::Air;
         line.source = source;
         line.reference = reference;
@@ -124,7 +125,8 @@ void CIrafLampImporter::ImportElementText(const QString& text, const QString& fi
         }
         line.element = element;
         line.wave = wave;
-        line.waveHalfUnit = HalfUnitOfLastDigit(tokens[0]);
+        line.waveHalfUnit = HalfUnitOfLastDigit(tokens[0], TrailingZeros::Stated);
+        line.waveDecimals = StatedDecimals(tokens[0], TrailingZeros::Stated);
         line.medium = medium;
         line.source = source;
         line.reference = reference;

@@ -57,7 +57,9 @@ void CKalziumLinesImporter::ImportText(const QByteArray& xml, const QString& fil
         LineRecord line;
         line.element = element;
         line.wave = factor == 1.0 ? wave : ScaledNumber(attrs.value(QLatin1String("yValue")).toString(), factor);
-        line.waveHalfUnit = HalfUnitOfLastDigit(attrs.value(QLatin1String("yValue")).toString()) * factor;
+        const QString waveText = attrs.value(QLatin1String("yValue")).toString();
+        line.waveHalfUnit = HalfUnitOfLastDigit(waveText, TrailingZeros::Stated) * factor;
+        line.waveDecimals = StatedDecimals(waveText, TrailingZeros::Stated, factor);
         line.medium = line.wave < AirVacuum::kBoundary ? AirVacuum::Medium::Vacuum : AirVacuum::Medium::Air;
         if (okIntensity && std::isfinite(intensity) && intensity > 0)
             line.intensity = intensity;

@@ -136,7 +136,8 @@ void CLineCsvImporter::ImportText(const QString& text, const QString& fileName, 
         }
         rec.stage = stage;
         rec.wave = factor == 1.0 ? wave : ScaledNumber(f[kWaveField], factor);
-        rec.waveHalfUnit = HalfUnitOfLastDigit(f[kWaveField]) * factor;
+        rec.waveHalfUnit = HalfUnitOfLastDigit(f[kWaveField], TrailingZeros::Stated) * factor;
+        rec.waveDecimals = StatedDecimals(f[kWaveField], TrailingZeros::Stated, factor);
         rec.medium = AirVacuum::Medium::Vacuum;
         const QString ref = f[kRefField].trimmed();
         // Said apart from the ASD's own output, whose lines take precedence.

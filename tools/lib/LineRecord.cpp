@@ -7,7 +7,7 @@ namespace {
 constexpr int kMaxProblems = 20;
 }
 
-double HalfUnitOfLastDigit(const QString& number)
+std::optional<int> StatedDecimals(const QString& number, TrailingZeros trailing)
 {
     // [blanks][sign]digits[.digits][e[sign]digits][blanks], read by hand: an
     // import reads some 260,000 of them.
@@ -32,12 +32,26 @@ double HalfUnitOfLastDigit(const QString& number)
         bool ok = false;
         exponent = t.mid(i + 1).toInt(&ok);
         if (!ok)
-            return 0;
+            return std::nullopt;
         i = n;
     }
     if (digits == 0 || i != n)
-        return 0;
-    return 0.5 * std::pow(10.0, exponent - (decimals - zeros));
+        return std::nullopt;
+    return decimals - (trailing == TrailingZeros::Padding ? zeros : 0) - exponent;
+}
+
+std::optional<int> StatedDecimals(const QString& number, TrailingZeros zeros, double factor)
+{
+    const std::optional<int> decimals = StatedDecimals(number, zeros);
+    if (!decimals)
+        return std::nullopt;
+    return *decimals - int(std::lround(std::log10(factor)));
+}
+
+double HalfUnitOfLastDigit(const QString& number, TrailingZeros zeros)
+{
+    const std::optional<int> decimals = StatedDecimals(number, zeros);
+    return decimals ? 0.5 * std::pow(10.0, -*decimals) : 0;
 }
 
 double ScaledNumber(const QString& number, double factor)

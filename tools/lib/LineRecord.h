@@ -22,14 +22,27 @@ struct LineRecord {
     std::optional<double> upperEnergy; // eV
     QString reference;                 // where the line comes from
     QString source;                    // light source (lamp) the line was listed for, or empty
+    // The decimals of the wavelength as the source stated it, in Å terms (a
+    // value in nm with 3 decimals has 2); none when the importer cannot see it.
+    std::optional<int> waveDecimals;
 };
 
-// Half a unit of the last stated digit of a number as a source writes it,
-// in the number's unit: "3004.51" gives 0.005, "3100" 0.5. Zeros at the end
-// of the decimals are not counted as stated, since the ASD pads every
-// wavelength with zeros to five decimals ("309.91100" gives 0.0005); 0 for a
+// Whether zeros at the end of a number's decimals are digits its source
+// stated. The ASD pads every wavelength with zeros to five decimals of a
+// nanometre ("309.91100" states 309.911); the other lists write a zero only
+// where they mean it (about one value in ten ends in one, as chance has it).
+enum class TrailingZeros { Padding, Stated };
+
+// The decimals of the last stated digit of a number as a source writes it
+// ("3004.51" 2, "3100" 0, "309.91100" 3 as padding, "1.5e3" -2); none for a
 // text that is no number.
-double HalfUnitOfLastDigit(const QString& number);
+std::optional<int> StatedDecimals(const QString& number, TrailingZeros zeros);
+// The same for the number in angstroms when the source's unit is factor
+// angstroms (10 for nanometres: "309.91100" as padding gives 2).
+std::optional<int> StatedDecimals(const QString& number, TrailingZeros zeros, double factor);
+// Half a unit of that digit, in the number's unit: "3004.51" gives 0.005,
+// "3100" 0.5; 0 for a text that is no number.
+double HalfUnitOfLastDigit(const QString& number, TrailingZeros zeros);
 
 // The number of a text times a power of ten (10 for nanometres in angstroms,
 // 10000 for micrometres), the point moved in the text, so that the value is

@@ -407,16 +407,19 @@ CLinesDbWriter::KnownLine& CLinesDbWriter::Store(const LineRecord& line, const A
     m_elementsWithLines.insert(line.element);
 
     const QString snoska = SnoskaText(line, stored);
+    // The precision the source stated; a conversion between air and vacuum
+    // adds none.
+    const QVariant decimals = line.waveDecimals ? QVariant(*line.waveDecimals) : QVariant();
     const QVariant stage = line.stage > 0 ? QVariant(line.stage) : QVariant();
     const QVariant reliable = line.stage > 0 ? QVariant(line.stageUncertain ? 0 : 1) : QVariant();
 
     if (line.source.isEmpty() && waveRow) {
         // Arc spectra are dominated by atom lines, spark spectra by ion lines.
         static const QString sql =
-            QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8]) VALUES (?,?,?,?,?,?,?)")
+            QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8],[%9]) VALUES (?,?,?,?,?,?,?,?)")
                 .arg(QLatin1String(kWaveLengths), QLatin1String(kElement), QLatin1String(kWave),
                      QLatin1String(kIonisation), QLatin1String(kIonRely1), QLatin1String(kArc), QLatin1String(kSpark),
-                     QLatin1String(kSnoska));
+                     QLatin1String(kSnoska), QLatin1String(kWaveDecimals));
         const QVariant intensity = StoredIntensity(line.intensity);
         const bool spark = line.stage >= 2;
         sqlite3_stmt* st = Prepare(sql);
@@ -427,6 +430,7 @@ CLinesDbWriter::KnownLine& CLinesDbWriter::Store(const LineRecord& line, const A
         Bind(st, 5, spark ? QVariant() : intensity);
         Bind(st, 6, spark ? intensity : QVariant());
         Bind(st, 7, snoska);
+        Bind(st, 8, decimals);
         Step(st, QLatin1String(kWaveLengths));
         known.waveRow = sqlite3_last_insert_rowid(m_db);
         ++m_nWaveLines;
@@ -434,10 +438,11 @@ CLinesDbWriter::KnownLine& CLinesDbWriter::Store(const LineRecord& line, const A
     const bool levels = line.lowerEnergy && line.upperEnergy;
     if (levels || !line.source.isEmpty()) {
         static const QString sql =
-            QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8],[%9]) VALUES (?,?,?,?,?,?,?,?)")
+            QStringLiteral(
+                "INSERT INTO [%1] ([%2],[%3],[%4],[%5],[%6],[%7],[%8],[%9],[%10]) VALUES (?,?,?,?,?,?,?,?,?)")
                 .arg(QLatin1String(kElementLines), QLatin1String(kElement), QLatin1String(kWave),
                      QLatin1String(kExcitation), QLatin1String(kIonisation), QLatin1String(kBright),
-                     QLatin1String(kSource), QLatin1String(kE1), QLatin1String(kSnoska));
+                     QLatin1String(kSource), QLatin1String(kE1), QLatin1String(kSnoska), QLatin1String(kWaveDecimals));
         sqlite3_stmt* st = Prepare(sql);
         Bind(st, 1, line.element);
         Bind(st, 2, stored.wave);
@@ -447,6 +452,7 @@ CLinesDbWriter::KnownLine& CLinesDbWriter::Store(const LineRecord& line, const A
         Bind(st, 6, line.source.isEmpty() ? QVariant() : QVariant(line.source));
         Bind(st, 7, levels ? Optional(line.lowerEnergy) : QVariant());
         Bind(st, 8, snoska);
+        Bind(st, 9, decimals);
         Step(st, QLatin1String(kElementLines));
         known.elementRow = sqlite3_last_insert_rowid(m_db);
         ++m_nElementLines;

@@ -54,7 +54,9 @@ void CNeatLineListImporter::ImportText(const QString& text, const QString& fileN
             continue;
         }
         line.stageUncertain = !m.captured(3).isEmpty();
-        line.waveHalfUnit = HalfUnitOfLastDigit(fields[0]) * (value < kMicrometreLimit ? 1e4 : 1.0);
+        const double factor = value < kMicrometreLimit ? 1e4 : 1.0;
+        line.waveHalfUnit = HalfUnitOfLastDigit(fields[0], TrailingZeros::Stated) * factor;
+        line.waveDecimals = StatedDecimals(fields[0], TrailingZeros::Stated, factor);
         if (value < kMicrometreLimit) {
             line.wave = ScaledNumber(fields[0], 1e4);
             line.medium = AirVacuum::Medium::Vacuum;

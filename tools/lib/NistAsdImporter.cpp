@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kCmPerEv = 8065.543937; // 1 eV in cm-1
@@ -37,6 +38,7 @@ std::optional<double> LeadingNumber(const QString& field)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
+// The decimals of the leading number as written.
 // A level energy: plain, or in brackets/parentheses (derived or uncertain
 // levels). Energies relative to an unknown level ("+x") are not absolute
 // and are not taken.
@@ -229,10 +231,11 @@ void CNistAsdImporter::ParseRow(const QString& row, const QString& fileName, lon
         line.wave = 1e8 / *wave;
         line.medium = AirVacuum::Medium::Vacuum;
         // d(lambda) = lambda^2 d(sigma), lambda in angstroms, sigma in cm-1.
-        line.waveHalfUnit = line.wave * line.wave * HalfUnitOfLastDigit(waveText) / 1e8;
+        line.waveHalfUnit = line.wave * line.wave * HalfUnitOfLastDigit(waveText, TrailingZeros::Padding) / 1e8;
     } else {
         line.wave = m_fWaveFactor == 1.0 ? *wave : ScaledNumber(waveText, m_fWaveFactor);
-        line.waveHalfUnit = HalfUnitOfLastDigit(waveText) * m_fWaveFactor;
+        line.waveHalfUnit = HalfUnitOfLastDigit(waveText, TrailingZeros::Padding) * m_fWaveFactor;
+        line.waveDecimals = StatedDecimals(waveText, TrailingZeros::Padding, m_fWaveFactor);
         // Without a stated medium the ASD's own convention applies.
         line.medium = m_nMedium >= 0
                           ? AirVacuum::Medium(m_nMedium)

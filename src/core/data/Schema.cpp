@@ -158,7 +158,8 @@ QString CreateTableStatement(const QString& table)
                                       {kHarrison, "TEXT(2)"},
                                       {kSource, "TEXT(50)"},
                                       {kE1, "DOUBLE"},
-                                      {kSnoska, "TEXT(255)"}});
+                                      {kSnoska, "TEXT(255)"},
+                                      {kWaveDecimals, "SMALLINT"}});
     if (table == QLatin1String(kWaveLengths))
         return Create(kWaveLengths, {{kElement, "TEXT(3)"},
                                      {kWave, "DOUBLE"},
@@ -173,7 +174,8 @@ QString CreateTableStatement(const QString& table)
                                      {kHarrison, "SMALLINT"},
                                      {kKant, "SMALLINT"},
                                      {kGas, "INTEGER"},
-                                     {kSnoska, "TEXT(255)"}});
+                                     {kSnoska, "TEXT(255)"},
+                                     {kWaveDecimals, "SMALLINT"}});
     if (table == QLatin1String(kSourceTable))
         return Create(kSourceTable, {{kSourceName, "TEXT(50)"}, {kSourceDescription, "TEXT(255)"}});
     if (table == QLatin1String(kTableHeader))

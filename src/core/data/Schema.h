@@ -31,6 +31,9 @@ constexpr auto kIonisation = "Ionisation";
 constexpr auto kIonisation2 = "Ionisation2";
 constexpr auto kHarrison = "Harrison";
 constexpr auto kSnoska = "Snoska";
+// The decimals of Wave as its source stated them, in ångström terms; a
+// column of both line tables that older lines databases lack.
+constexpr auto kWaveDecimals = "WaveDecimals";
 
 constexpr auto kElementLines = "ElementLines";
 constexpr auto kIonisation3 = "Ionisation3";

@@ -95,10 +95,10 @@ constexpr unsigned IDS_FILTERS_TABLE_MISSING = 61382;
 constexpr unsigned IDS_WAVE_UNIT_ANGSTROM = 61383;
 constexpr unsigned IDS_TABLE_HAS_NO_LINES = 61384;
 // The user's data folder of an installed program.
-constexpr unsigned IDS_DATA_FOLDER_NOT_MADE = 61420;
-constexpr unsigned IDS_DATA_FILE_NOT_MADE = 61421;
-constexpr unsigned IDS_SHARED_DATA_FOLDER_MISSING = 61422;
-constexpr unsigned IDS_DATA_FOLDER_SETTING_RELATIVE = 61423;
+constexpr unsigned IDS_DATA_FOLDER_NOT_MADE = 61416;
+constexpr unsigned IDS_DATA_FILE_NOT_MADE = 61417;
+constexpr unsigned IDS_SHARED_DATA_FOLDER_MISSING = 61418;
+constexpr unsigned IDS_DATA_FOLDER_SETTING_RELATIVE = 61419;
 // The page numbers of a printed report.
 constexpr unsigned IDS_REPORT_PAGE = 61400;
 // Columns of the databases that the log-on refuses, and what they must hold.
@@ -122,6 +122,42 @@ constexpr unsigned IDS_FILTER_NAME_INVALID = 61415;
 constexpr unsigned IDS_REPORT_NOT_SAVED = 61370;
 constexpr unsigned IDS_PDF_NOT_EXPORTED = 61371;
 constexpr unsigned IDS_CSV_NOT_SAVED = 61372;
+// Identifying lines: lines near a wavelength, and a peak list ranked by
+// element (tarvo-identify gives the same messages).
+constexpr unsigned IDS_PEAKS_UNREADABLE = 61420;
+constexpr unsigned IDS_PEAKS_NOT_TEXT = 61421;
+constexpr unsigned IDS_PEAKS_EMPTY = 61422;
+constexpr unsigned IDS_PEAK_BAD_ROW = 61423;
+constexpr unsigned IDS_PEAK_NOT_NUMBER = 61424;
+constexpr unsigned IDS_PEAK_NO_WAVELENGTH = 61425;
+constexpr unsigned IDS_PEAK_INTENSITY_NOT_NUMBER = 61426;
+constexpr unsigned IDS_PEAK_TOO_MANY_VALUES = 61427;
+constexpr unsigned IDS_PEAK_NOT_POSITIVE = 61428;
+constexpr unsigned IDS_PEAK_NEGATIVE_INTENSITY = 61429;
+constexpr unsigned IDS_PEAK_NOT_CONVERTIBLE = 61430;
+constexpr unsigned IDS_PEAKS_CLIPBOARD = 61431;
+constexpr unsigned IDS_NEAR_NO_WAVELENGTH = 61432;
+constexpr unsigned IDS_NEAR_BAD_WAVELENGTH = 61433;
+constexpr unsigned IDS_NEAR_BAD_TOLERANCE = 61434;
+constexpr unsigned IDS_NEAR_BAD_INTENSITY = 61435;
+constexpr unsigned IDS_NEAR_NOT_IN_SYSTEM = 61436;
+constexpr unsigned IDS_NEAR_NONE = 61437;
+constexpr unsigned IDS_NEAR_FOUND = 61438;
+constexpr unsigned IDS_NEAR_NO_LINE_BEYOND = 61439;
+constexpr unsigned IDS_IDENTIFY_EVIDENCE = 61440;
+constexpr unsigned IDS_IDENTIFY_MISSING = 61441;
+constexpr unsigned IDS_IDENTIFICATION_NAME_EXISTS = 61442;
+constexpr unsigned IDS_IDENTIFICATION_NOT_SAVED = 61443;
+constexpr unsigned IDS_IDENTIFICATION_DAMAGED = 61444;
+constexpr unsigned IDS_DELETE_IDENTIFICATION = 61445;
+constexpr unsigned IDS_IDENTIFY_NO_LINES = 61447;
+constexpr unsigned IDS_IDENTIFY_CSV_NOT_SAVED = 61448;
+constexpr unsigned IDS_ALL_ELEMENTS = 61449;
+constexpr unsigned IDS_IDENTIFY_STRONG = 61450;
+constexpr unsigned IDS_IDENTIFY_NO_STRONG = 61451;
+constexpr unsigned IDS_IDENTIFY_MISSING_ONE = 61452;
+constexpr unsigned IDS_NEAR_FOUND_ONE = 61453;
+constexpr unsigned IDS_SAVE_IDENTIFICATION = 61454;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.
@@ -173,6 +209,11 @@ constexpr unsigned ID_GRAPH_LOG_INTENSITY = 32873;
 constexpr unsigned ID_REPORT_EXPORT_PDF = 32880;
 constexpr unsigned ID_RESULT_SAVE_CSV = 32881;
 constexpr unsigned ID_RESULT_COPY_LINES = 32882;
+// Identifying lines: the lines near a typed wavelength, a peak list ranked
+// by element, and the identifications saved in the filters database.
+constexpr unsigned ID_LINES_NEAR = 32900;
+constexpr unsigned ID_IDENTIFY_PEAKS = 32901;
+constexpr unsigned ID_OPEN_IDENTIFICATION = 32902;
 
 // The framework's.
 constexpr unsigned ID_FILE_NEW = 57600;
@@ -245,6 +286,13 @@ constexpr unsigned IDD_PROP_PHYSICAL = 196;
 constexpr unsigned IDD_PROP_LITERATURE = 197;
 constexpr unsigned IDD_SPLASH = 228;
 constexpr unsigned IDD_LIBRARY_CHECK = 232;
+// Identifying lines: the lines near a wavelength, the peak list, saving and
+// opening identifications, the result window.
+constexpr unsigned IDD_LINES_NEAR = 260;
+constexpr unsigned IDD_IDENTIFY_PEAKS = 261;
+constexpr unsigned IDD_IDENTIFICATION_SAVING = 262;
+constexpr unsigned IDD_OPEN_IDENTIFICATION = 263;
+constexpr unsigned IDD_IDENTIFICATION = 264;
 
 // Controls -----------------------------------------------------------------
 // A control's number is its objectName; OK and Cancel are IDOK and IDCANCEL.
@@ -398,6 +446,43 @@ constexpr int IDC_PROP_BOND_LENGTH = 1104;
 // History and Literature pages.
 constexpr int IDC_PROP_HISTORY = 1118;
 constexpr int IDC_PROP_LITERATURE = 1120;
+
+// Identifying lines.
+constexpr int IDC_NEAR_WAVE = 1200;
+constexpr int IDC_NEAR_TOLERANCE = 1201;
+constexpr int IDC_NEAR_ANGSTROMS = 1202;
+constexpr int IDC_NEAR_NANOMETRES = 1203;
+constexpr int IDC_NEAR_TABLE = 1204;
+constexpr int IDC_NEAR_GROUP = 1205;
+constexpr int IDC_NEAR_MIN_INTENSITY = 1206;
+constexpr int IDC_NEAR_MESSAGE = 1207;
+constexpr int IDC_NEAR_LINES = 1208;
+constexpr int IDC_PEAKS_FILE = 1210;
+constexpr int IDC_PEAKS_BROWSE = 1211;
+constexpr int IDC_PEAKS_CLIPBOARD = 1212;
+constexpr int IDC_PEAKS_ANGSTROMS = 1213;
+constexpr int IDC_PEAKS_NANOMETRES = 1214;
+constexpr int IDC_PEAKS_AIR = 1215;
+constexpr int IDC_PEAKS_VACUUM = 1216;
+constexpr int IDC_PEAKS_OWN_PRECISION = 1217;
+constexpr int IDC_PEAKS_FIXED_TOLERANCE = 1218;
+constexpr int IDC_PEAKS_TOLERANCE = 1219;
+constexpr int IDC_PEAKS_GROUP = 1220;
+constexpr int IDC_PEAKS_TABLE = 1221;
+constexpr int IDC_PEAKS_MIN_INTENSITY = 1222;
+constexpr int IDC_PEAKS_REPORT = 1223;
+constexpr int IDC_IDENTIFICATION_NAME = 1230;
+constexpr int IDC_IDENTIFICATION_MESSAGE = 1231;
+constexpr int IDC_IDENTIFICATION_LIST = 1232;
+constexpr int IDC_OPEN_IDENTIFICATION = 1233;
+constexpr int IDC_DELETE_IDENTIFICATION = 1234;
+constexpr int IDC_RESULT_SUMMARY = 1240;
+constexpr int IDC_RESULT_ELEMENTS = 1241;
+constexpr int IDC_RESULT_PEAKS = 1242;
+constexpr int IDC_RESULT_GRAPH = 1243;
+constexpr int IDC_RESULT_SAVE = 1244;
+constexpr int IDC_RESULT_ELEMENTS_CSV = 1245;
+constexpr int IDC_RESULT_PEAKS_CSV = 1246;
 
 // Help contexts --------------------------------------------------------------
 // A topic's context is its base plus the number of what it describes.

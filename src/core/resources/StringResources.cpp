@@ -3,10 +3,11 @@
 #include "resources/ResourceIds.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 // The program's string table, by resource number. Texts are UTF-8.
-const std::map<unsigned, const char*> kStrings = {
+const std::pair<unsigned, const char*> kStringTable[] = {
     {ID_REPORT_1, "Choose the current report for demonstration\nReport"},
     {IDS_PRODUCT_NAME, "Tarvolin"},
     {IDS_APP_TITLE, "Tarvolin"},
@@ -132,11 +133,62 @@ const std::map<unsigned, const char*> kStrings = {
      "as they are stored? Your unsaved changes to the groups will be lost."},
     {IDS_FILTER_NAME_INVALID,
      "The filter name cannot be stored: a filter name has at most %1 characters, none of them a control character."},
+    // Identifying lines.
+    {IDS_PEAKS_UNREADABLE, "The peak list %1 cannot be read: %2"},
+    {IDS_PEAKS_NOT_TEXT, "The peak list %1 is not a text file."},
+    {IDS_PEAKS_EMPTY, "The peak list %1 holds no peaks."},
+    {IDS_PEAK_BAD_ROW, "Line %1: %2; the row is left out."},
+    {IDS_PEAK_NOT_NUMBER, "\"%1\" is not a number"},
+    {IDS_PEAK_NO_WAVELENGTH, "the row has no wavelength before its separator"},
+    {IDS_PEAK_INTENSITY_NOT_NUMBER, "the intensity \"%1\" is not a number"},
+    {IDS_PEAK_TOO_MANY_VALUES, "%1 values, where a wavelength and an intensity are read"},
+    {IDS_PEAK_NOT_POSITIVE, "the wavelength %1 is not above 0"},
+    {IDS_PEAK_NEGATIVE_INTENSITY, "the intensity %1 is below 0"},
+    {IDS_PEAK_NOT_CONVERTIBLE, "the air wavelength %1 cannot be converted to vacuum"},
+    {IDS_PEAKS_CLIPBOARD, "on the clipboard"},
+    {IDS_NEAR_NO_WAVELENGTH, "Type a wavelength and press Enter."},
+    {IDS_NEAR_BAD_WAVELENGTH, "\"%1\" is not a wavelength: type a number above 0, such as 3247.54."},
+    {IDS_NEAR_BAD_TOLERANCE, "The tolerance \"%1\" is not a number above 0: type one, or leave the field empty to "
+                             "take each line's own precision."},
+    {IDS_NEAR_BAD_INTENSITY, "The minimum intensity \"%1\" is not a whole number: type one, or leave the field "
+                             "empty."},
+    {IDS_NEAR_NOT_IN_SYSTEM, "Log on to the system to look up lines."},
+    {IDS_NEAR_NONE, "No line lies within %1 of %2."},
+    {IDS_NEAR_FOUND, "%1 lines within %2 of %3, nearest first."},
+    {IDS_NEAR_FOUND_ONE, "1 line within %1 of %2."},
+    {IDS_SAVE_IDENTIFICATION, "Save the identification of %1 before it closes?"},
+    {IDS_NEAR_NO_LINE_BEYOND, "No line lies %1 %2."},
+    {IDS_IDENTIFY_EVIDENCE, "%1: %2 of %3 peaks matched"},
+    {IDS_IDENTIFY_STRONG, "%1 of its %2 strongest lines in the range matched"},
+    {IDS_IDENTIFY_NO_STRONG, "no strong line of it in the range"},
+    {IDS_IDENTIFY_MISSING_ONE, "1 strong line without a peak (%1)"},
+    {IDS_IDENTIFY_MISSING, "%1 strong lines without a peak (%2)"},
+    {IDS_IDENTIFICATION_NAME_EXISTS, "An identification with such a name already exists. Please choose another name."},
+    {IDS_IDENTIFICATION_NOT_SAVED, "The identification could not be saved: %1"},
+    {IDS_IDENTIFICATION_DAMAGED, "The identification cannot be opened: its stored contents are damaged."},
+    {IDS_DELETE_IDENTIFICATION, "Are you sure you want to delete the identification \"%1\"?"},
+    {IDS_IDENTIFY_NO_LINES, "The lines database has no lines to compare the peaks with: %1"},
+    {IDS_IDENTIFY_CSV_NOT_SAVED, "The table could not be saved to %1: %2"},
+    {IDS_ALL_ELEMENTS, "All elements"},
 };
+
+const std::map<unsigned, const char*>& Strings()
+{
+    static const std::map<unsigned, const char*> strings(std::begin(kStringTable), std::end(kStringTable));
+    return strings;
+}
 } // namespace
 
 const char* FindResourceString(unsigned id)
 {
-    auto it = kStrings.find(id);
-    return it == kStrings.end() ? nullptr : it->second;
+    const auto it = Strings().find(id);
+    return it == Strings().end() ? nullptr : it->second;
+}
+
+std::vector<unsigned> StringResourceNumbers()
+{
+    std::vector<unsigned> numbers;
+    for (const auto& entry : kStringTable)
+        numbers.push_back(entry.first);
+    return numbers;
 }

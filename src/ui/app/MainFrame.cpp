@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/GroupsCommand.h"
+#include "app/IdentifyCommands.h"
 #include "app/TarvoApp.h"
 #include "filter/TarvoDoc.h"
 #include "platform/CommandRouter.h"
@@ -45,6 +46,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
+    m_pIdentify.reset();
     if (CommandRoot() == this)
         SetCommandRoot(nullptr);
     if (CDocTemplate::MdiArea() == m_pMdiArea)
@@ -70,6 +72,7 @@ bool CMainFrame::LoadFrame(unsigned resourceId)
     BuildCommands();
     BuildMenu();
     BuildMessageMap();
+    m_pIdentify = std::make_unique<CIdentifyCommands>(*this, TarvoApp());
     SetCommandRoot(this);
 
     WindowPlacement wp;
@@ -299,6 +302,8 @@ bool CMainFrame::OnCmdMsg(unsigned id, CmdCode code, CCmdUI* ui)
     if (CFrameWnd* child = ActiveChildFrame())
         if (child->OnCmdMsg(id, code, ui))
             return true;
+    if (m_pIdentify && m_pIdentify->OnCmdMsg(id, code, ui))
+        return true;
     if (OnOwnCmdMsg(id, code, ui))
         return true;
     CTarvoApp* app = TarvoApp();
@@ -491,6 +496,11 @@ void CMainFrame::closeEvent(QCloseEvent* e)
 {
     SaveWindowPlacement(GetWindowPlacement());
     if (!CDocManager::Instance().SaveAllModified()) {
+        e->ignore();
+        return;
+    }
+    // The identification windows are no documents: an unsaved one asks too.
+    if (m_pIdentify && !m_pIdentify->LeaveSystem()) {
         e->ignore();
         return;
     }

@@ -5,9 +5,11 @@
 #include "resources/ResourceIds.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <vector>
 
 class CCommandActions;
+class CIdentifyCommands;
 class CDocument;
 class CFrameWnd;
 class QLabel;
@@ -73,6 +75,9 @@ public:
     // while a report window is active, the common ones otherwise.
     void ApplyReportMenuTexts(bool reportActive);
 
+    // The commands of identifying lines (app/IdentifyCommands.h).
+    CIdentifyCommands* Identify() const { return m_pIdentify.get(); }
+
 signals:
     // The close request was accepted: the program ends.
     void frameClosed();
@@ -97,4 +102,5 @@ private:
     std::vector<QMenu*> m_menus;
     QMenu* m_pReportMenu = nullptr;
     QLabel* m_apPanes[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<CIdentifyCommands> m_pIdentify;
 };

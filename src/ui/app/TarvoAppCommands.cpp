@@ -4,6 +4,7 @@
 #include "DaoException.h"
 #include "app/AboutDlg.h"
 #include "app/DocTemplates.h"
+#include "app/IdentifyCommands.h"
 #include "app/InformationDlg.h"
 #include "app/LibraryCheckDlg.h"
 #include "app/MainFrame.h"
@@ -141,6 +142,9 @@ void CTarvoApp::OnLogOff()
     // against the user's answer.
     CDocManager& manager = CDocManager::Instance();
     if (!manager.SaveAllModified())
+        return;
+    // The identification windows too: an unsaved one asks first.
+    if (CMainFrame* frame = MainFrame(); frame && frame->Identify() && !frame->Identify()->LeaveSystem())
         return;
     manager.CloseAllDocuments();
 

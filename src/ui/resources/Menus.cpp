@@ -64,6 +64,13 @@ const std::vector<CommandInfo> kCommands = {
     {ID_HELP, "Help", "Help on the active window\nHelp"},
     {ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToolbar"},
     {ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar\nStatus Bar"},
+    // Identifying lines.
+    {ID_LINES_NEAR, "Lines &Near a Wavelength...\tCtrl+K",
+     "Every line of every element near a wavelength you type, nearest first\nLines Near a Wavelength"},
+    {ID_IDENTIFY_PEAKS, "Identify a &Peak List...",
+     "Rank the elements whose lines explain a list of measured peaks\nIdentify a Peak List"},
+    {ID_OPEN_IDENTIFICATION, "Saved I&dentifications...",
+     "Open or delete the identifications you saved\nSaved Identifications"},
 };
 
 MenuEntry Cmd(unsigned id)
@@ -106,7 +113,8 @@ const std::vector<MenuEntry>& MainMenu()
             {Cmd(ID_FILTER_APPLY), Cmd(ID_FILTER_INITIAL_VALUES), Cmd(ID_FILTER_COLUMNS), Cmd(ID_RESULT_SAVE_CSV),
              Cmd(ID_RESULT_COPY_LINES), Sep(), Cmd(ID_ELEMENT_PROPERTIES), Sep(), Cmd(ID_SWITCH_FILTER_REPORT), Sep(),
              Cmd(ID_GRAPH_COPY), Cmd(ID_GRAPH_COPY_SIZED), Cmd(ID_GRAPH_SAVE_IMAGE), Cmd(ID_GRAPH_LOG_INTENSITY)}),
-        Sub("&Service", {Cmd(ID_GROUPS), Cmd(ID_INFORMATION)}),
+        Sub("&Service", {Cmd(ID_GROUPS), Cmd(ID_INFORMATION), Sep(), Cmd(ID_LINES_NEAR), Cmd(ID_IDENTIFY_PEAKS),
+                         Cmd(ID_OPEN_IDENTIFICATION)}),
         Sub("&Window", {Cmd(ID_WINDOW_CASCADE), Cmd(ID_WINDOW_TILE_HORZ), Cmd(ID_WINDOW_ARRANGE)}),
         Sub("&Help", {Cmd(ID_HELP_FINDER), Cmd(ID_CONTEXT_HELP), Sep(), Cmd(ID_WEB_SITE), Sep(), Cmd(ID_APP_ABOUT)}),
     };
@@ -121,6 +129,7 @@ const std::vector<unsigned>& MainToolbar()
         ID_FILE_SAVE,
         0,
         ID_GROUPS,
+        ID_LINES_NEAR,
         0,
         ID_SWITCH_FILTER_REPORT,
         ID_FILTER_INITIAL_VALUES,

@@ -171,7 +171,8 @@ TEST_F(MainFrameFixture, ToolbarButtonsInOrder)
     std::vector<unsigned> ids;
     for (QAction* a : frame.ToolBar()->actions())
         ids.push_back(a->isSeparator() ? 0u : a->objectName().toUInt());
-    EXPECT_EQ(ids, (std::vector<unsigned>{57600, 57601, 57603, 0, 32771, 0, 32828, 32859, 32816, 32786, 0, 57669}));
+    EXPECT_EQ(ids,
+              (std::vector<unsigned>{57600, 57601, 57603, 0, 32771, 32900, 0, 32828, 32859, 32816, 32786, 0, 57669}));
     EXPECT_EQ(frame.ToolBar()->objectName(), QStringLiteral("128"));
     for (QAction* a : frame.ToolBar()->actions())
         if (!a->isSeparator()) {

@@ -1,4 +1,4 @@
-#include "AirVacuum.h"
+#include "data/AirVacuum.h"
 
 namespace AirVacuum {
 

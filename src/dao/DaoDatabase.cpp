@@ -148,6 +148,8 @@ void CDaoDatabase::OpenFile(const QString& path, bool exclusive, bool readOnly, 
         daosql::Exec(db, QStringLiteral("PRAGMA cache_size=-16384"), path);
         // Temporary tables and sorts stay in memory: no file traffic for them.
         daosql::Exec(db, QStringLiteral("PRAGMA temp_store=MEMORY"), path);
+        // Pages of dropped temporary tables can be given back (ShrinkTemporaryStore).
+        daosql::Exec(db, QStringLiteral("PRAGMA temp.auto_vacuum=INCREMENTAL"), path);
         if (create)
             daosql::Exec(db, QStringLiteral("CREATE TABLE DaoSysInfo (Key TEXT PRIMARY KEY, Value TEXT)"), path);
         // Reading the schema proves the file is a database and not damaged.
@@ -196,6 +198,12 @@ void CDaoDatabase::RegisterRecordset(CDaoRecordset* rs)
 void CDaoDatabase::UnregisterRecordset(CDaoRecordset* rs)
 {
     m_recordsets.erase(std::remove(m_recordsets.begin(), m_recordsets.end(), rs), m_recordsets.end());
+}
+
+void CDaoDatabase::ReleaseRecordsetStatements()
+{
+    for (CDaoRecordset* rs : m_recordsets)
+        rs->ReleaseStatements();
 }
 
 namespace {
@@ -268,6 +276,7 @@ void CDaoDatabase::DeleteTableDef(const QString& name)
             continue;
         if (m_bReadOnly && !row.temporary)
             CDaoException::Throw(DaoError::ReadOnly, m_strPath);
+        ReleaseRecordsetStatements();
         daosql::Exec(
             m_db,
             QStringLiteral("DROP TABLE %1.%2")
@@ -281,6 +290,8 @@ void CDaoDatabase::DeleteTableDef(const QString& name)
 void CDaoDatabase::Execute(const QString& sql, int /*options*/)
 {
     sqlite3* db = Handle();
+    if (sql.trimmed().startsWith(QLatin1String("DROP"), Qt::CaseInsensitive))
+        ReleaseRecordsetStatements();
     Statement st(db, RewriteJetSql(sql), m_strPath);
     if (m_bReadOnly && !sqlite3_stmt_readonly(st.get())) {
         // Writing the temporary store is allowed on a read-only database.
@@ -292,6 +303,11 @@ void CDaoDatabase::Execute(const QString& sql, int /*options*/)
     }
     m_lRecordsAffected = sqlite3_changes(db);
     m_llLastInsertId = sqlite3_last_insert_rowid(db);
+}
+
+void CDaoDatabase::ShrinkTemporaryStore()
+{
+    daosql::Exec(Handle(), QStringLiteral("PRAGMA temp.incremental_vacuum"), m_strPath);
 }
 
 void CDaoDatabase::CheckIntegrity()

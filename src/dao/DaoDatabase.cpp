@@ -373,6 +373,8 @@ void CDaoDatabase::AttachReadOnly(const CDaoDatabase& other, const QString& sche
 
 void CDaoDatabase::Detach(const QString& schema)
 {
+    // The engine detaches no database while a statement of the connection runs.
+    ReleaseRecordsetStatements();
     Statement st(Handle(), QStringLiteral("DETACH DATABASE [%1]").arg(schema), m_strPath);
     st.Step();
 }

@@ -114,8 +114,8 @@ public:
     void RegisterRecordset(CDaoRecordset* rs);
     void UnregisterRecordset(CDaoRecordset* rs);
     // The open recordsets let go of the statements that stand on their
-    // current rows: the engine drops no table while another statement of the
-    // connection is running.
+    // current rows: the engine drops no table and detaches no database while
+    // another statement of the connection is running.
     void ReleaseRecordsetStatements();
     void SetRecordsAffected(long n) { m_lRecordsAffected = n; }
 

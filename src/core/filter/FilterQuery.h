@@ -25,7 +25,8 @@ public:
     QString ArcClause() const;
     QString SparkClause() const;
     QString ExcitationClause() const;
-    // The lines of table within Delta of another line of it.
+    // The lines of table within Delta of another line of it (of another
+    // wavelength), by a sweep over its distinct wavelengths in order.
     QString OverlapQuery(const QString& table) const;
     // The lines of all that are not in overlapping.
     QString NonOverlapQuery(const QString& all, const QString& overlapping) const;

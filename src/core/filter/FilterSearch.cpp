@@ -8,7 +8,10 @@
 #include "platform/ResourceString.h"
 #include "resources/ResourceIds.h"
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace {
 // A random name that is taken already is drawn again, this many times in all.
@@ -71,6 +74,8 @@ bool CFilterSearch::CreateMainTable()
 bool CFilterSearch::FillMainTable(bool byWavelengths)
 {
     const ElementSlotTable& elementSlots = m_context.Elements();
+    m_bCancelled = false;
+    m_bInResultOrder = false;
     try {
         const QString target = m_astrTempTables.value(0);
         // Each element's lines are copied inside the engine: the filters
@@ -81,20 +86,47 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         for (const ResultColumns::ResultField& f : ResultColumns::Fields(byWavelengths))
             names << QLatin1String(f.name);
         const QString insert = QStringLiteral("INSERT INTO [%1] (%2) ").arg(target, names.join(QStringLiteral(", ")));
+        // The result is sorted by element symbol, as the engine compares
+        // texts (byte by byte), then by wavelength: the slots are visited in
+        // that order, and each element's lines are written sorted.
+        std::vector<int> order(kElementSlots);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return elementSlots[static_cast<size_t>(a)].symbol.toUtf8() <
+                   elementSlots[static_cast<size_t>(b)].symbol.toUtf8();
+        });
         const std::unique_ptr<IProgress> progress =
             m_context.MakeProgress(LoadResString(IDS_INQUIRY_EXECUTION), kElementSlots, 0, 1);
         progress->Show();
+        const std::unique_ptr<ICancelWatch> watch = m_context.WatchForCancel();
+        bool inOrder = true;
+        bool first = true;
+        bool searchedOne = false;
+        QByteArray previous;
         QString statement;
-        for (int i = 0; i < kElementSlots; ++i) {
+        for (int i : order) {
+            if (!first && watch->CancelRequested()) {
+                m_bCancelled = true;
+                progress->Hide();
+                return false;
+            }
+            first = false;
             const QString symbol = elementSlots[static_cast<size_t>(i)].symbol;
             if (m_query.IsSearched(symbol)) {
+                // Two slots of one symbol would write its lines twice, each
+                // copy sorted on its own: such a result is sorted when it opens.
+                const QByteArray key = symbol.toUtf8();
+                if (searchedOne && key <= previous)
+                    inOrder = false;
+                previous = key;
+                searchedOne = true;
                 m_query.BuildElementQuery(statement, symbol);
-                m_pFiltersDB->Execute(insert + statement);
-                m_context.RedrawMainWindow();
+                m_pFiltersDB->Execute(insert + statement + QStringLiteral(" ORDER BY Wave"));
             }
             progress->StepIt();
         }
         progress->Hide();
+        m_bInResultOrder = inOrder;
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         return false;
@@ -191,10 +223,17 @@ bool CFilterSearch::CopyToNewTempTable(CDaoRecordset& source)
     return AppendRows(source, m_astrTempTables.last());
 }
 
-bool CFilterSearch::IndexWaveColumn(const QString& table)
+bool CFilterSearch::InsertIntoNewTempTable(const QString& select)
 {
     try {
-        m_pFiltersDB->Execute(QStringLiteral("CREATE INDEX [%1_Wave] ON [%1] (Wave)").arg(table));
+        // The lines extension's tables repeat the first table's columns.
+        CDaoRecordset model(m_pFiltersDB);
+        model.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1] WHERE 1=0").arg(m_astrTempTables.value(0)));
+        if (!CreateTempTable(model))
+            return false;
+        model.Close();
+        m_pFiltersDB->Execute(
+            QStringLiteral("INSERT INTO [%1] %2 ORDER BY t1.rowid").arg(m_astrTempTables.last(), select));
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         return false;
@@ -204,29 +243,12 @@ bool CFilterSearch::IndexWaveColumn(const QString& table)
 
 bool CFilterSearch::BuildOverlapTable()
 {
-    // The self-join looks up each line's neighbours by wavelength.
-    if (!IndexWaveColumn(m_astrTempTables.value(0)))
-        return false;
-    try {
-        CDaoRecordset rs(m_pFiltersDB);
-        rs.Open(dbOpenDynaset, m_query.OverlapQuery(m_astrTempTables.value(0)));
-        return CopyToNewTempTable(rs);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return false;
-    }
+    return InsertIntoNewTempTable(m_query.OverlapQuery(m_astrTempTables.value(0)));
 }
 
 bool CFilterSearch::BuildNonOverlapTable()
 {
-    try {
-        CDaoRecordset rs(m_pFiltersDB);
-        rs.Open(dbOpenDynaset, m_query.NonOverlapQuery(m_astrTempTables.value(0), m_astrTempTables.value(1)));
-        return CopyToNewTempTable(rs);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return false;
-    }
+    return InsertIntoNewTempTable(m_query.NonOverlapQuery(m_astrTempTables.value(0), m_astrTempTables.value(1)));
 }
 
 QString CFilterSearch::ResultStatement() const
@@ -234,12 +256,33 @@ QString CFilterSearch::ResultStatement() const
     return QStringLiteral("SELECT * FROM [%1]").arg(m_astrTempTables.last());
 }
 
+QString CFilterSearch::ResultOrder() const
+{
+    return m_bInResultOrder ? QStringLiteral("rowid") : QStringLiteral("Element, Wave");
+}
+
+QString CFilterSearch::PointsStatement(bool byWavelengths) const
+{
+    return QStringLiteral("SELECT Wave, %1, Element FROM [%2] ORDER BY %3")
+        .arg(byWavelengths ? QStringLiteral("Arc, Spark") : QStringLiteral("Bright"), m_astrTempTables.last(),
+             ResultOrder());
+}
+
 bool CFilterSearch::DropTempTables()
 {
     bool result = true;
     for (const QString& name : std::as_const(m_astrTempTables))
         result = DropTempTable(name);
+    const bool dropped = !m_astrTempTables.isEmpty();
     m_astrTempTables.clear();
+    m_bInResultOrder = false;
+    if (dropped) {
+        try {
+            m_pFiltersDB->ShrinkTemporaryStore();
+        } catch (const CDaoException&) {
+            // The pages stay for the next tables; nothing is lost.
+        }
+    }
     return result;
 }
 

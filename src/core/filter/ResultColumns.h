@@ -81,4 +81,12 @@ QString FormatWave(double wave, bool nanometres);
 // " %-i ", or " - " for NULL.
 QString FormatInteger(const CDaoVariant& value);
 
+// The intensity the graph draws a line with: for a line by wavelength its arc
+// intensity, or its spark intensity when it has no arc value (the ionised
+// stages have spark values only); for a line of elements its brightness
+// (pass no spark); 0 when the line has none.
+double GraphIntensity(const CDaoVariant& arcOrBright, const CDaoVariant& spark);
+// The graph's intensity-axis caption, which says what GraphIntensity draws.
+QString GraphIntensityCaption(bool byWavelengths);
+
 } // namespace ResultColumns

@@ -98,6 +98,8 @@ constexpr unsigned IDS_TABLE_HAS_NO_LINES = 61384;
 constexpr unsigned IDS_REPORT_NOT_SAVED = 61370;
 constexpr unsigned IDS_PDF_NOT_EXPORTED = 61371;
 constexpr unsigned IDS_CSV_NOT_SAVED = 61372;
+// A search the user stopped with Esc.
+constexpr unsigned IDS_SEARCH_CANCELLED = 61390;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.

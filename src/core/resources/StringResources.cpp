@@ -97,6 +97,7 @@ const std::map<unsigned, const char*> kStrings = {
     {IDS_FILTERS_TABLE_MISSING, "The filters database '%1' has no table '%2'."},
     {IDS_WAVE_UNIT_ANGSTROM, "\u00c5"},
     {IDS_TABLE_HAS_NO_LINES, "%1: the table holds no lines."},
+    {IDS_SEARCH_CANCELLED, "The search was cancelled."},
 };
 } // namespace
 

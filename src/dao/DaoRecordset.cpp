@@ -6,6 +6,7 @@
 #include "SqliteUtil.h"
 
 #include <QRegularExpression>
+#include <numeric>
 #include <unordered_set>
 #include <vector>
 
@@ -99,6 +100,7 @@ struct CDaoRecordset::Impl {
     bool baseTemporary = false; // the table lives in the temporary store
     QString from;               // FROM text of the keyed queries
     QString keyExpr;            // "alias.rowid"
+    QString rangeSql;           // the count of a whole table's keys, in their own order
     std::vector<Field> fields;
     std::vector<long long> keys;
     long pos = -1;
@@ -330,12 +332,13 @@ struct CDaoRecordset::Impl {
             cache.shrink_to_fit();
             keys.clear();
         }
-        Statement st(db, keysSql, object);
-        while (st.Step())
-            keys.push_back(st.Int64(0));
+        if (!ContiguousKeys(object)) {
+            Statement st(db, keysSql, object);
+            while (st.Step())
+                keys.push_back(st.Int64(0));
+        }
         if (!keyOrder || keys.size() > kMaxCachedRows)
             return;
-        st = Statement();
         cache.reserve(keys.size());
         stream.Reset();
         while (cache.size() < keys.size() && stream.Step() && stream.Int64(0) == keys[cache.size()]) {
@@ -349,17 +352,42 @@ struct CDaoRecordset::Impl {
         }
     }
 
-    // A forward-only set: the first row, or BOF and EOF at once.
+    // The keys of a whole table in its own order, when they run without a
+    // gap from the smallest to the largest (a table that was only written
+    // to): known from the ends and the count, without reading every key.
+    bool ContiguousKeys(const QString& object)
+    {
+        if (rangeSql.isEmpty())
+            return false;
+        // One statement each: the engine finds an end of the keys and counts
+        // a whole table without reading its rows only when the aggregate
+        // stands alone.
+        const auto scalar = [&](const QString& sql, long long& value) {
+            Statement st(db, sql, object);
+            if (!st.Step() || st.IsNull(0))
+                return false;
+            value = st.Int64(0);
+            return true;
+        };
+        long long first = 0, last = 0, count = 0;
+        if (!scalar(QStringLiteral("SELECT min(%1) FROM %2").arg(keyExpr, from), first) ||
+            !scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(keyExpr, from), last) || !scalar(rangeSql, count))
+            return false;
+        if (count <= 0 || last - first + 1 != count)
+            return false;
+        keys.resize(static_cast<size_t>(count));
+        std::iota(keys.begin(), keys.end(), first);
+        return true;
+    }
+
+    // A forward-only set: the next row, or the end. Its values are read
+    // from the statement when asked for.
     void StepForward()
     {
-        if (stream.Step()) {
+        if (stream.Step())
             bof = eof = false;
-            StandOn(stream, 0);
-        } else {
+        else
             eof = true;
-            lazy = nullptr;
-            rowPos = -1;
-        }
     }
 
     int FieldIndex(const QString& name) const
@@ -510,6 +538,8 @@ void CDaoRecordset::Open(int openType, const QString& sql, int /*options*/)
         impl->stream = Statement(
             db, QStringLiteral("SELECT %1, %2 FROM %3%4").arg(impl->keyExpr, s.list, impl->from, tail), object);
         keysSql = QStringLiteral("SELECT %1 FROM %2%3").arg(impl->keyExpr, impl->from, tail);
+        if (impl->keyOrder && where.isEmpty() && s.limit.isEmpty())
+            impl->rangeSql = QStringLiteral("SELECT count(*) FROM %1").arg(impl->from);
     } else {
         // Any other SELECT is copied once into the temporary store and served from there.
         impl->baseTable = QStringLiteral("__dao_rs_%1").arg(m_pDatabase->NextTempId());
@@ -778,6 +808,11 @@ CDaoVariant CDaoRecordset::GetFieldValue(int index)
     Impl& d = Need(m_pImpl);
     if (index < 0 || index >= static_cast<int>(d.fields.size()))
         CDaoException::Throw(DaoError::ItemNotFound);
+    if (d.forwardOnly) {
+        if (d.bof || d.eof)
+            CDaoException::Throw(DaoError::NoCurrentRecord);
+        return d.ReadValue(d.stream, index, static_cast<size_t>(index));
+    }
     if (d.editMode && d.dirty[index])
         return d.editValues[index];
     if (d.editMode == 2)

@@ -8,6 +8,7 @@
 #include "platform/ResourceString.h"
 #include "resources/ResourceIds.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -47,6 +48,17 @@ void ShowDaoError(const CDaoException& e)
 {
     AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
 }
+
+// Ends a transaction that did not finish; one that was committed leaves
+// nothing to roll back.
+void RollbackQuietly(CDaoWorkspace& workspace)
+{
+    try {
+        workspace.Rollback();
+    } catch (const CDaoException&) {
+        // The engine rolled it back itself.
+    }
+}
 } // namespace
 
 CFilterSearch::CFilterSearch(ILinesContext& context, const CFilterQuery& query)
@@ -76,6 +88,7 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
     const ElementSlotTable& elementSlots = m_context.Elements();
     m_bCancelled = false;
     m_bInResultOrder = false;
+    m_runs.clear();
     try {
         const QString target = m_astrTempTables.value(0);
         // Each element's lines are copied inside the engine: the filters
@@ -88,7 +101,10 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         const QString insert = QStringLiteral("INSERT INTO [%1] (%2) ").arg(target, names.join(QStringLiteral(", ")));
         // The result is sorted by element symbol, as the engine compares
         // texts (byte by byte), then by wavelength: the slots are visited in
-        // that order, and each element's lines are written sorted.
+        // that order, and each element's lines are written sorted by their
+        // stored wavelength, which the lines database's index of element and
+        // wavelength gives without a sort (the scaled wavelength keeps that
+        // order, and lines of one wavelength keep the order they are stored in).
         std::vector<int> order(kElementSlots);
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -99,6 +115,11 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
             m_context.MakeProgress(LoadResString(IDS_INQUIRY_EXECUTION), kElementSlots, 0, 1);
         progress->Show();
         const std::unique_ptr<ICancelWatch> watch = m_context.WatchForCancel();
+        // One transaction for all the copies: on their own, each would begin
+        // and end a transaction on both databases.
+        CDaoWorkspace* workspace = m_pFiltersDB->Workspace();
+        workspace->BeginTrans();
+        const auto rollback = qScopeGuard([&] { RollbackQuietly(*workspace); });
         bool inOrder = true;
         bool first = true;
         bool searchedOne = false;
@@ -121,12 +142,17 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
                 previous = key;
                 searchedOne = true;
                 m_query.BuildElementQuery(statement, symbol);
-                m_pFiltersDB->Execute(insert + statement + QStringLiteral(" ORDER BY Wave"));
+                m_pFiltersDB->Execute(insert + statement + QStringLiteral(" ORDER BY t1.Wave"));
+                if (const long lines = m_pFiltersDB->GetRecordsAffected(); lines > 0)
+                    m_runs.push_back({symbol, lines});
             }
             progress->StepIt();
         }
+        workspace->CommitTrans();
         progress->Hide();
         m_bInResultOrder = inOrder;
+        if (!inOrder)
+            m_runs.clear();
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         return false;
@@ -261,11 +287,17 @@ QString CFilterSearch::ResultOrder() const
     return m_bInResultOrder ? QStringLiteral("rowid") : QStringLiteral("Element, Wave");
 }
 
+const std::vector<CFilterSearch::ElementRun>& CFilterSearch::ResultRuns() const
+{
+    static const std::vector<ElementRun> none;
+    return m_astrTempTables.size() == 1 ? m_runs : none;
+}
+
 QString CFilterSearch::PointsStatement(bool byWavelengths) const
 {
-    return QStringLiteral("SELECT Wave, %1, Element FROM [%2] ORDER BY %3")
-        .arg(byWavelengths ? QStringLiteral("Arc, Spark") : QStringLiteral("Bright"), m_astrTempTables.last(),
-             ResultOrder());
+    return QStringLiteral("SELECT Wave, %1%2 FROM [%3] ORDER BY %4")
+        .arg(byWavelengths ? QStringLiteral("Arc, Spark") : QStringLiteral("Bright"),
+             ResultRuns().empty() ? QStringLiteral(", Element") : QString(), m_astrTempTables.last(), ResultOrder());
 }
 
 bool CFilterSearch::DropTempTables()
@@ -273,17 +305,21 @@ bool CFilterSearch::DropTempTables()
     bool result = true;
     for (const QString& name : std::as_const(m_astrTempTables))
         result = DropTempTable(name);
-    const bool dropped = !m_astrTempTables.isEmpty();
     m_astrTempTables.clear();
     m_bInResultOrder = false;
-    if (dropped) {
-        try {
-            m_pFiltersDB->ShrinkTemporaryStore();
-        } catch (const CDaoException&) {
-            // The pages stay for the next tables; nothing is lost.
-        }
-    }
+    m_runs.clear();
     return result;
+}
+
+void CFilterSearch::ReturnFreedMemory()
+{
+    if (!m_pFiltersDB || !m_pFiltersDB->IsOpen())
+        return;
+    try {
+        m_pFiltersDB->ShrinkTemporaryStore();
+    } catch (const CDaoException&) {
+        // The pages stay for the next tables; nothing is lost.
+    }
 }
 
 bool CFilterSearch::DropTempTable(const QString& name)
@@ -307,7 +343,9 @@ bool CFilterSearch::DropLastTempTable()
 void CFilterSearch::Release()
 {
     // The temporary tables went with the connection when it is closed already.
-    if (m_pFiltersDB && m_pFiltersDB->IsOpen())
+    if (m_pFiltersDB && m_pFiltersDB->IsOpen()) {
         DropTempTables();
+        ReturnFreedMemory();
+    }
     m_astrTempTables.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class CDaoDatabase;
 class CDaoRecordset;
@@ -44,8 +45,18 @@ public:
     // when they were written in the result's order (element, then
     // wavelength), which needs no sort, else "Element, Wave".
     QString ResultOrder() const;
-    // The statement of the graph's points: wavelength, the intensities and
-    // element of every line of the last table, in the result's order.
+    // The elements of the result's lines in the result's order, each with
+    // the number of its lines, which follow one another: known when the
+    // result is the first table and its rows were written in that order;
+    // empty otherwise.
+    struct ElementRun {
+        QString symbol;
+        long lines;
+    };
+    const std::vector<ElementRun>& ResultRuns() const;
+    // The statement of the graph's points: the wavelength and the
+    // intensities of every line of the last table, in the result's order,
+    // and its element unless ResultRuns() tells the elements.
     QString PointsStatement(bool byWavelengths) const;
 
     // A new temporary table with the columns of model's fields; a name that
@@ -57,14 +68,17 @@ public:
     // A new temporary table with the first one's columns, filled inside the
     // engine with the rows of select, in its order.
     bool InsertIntoNewTempTable(const QString& select);
-    // Drops every listed table and gives the memory they took back.
     bool DropTempTables();
+    // Gives the memory that dropped tables left in the temporary store back,
+    // as far as the tables made since have not taken it again.
+    void ReturnFreedMemory();
     bool DropTempTable(const QString& name);
     // Drops the table made last and forgets it, so that the next step can be
     // built again over the tables before it.
     bool DropLastTempTable();
-    // Drops the tables, when the filters connection is still open, and
-    // forgets them either way: a closed connection took them with it.
+    // Drops the tables and gives their memory back, when the filters
+    // connection is still open, and forgets them either way: a closed
+    // connection took them with it.
     void Release();
 
     // The tables went with a connection that was closed: nothing is left to
@@ -80,7 +94,9 @@ private:
     CDaoDatabase* m_pLinesDB;
     CDaoDatabase* m_pFiltersDB;
     QStringList m_astrTempTables;
-    // The first table's rows were written in the result's order.
+    // The first table's rows were written in the result's order, each
+    // element's after the other.
     bool m_bInResultOrder = false;
+    std::vector<ElementRun> m_runs;
     bool m_bCancelled = false;
 };

@@ -56,6 +56,9 @@ bool CTarvoDoc::ApplyFilter()
         // Nothing of a cancelled search stays behind.
         if (cancelled)
             m_search.DropTempTables();
+        // The new tables took what the old ones left first; the rest of that
+        // memory goes back.
+        m_search.ReturnFreedMemory();
         if (searched) {
             // Rows written in the result's order open without a sort; the
             // sort text then names that order for a later requery.
@@ -173,22 +176,36 @@ void CTarvoDoc::FillGraph()
     const long rows = m_pResultSet->GetRecordCount();
     graph->SetPointCount(static_cast<unsigned>(rows));
     // The points come in the result's order from one statement over the
-    // result's table that reads only the wavelength, the intensities and the
+    // result's table that reads only the wavelength, the intensities and,
+    // unless the search knows which element's lines follow which, the
     // element; the result set stays where the table left it.
     const bool byWavelengths = m_bResultByWavelengths;
+    const std::vector<CFilterSearch::ElementRun>& runs = m_search.ResultRuns();
     const int element = byWavelengths ? 3 : 2;
+    size_t run = 0;
+    long leftInRun = runs.empty() ? 0 : runs.front().lines;
     CDaoRecordset points(m_pFiltersDB);
     points.Open(dbOpenForwardOnly, m_search.PointsStatement(byWavelengths));
     for (unsigned i = 0; i < static_cast<unsigned>(rows) && !points.IsEOF(); ++i, points.MoveNext()) {
+        QString symbol;
+        if (runs.empty()) {
+            symbol = points.GetFieldValue(element).toString();
+        } else {
+            for (; leftInRun == 0 && run + 1 < runs.size(); leftInRun = runs[++run].lines) {
+            }
+            --leftInRun;
+            symbol = runs[run].symbol;
+        }
         const CDaoVariant w = points.GetFieldValue(0);
-        const CDaoVariant e = points.GetFieldValue(element);
         // A line without wavelength or element cannot be drawn; one without
         // intensity is drawn at 0.
-        if (byWavelengths && (w.isEmpty() || e.isEmpty()))
+        if (byWavelengths && (w.isEmpty() || symbol.isEmpty()))
             continue;
-        const double y = ResultColumns::GraphIntensity(points.GetFieldValue(1),
-                                                       byWavelengths ? points.GetFieldValue(2) : CDaoVariant());
-        graph->SetPoint(i, w.toDouble(), y, e.toString());
+        const CDaoVariant first = points.GetFieldValue(1);
+        // The spark intensity counts only for a line without arc intensity.
+        const double y = ResultColumns::GraphIntensity(first, byWavelengths && first.isEmpty() ? points.GetFieldValue(2)
+                                                                                               : CDaoVariant());
+        graph->SetPoint(i, w.toDouble(), y, symbol);
     }
     points.Close();
     graph->ComputeRanges();

@@ -346,6 +346,16 @@ TEST_F(TemporaryTablesTest, TheRowKeyOrderIsTheOrderTheRowsWereWrittenIn)
     EXPECT_EQ(rs.GetFieldValue(2).toInt(), 39999);
     EXPECT_DOUBLE_EQ(rs.GetFieldValue(1).toDouble(), 5000 - 39999 * 0.01);
 
+    // A row taken out leaves a gap in the keys: the rows after it are still found.
+    rs.Close();
+    db.Execute(QStringLiteral("DELETE FROM Found WHERE Arc = 100"));
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Found"));
+    ASSERT_EQ(rs.GetRecordCount(), 40002);
+    rs.SetAbsolutePosition(40001);
+    EXPECT_EQ(rs.GetFieldValue(2).toInt(), 39999);
+    rs.SetAbsolutePosition(103);
+    EXPECT_EQ(rs.GetFieldValue(2).toInt(), 101);
+
     // A small set in that order is the same.
     CDaoRecordset small(&db);
     small.m_strSort = QStringLiteral("Found.rowid");

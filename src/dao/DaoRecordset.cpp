@@ -100,7 +100,7 @@ struct CDaoRecordset::Impl {
     bool baseTemporary = false; // the table lives in the temporary store
     QString from;               // FROM text of the keyed queries
     QString keyExpr;            // "alias.rowid"
-    QString rangeSql;           // the count of a whole table's keys, in their own order
+    QString countSql;           // the count of a whole table's rows (no WHERE, no LIMIT)
     std::vector<Field> fields;
     std::vector<long long> keys;
     long pos = -1;
@@ -332,7 +332,15 @@ struct CDaoRecordset::Impl {
             cache.shrink_to_fit();
             keys.clear();
         }
-        if (!ContiguousKeys(object)) {
+        long long count = -1;
+        if (!countSql.isEmpty()) {
+            Statement counted(db, countSql, object);
+            if (counted.Step())
+                count = counted.Int64(0);
+        }
+        if (!(keyOrder && ContiguousKeys(count, object))) {
+            if (count > 0)
+                keys.reserve(static_cast<size_t>(count));
             Statement st(db, keysSql, object);
             while (st.Step())
                 keys.push_back(st.Int64(0));
@@ -352,16 +360,16 @@ struct CDaoRecordset::Impl {
         }
     }
 
-    // The keys of a whole table in its own order, when they run without a
-    // gap from the smallest to the largest (a table that was only written
-    // to): known from the ends and the count, without reading every key.
-    bool ContiguousKeys(const QString& object)
+    // The keys of a whole table of count rows in its own order, when they
+    // run without a gap from the smallest to the largest (a table that was
+    // only written to): known from the ends, without reading every key.
+    bool ContiguousKeys(long long count, const QString& object)
     {
-        if (rangeSql.isEmpty())
+        if (count <= 0)
             return false;
-        // One statement each: the engine finds an end of the keys and counts
-        // a whole table without reading its rows only when the aggregate
-        // stands alone.
+        // One statement each: the engine finds an end of the keys (and
+        // counts a whole table) without reading its rows only when the
+        // aggregate stands alone.
         const auto scalar = [&](const QString& sql, long long& value) {
             Statement st(db, sql, object);
             if (!st.Step() || st.IsNull(0))
@@ -369,11 +377,11 @@ struct CDaoRecordset::Impl {
             value = st.Int64(0);
             return true;
         };
-        long long first = 0, last = 0, count = 0;
+        long long first = 0, last = 0;
         if (!scalar(QStringLiteral("SELECT min(%1) FROM %2").arg(keyExpr, from), first) ||
-            !scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(keyExpr, from), last) || !scalar(rangeSql, count))
+            !scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(keyExpr, from), last))
             return false;
-        if (count <= 0 || last - first + 1 != count)
+        if (last - first + 1 != count)
             return false;
         keys.resize(static_cast<size_t>(count));
         std::iota(keys.begin(), keys.end(), first);
@@ -538,8 +546,10 @@ void CDaoRecordset::Open(int openType, const QString& sql, int /*options*/)
         impl->stream = Statement(
             db, QStringLiteral("SELECT %1, %2 FROM %3%4").arg(impl->keyExpr, s.list, impl->from, tail), object);
         keysSql = QStringLiteral("SELECT %1 FROM %2%3").arg(impl->keyExpr, impl->from, tail);
-        if (impl->keyOrder && where.isEmpty() && s.limit.isEmpty())
-            impl->rangeSql = QStringLiteral("SELECT count(*) FROM %1").arg(impl->from);
+        // Only the keys of a whole table are counted first: without a
+        // condition the engine counts them without reading the rows.
+        if (where.isEmpty() && s.limit.isEmpty())
+            impl->countSql = QStringLiteral("SELECT count(*) FROM %1").arg(impl->from);
     } else {
         // Any other SELECT is copied once into the temporary store and served from there.
         impl->baseTable = QStringLiteral("__dao_rs_%1").arg(m_pDatabase->NextTempId());

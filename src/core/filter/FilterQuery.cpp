@@ -63,6 +63,29 @@ bool CFilterQuery::IsSearched(const QString& symbol) const
     return m_doc.IsInclusive() ? ticked : !ticked;
 }
 
+bool CFilterQuery::KeepsToGlobalWindow(const QString& symbol) const
+{
+    if (!m_doc.IsInclusive())
+        return true;
+    const int i = m_doc.FindElement(symbol);
+    return i < 0 || m_doc.FilterElements().GetAt(i)->m_localLimits.GetRowCount() == 0;
+}
+
+QString CFilterQuery::ElementsInWindowQuery() const
+{
+    return QStringLiteral("SELECT DISTINCT Element FROM %1 WHERE %2")
+        .arg(m_doc.Criteria().m_bByWavelengths ? QStringLiteral("WaveLengths") : QStringLiteral("ElementLines"),
+             WaveClause());
+}
+
+QString CFilterQuery::LinesInWindowQuery(int limit) const
+{
+    return QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3)")
+        .arg(m_doc.Criteria().m_bByWavelengths ? QStringLiteral("WaveLengths") : QStringLiteral("ElementLines"),
+             WaveClause())
+        .arg(limit + 1);
+}
+
 QString CFilterQuery::SelectList() const
 {
     return ResultColumns::SelectList(m_doc.Criteria().m_bByWavelengths, m_doc.UnitFactor());

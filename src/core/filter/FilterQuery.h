@@ -15,6 +15,14 @@ public:
     // An element is searched when it is ticked in an Inclusive filter and
     // when it is not in an Exclusive one.
     bool IsSearched(const QString& symbol) const;
+    // The element's statement keeps to the global window (WaveClause): an
+    // Exclusive filter's elements and those without windows of their own.
+    bool KeepsToGlobalWindow(const QString& symbol) const;
+    // The statement of the elements that have lines in the global window,
+    // over the table the criteria name.
+    QString ElementsInWindowQuery() const;
+    // The statement counting the lines in the global window, up to limit + 1.
+    QString LinesInWindowQuery(int limit) const;
     bool BuildElementQuery(QString& statement, const QString& symbol) const;
     QString SelectList() const;
     QString IonisationClause() const;

@@ -9,6 +9,7 @@
 #include "resources/ResourceIds.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -17,6 +18,10 @@
 namespace {
 // A random name that is taken already is drawn again, this many times in all.
 constexpr int kNameAttempts = 20;
+
+// A global window of at most this many lines is asked first which elements
+// it holds.
+constexpr int kFewLinesInWindow = 2000;
 
 // The schema name of the lines database on the filters connection.
 const QString kLinesSchema = QStringLiteral("TarvoLines");
@@ -105,12 +110,29 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         // stored wavelength, which the lines database's index of element and
         // wavelength gives without a sort (the scaled wavelength keeps that
         // order, and lines of one wavelength keep the order they are stored in).
+        std::vector<QByteArray> keys(kElementSlots);
+        for (int i = 0; i < kElementSlots; ++i)
+            keys[static_cast<size_t>(i)] = elementSlots[static_cast<size_t>(i)].symbol.toUtf8();
         std::vector<int> order(kElementSlots);
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return elementSlots[static_cast<size_t>(a)].symbol.toUtf8() <
-                   elementSlots[static_cast<size_t>(b)].symbol.toUtf8();
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
+        // An element with no line in the global window finds nothing there.
+        // When the window holds few lines, the elements that have one are
+        // asked for first, so that the others' statements need not run.
+        bool fewInWindow = false;
+        QSet<QString> inWindow;
+        {
+            CDaoRecordset count(m_pFiltersDB);
+            count.Open(dbOpenForwardOnly, m_query.LinesInWindowQuery(kFewLinesInWindow));
+            fewInWindow = count.GetFieldValue(0).toInt() <= kFewLinesInWindow;
+        }
+        if (fewInWindow) {
+            CDaoRecordset elements(m_pFiltersDB);
+            elements.Open(dbOpenForwardOnly, m_query.ElementsInWindowQuery());
+            for (; !elements.IsEOF(); elements.MoveNext())
+                inWindow.insert(elements.GetFieldValue(0).toString());
+        }
         const std::unique_ptr<IProgress> progress =
             m_context.MakeProgress(LoadResString(IDS_INQUIRY_EXECUTION), kElementSlots, 0, 1);
         progress->Show();
@@ -133,10 +155,11 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
             }
             first = false;
             const QString symbol = elementSlots[static_cast<size_t>(i)].symbol;
-            if (m_query.IsSearched(symbol)) {
+            const bool cannotFind = fewInWindow && !inWindow.contains(symbol) && m_query.KeepsToGlobalWindow(symbol);
+            if (m_query.IsSearched(symbol) && !cannotFind) {
                 // Two slots of one symbol would write its lines twice, each
                 // copy sorted on its own: such a result is sorted when it opens.
-                const QByteArray key = symbol.toUtf8();
+                const QByteArray& key = keys[static_cast<size_t>(i)];
                 if (searchedOne && key <= previous)
                     inOrder = false;
                 previous = key;

@@ -363,3 +363,27 @@ TEST_F(SearchLarge, TheTemporaryStoreGivesItsMemoryBackWhenAResultIsReleased)
     m_doc->ReleaseResult();
     EXPECT_LE(TemporaryPages(), empty + 2);
 }
+
+namespace {
+class SearchWindows : public SearchFixture {};
+} // namespace
+
+TEST_F(SearchWindows, AnElementsOwnWindowsFindItsLinesOutsideAnEmptyGlobalWindow)
+{
+    MakeDoc();
+    CStringTable& cu = m_doc->FilterElements().GetAt(m_doc->FindElement(QStringLiteral("Cu")))->m_localLimits;
+    cu.AddRow({QStringLiteral("3240"), QStringLiteral("3250")});
+    // No line lies between 2000 and 2100.
+    m_views->form.m_criteria.m_fWaveMin = 2000;
+    m_views->form.m_criteria.m_fWaveMax = 2100;
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+    EXPECT_EQ(ResultRows(), QStringList{QStringLiteral("Cu 3247.54")});
+
+    // And the global window finds the lines of the others in it.
+    m_views->form.m_criteria.m_fWaveMin = 2990;
+    m_views->form.m_criteria.m_fWaveMax = 3001;
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    EXPECT_EQ(ResultRows(),
+              (QStringList{QStringLiteral("Cu 3247.54"), QStringLiteral("Fe 3000.00"), QStringLiteral("Ni 3000.05")}));
+}

@@ -180,7 +180,11 @@ void BM_ApplyMemory(benchmark::State& state)
         window.table.PaintPage();
         const long long peak = PeakResidentBytes() - before;
         const long long result = TemporaryStoreBytes(*b.filters) - tempBefore;
+        ResetPeakRss();
+        const long long beforeSecond = ResidentBytes();
         doc->ApplyFilter();
+        window.table.PaintPage();
+        const long long peakSecond = PeakResidentBytes() - beforeSecond;
         const long long afterSecond = ResidentBytes();
         for (int i = 3; i <= 10; ++i)
             doc->ApplyFilter();
@@ -189,6 +193,8 @@ void BM_ApplyMemory(benchmark::State& state)
         state.counters["result_MB"] = static_cast<double>(result) / kMB;
         state.counters["peak_growth_MB"] = static_cast<double>(peak) / kMB;
         state.counters["peak_per_result"] = result > 0 ? static_cast<double>(peak) / static_cast<double>(result) : 0;
+        // The second replaces a result of the same size.
+        state.counters["peak_2nd_growth_MB"] = static_cast<double>(peakSecond) / kMB;
         state.counters["peak_measured"] = peakReset ? 1 : 0;
         state.counters["rss_2nd_MB"] = static_cast<double>(afterSecond) / kMB;
         state.counters["rss_10th_MB"] = static_cast<double>(afterTenth) / kMB;

@@ -277,11 +277,35 @@ void CDaoDatabase::DeleteTableDef(const QString& name)
         if (m_bReadOnly && !row.temporary)
             CDaoException::Throw(DaoError::ReadOnly, m_strPath);
         ReleaseRecordsetStatements();
-        daosql::Exec(
-            m_db,
+        const QString drop =
             QStringLiteral("DROP TABLE %1.%2")
-                .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"), daosql::QuoteName(row.name)),
-            row.name);
+                .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"), daosql::QuoteName(row.name));
+        // A temporary table is dropped without a rollback journal, outside a
+        // transaction: the journal would hold a copy of every page of the
+        // table for the moment of the drop, doubling the memory it took,
+        // while the pages are free afterwards anyway.
+        if (row.temporary && sqlite3_get_autocommit(m_db)) {
+            QString mode;
+            {
+                Statement st(m_db, QStringLiteral("PRAGMA temp.journal_mode"), row.name);
+                if (st.Step())
+                    mode = st.Text(0);
+            }
+            const auto restore = [&] {
+                if (!mode.isEmpty())
+                    daosql::Exec(m_db, QStringLiteral("PRAGMA temp.journal_mode=%1").arg(mode), row.name);
+            };
+            daosql::Exec(m_db, QStringLiteral("PRAGMA temp.journal_mode=OFF"), row.name);
+            try {
+                daosql::Exec(m_db, drop, row.name);
+            } catch (const CDaoException&) {
+                restore();
+                throw;
+            }
+            restore();
+            return;
+        }
+        daosql::Exec(m_db, drop, row.name);
         return;
     }
     CDaoException::Throw(DaoError::ItemNotFound);

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace fixture;
 
@@ -398,5 +399,33 @@ TEST_F(TemporaryTablesTest, PagesOfDroppedTablesAreGivenBack)
     CDaoRecordset rs(&db);
     rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Found"));
     EXPECT_EQ(rs.GetRecordCount(), 3) << "the tables left keep their rows";
+}
+} // namespace
+
+namespace {
+TEST_F(TemporaryTablesTest, ADroppedTableIsNotCopiedAndTheJournalComesBack)
+{
+    db.Execute(QStringLiteral("CREATE TEMP TABLE Scratch (v TEXT)"));
+    db.Execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM c WHERE i < 19999) "
+                              "INSERT INTO Scratch SELECT hex(randomblob(100)) FROM c"));
+    const long long tableBytes = TemporaryPages() * 4096;
+    ASSERT_GT(tableBytes, 4 * 1024 * 1024);
+    const sqlite3_int64 before = sqlite3_memory_used();
+    sqlite3_memory_highwater(1);
+    db.DeleteTableDef(QStringLiteral("Scratch"));
+    EXPECT_LT(sqlite3_memory_highwater(0) - before, tableBytes / 4) << "the drop made no copy of the table's pages";
+
+    CDaoRecordset mode(&db);
+    mode.Open(dbOpenSnapshot, QStringLiteral("SELECT journal_mode FROM pragma_journal_mode('temp')"));
+    EXPECT_EQ(mode.GetFieldValue(0).toString(), QStringLiteral("memory"));
+    mode.Close();
+    // Changes of the temporary store still roll back.
+    CDaoWorkspace* workspace = db.Workspace();
+    workspace->BeginTrans();
+    db.Execute(QStringLiteral("DELETE FROM Found"));
+    workspace->Rollback();
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Found"));
+    EXPECT_EQ(rs.GetRecordCount(), 3);
 }
 } // namespace

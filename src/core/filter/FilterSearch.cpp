@@ -33,6 +33,9 @@ public:
     LinesAttachment(CDaoDatabase& filters, const CDaoDatabase& lines) : m_filters(filters)
     {
         m_filters.AttachReadOnly(lines, kLinesSchema);
+        // The lines are read once, in the order of the index: a small cache
+        // serves that as well as a large one.
+        m_filters.Execute(QStringLiteral("PRAGMA %1.cache_size=-256").arg(kLinesSchema));
     }
     ~LinesAttachment()
     {

@@ -145,6 +145,8 @@ TEST_F(ProgramSearchCancel, EscDuringTheSearchCancelsItAndNoOtherCommandRuns)
 
     // While the search runs, the user asks for a new filter, then presses Esc.
     m_dialogs.m_creations.push_back(m_choice);
+    // Another test of the program may have left a cursor of its own.
+    const QCursor* cursorBefore = QGuiApplication::overrideCursor();
     bool waitCursor = false;
     QString status;
     QTimer::singleShot(0, m_main.get(), [&] {
@@ -158,7 +160,7 @@ TEST_F(ProgramSearchCancel, EscDuringTheSearchCancelsItAndNoOtherCommandRuns)
     EXPECT_EQ(status, LoadResString(IDS_INQUIRY_EXECUTION)) << "the progress shows meanwhile";
     EXPECT_EQ(m_main->MdiArea()->subWindowList().size(), 1) << "no filter was created meanwhile";
     EXPECT_EQ(m_program->PaneText(0), QStringLiteral("The search was cancelled."));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), cursorBefore) << "the wait cursor goes with the search";
     EXPECT_FALSE(doc->ResultSet().IsOpen());
     EXPECT_TRUE(doc->Search().TempTables().isEmpty());
     EXPECT_EQ(doc->ResultModel().rowCount(), 0);

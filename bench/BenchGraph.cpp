@@ -1,7 +1,8 @@
-// The line graph over the lines of an Exclusive Apply across the whole lines
-// database: laying out all of them and a tenth of them for a 1200 x 300
-// plot, painting both into an image, and a plain painting with one stroke
-// per line as the reference.
+// The line graph over the lines of an Exclusive Apply: laying out all lines of
+// the database and a tenth of them for a 1200 x 300 plot; painting the lines
+// of 2000 to 10000 A, where each pixel column holds tens of lines, and a
+// tenth of them, into an image; and a plain painting of the same lines with
+// one stroke per line as the reference.
 #include "BenchSupport.h"
 #include "plot/LinePlot.h"
 #include "plot/PlotAxis.h"
@@ -25,12 +26,18 @@ struct GraphLine {
 };
 
 // The points the document hands to the graph after that Apply: every line of
-// WaveLengths in the result's order (element, then wavelength), a missing arc
-// intensity drawn at 0.
+// WaveLengths in the result's order (element, then wavelength), with its arc
+// intensity, else its spark intensity, else 0.
+constexpr double kPaintMin = 2000.0;
+constexpr double kPaintMax = 10000.0;
+
 struct GraphBench {
     QString why;
     std::vector<GraphLine> all;
     std::vector<GraphLine> tenth;
+    // The lines of 2000 to 10000 A, and a tenth of them.
+    std::vector<GraphLine> window;
+    std::vector<GraphLine> windowTenth;
 
     GraphBench()
     {
@@ -44,16 +51,20 @@ struct GraphBench {
             return;
         }
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Wave, Arc, Element FROM WaveLengths ORDER BY Element, Wave", -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW) {
-            const double arc = sqlite3_column_type(st, 1) == SQLITE_NULL ? 0.0 : sqlite3_column_double(st, 1);
-            all.push_back({sqlite3_column_double(st, 0), arc,
+        sqlite3_prepare_v2(db, "SELECT Wave, coalesce(Arc, Spark, 0), Element FROM WaveLengths ORDER BY Element, Wave",
+                           -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            all.push_back({sqlite3_column_double(st, 0), sqlite3_column_double(st, 1),
                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)))});
-        }
         sqlite3_finalize(st);
         sqlite3_close(db);
         for (size_t i = 0; i < all.size(); i += 10)
             tenth.push_back(all[i]);
+        for (const GraphLine& line : all)
+            if (line.wave >= kPaintMin && line.wave <= kPaintMax)
+                window.push_back(line);
+        for (size_t i = 0; i < window.size(); i += 10)
+            windowTenth.push_back(window[i]);
         if (all.empty())
             why = QStringLiteral("the lines database has no lines");
     }
@@ -137,13 +148,13 @@ BENCHMARK(BM_GraphLayoutTenth)->Unit(benchmark::kMillisecond);
 
 void BM_GraphPaintAll(benchmark::State& state)
 {
-    RunPaint(state, Bench().all);
+    RunPaint(state, Bench().window);
 }
 BENCHMARK(BM_GraphPaintAll)->Unit(benchmark::kMillisecond);
 
 void BM_GraphPaintTenth(benchmark::State& state)
 {
-    RunPaint(state, Bench().tenth);
+    RunPaint(state, Bench().windowTenth);
 }
 BENCHMARK(BM_GraphPaintTenth)->Unit(benchmark::kMillisecond);
 
@@ -155,7 +166,7 @@ void BM_GraphPaintNaive(benchmark::State& state)
         state.SkipWithError(Bench().why.toStdString().c_str());
         return;
     }
-    const CLinePlot plot = LaidOut(Bench().all);
+    const CLinePlot plot = LaidOut(Bench().window);
     const double sx = (plot.right - plot.left) / (plot.axisXMax - plot.axisXMin);
     const double sy = (plot.bottom - plot.top) / (plot.axisYMax - plot.axisYMin);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -174,7 +185,7 @@ void BM_GraphPaintNaive(benchmark::State& state)
             ++strokes;
         }
     }
-    state.counters["points"] = static_cast<double>(Bench().all.size());
+    state.counters["points"] = static_cast<double>(Bench().window.size());
     state.counters["strokes"] = static_cast<double>(strokes);
 }
 BENCHMARK(BM_GraphPaintNaive)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // The result table over the result of an Exclusive Apply of every line:
 // pages of cells read through the result model against the same rows read by
 // plain sqlite3 from the temporary table, and the sort "Wave DESC" from a
-// header click until row 0 can be shown against one plain sorted SELECT.
+// header click until row 0 can be shown against the engine's sort of the
+// rows' keys alone, read to the end (the table sorts keys, not rows).
 #include "BenchSupport.h"
 #include "Dao.h"
 #include "data/BasicLinesContext.h"
@@ -84,13 +85,15 @@ double ReadRow(sqlite3_stmt* st)
     return sum;
 }
 
-// The result in its first order again, with no sort mark.
+// The result in its first order again, with no sort mark, as the Apply
+// opens it: in the order its rows were written.
 void ResetOrder(ResultBench& b)
 {
     CResultModel& model = b.doc->ResultModel();
     model.ClearSortMarks(-1);
-    b.doc->ResultSet().m_strSort = QStringLiteral("Element, Wave");
+    b.doc->ResultSet().m_strSort = b.doc->Search().ResultOrder();
     b.doc->ResultSet().Requery();
+    b.doc->ResultSet().m_strSort = QStringLiteral("Element, Wave");
     model.FillTable(false);
 }
 
@@ -179,23 +182,25 @@ void BM_ResultSortWaveDesc(benchmark::State& state)
 }
 BENCHMARK(BM_ResultSortWaveDesc)->Unit(benchmark::kMillisecond);
 
-void BM_ResultSortPlain(benchmark::State& state)
+void BM_ResultSortKeysFloor(benchmark::State& state)
 {
     ResultBench& b = Bench();
     if (!b.Ok()) {
         state.SkipWithError(b.why.toStdString().c_str());
         return;
     }
-    const QByteArray sql = QStringLiteral("SELECT * FROM [%1] ORDER BY Wave DESC").arg(b.table).toUtf8();
-    double sum = 0;
+    const QByteArray sql = QStringLiteral("SELECT rowid FROM [%1] ORDER BY Wave DESC").arg(b.table).toUtf8();
+    long long keys = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(b.db.filters->Handle(), sql.constData(), -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            sum += ReadRow(st);
+        keys = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            keys += sqlite3_column_int64(st, 0) != 0;
         sqlite3_finalize(st);
     }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(keys);
+    state.counters["rows"] = static_cast<double>(keys);
 }
-BENCHMARK(BM_ResultSortPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultSortKeysFloor)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -164,6 +164,8 @@ void CDaoDatabase::OpenFile(const QString& path, bool exclusive, bool readOnly, 
         daosql::Exec(db, QStringLiteral("PRAGMA cache_size=-16384"), path);
         // Temporary tables and sorts stay in memory: no file traffic for them.
         daosql::Exec(db, QStringLiteral("PRAGMA temp_store=MEMORY"), path);
+        // Pages of dropped temporary tables can be given back (ShrinkTemporaryStore).
+        daosql::Exec(db, QStringLiteral("PRAGMA temp.auto_vacuum=INCREMENTAL"), path);
         if (create)
             daosql::Exec(db, QStringLiteral("CREATE TABLE DaoSysInfo (Key TEXT PRIMARY KEY, Value TEXT)"), path);
         // Reading the schema proves the file is a database and not damaged.
@@ -213,6 +215,12 @@ void CDaoDatabase::RegisterRecordset(CDaoRecordset* rs)
 void CDaoDatabase::UnregisterRecordset(CDaoRecordset* rs)
 {
     m_recordsets.erase(std::remove(m_recordsets.begin(), m_recordsets.end(), rs), m_recordsets.end());
+}
+
+void CDaoDatabase::ReleaseRecordsetStatements()
+{
+    for (CDaoRecordset* rs : m_recordsets)
+        rs->ReleaseStatements();
 }
 
 namespace {
@@ -285,11 +293,36 @@ void CDaoDatabase::DeleteTableDef(const QString& name)
             continue;
         if (m_bReadOnly && !row.temporary)
             CDaoException::Throw(DaoError::ReadOnly, m_strPath);
-        daosql::Exec(
-            m_db,
+        ReleaseRecordsetStatements();
+        const QString drop =
             QStringLiteral("DROP TABLE %1.%2")
-                .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"), daosql::QuoteName(row.name)),
-            row.name);
+                .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"), daosql::QuoteName(row.name));
+        // A temporary table is dropped without a rollback journal, outside a
+        // transaction: the journal would hold a copy of every page of the
+        // table for the moment of the drop, doubling the memory it took,
+        // while the pages are free afterwards anyway.
+        if (row.temporary && sqlite3_get_autocommit(m_db)) {
+            QString mode;
+            {
+                Statement st(m_db, QStringLiteral("PRAGMA temp.journal_mode"), row.name);
+                if (st.Step())
+                    mode = st.Text(0);
+            }
+            const auto restore = [&] {
+                if (!mode.isEmpty())
+                    daosql::Exec(m_db, QStringLiteral("PRAGMA temp.journal_mode=%1").arg(mode), row.name);
+            };
+            daosql::Exec(m_db, QStringLiteral("PRAGMA temp.journal_mode=OFF"), row.name);
+            try {
+                daosql::Exec(m_db, drop, row.name);
+            } catch (const CDaoException&) {
+                restore();
+                throw;
+            }
+            restore();
+            return;
+        }
+        daosql::Exec(m_db, drop, row.name);
         return;
     }
     CDaoException::Throw(DaoError::ItemNotFound);
@@ -298,6 +331,8 @@ void CDaoDatabase::DeleteTableDef(const QString& name)
 void CDaoDatabase::Execute(const QString& sql, int /*options*/)
 {
     sqlite3* db = Handle();
+    if (sql.trimmed().startsWith(QLatin1String("DROP"), Qt::CaseInsensitive))
+        ReleaseRecordsetStatements();
     Statement st(db, RewriteJetSql(sql), m_strPath);
     if (m_bReadOnly && !sqlite3_stmt_readonly(st.get())) {
         // Writing the temporary store is allowed on a read-only database.
@@ -343,6 +378,9 @@ void CDaoDatabase::StartGenerationIfUnused(const QString& path)
         }
     }
     sqlite3_close(db);
+void CDaoDatabase::ShrinkTemporaryStore()
+{
+    daosql::Exec(Handle(), QStringLiteral("PRAGMA temp.incremental_vacuum"), m_strPath);
 }
 
 void CDaoDatabase::CheckIntegrity()
@@ -408,6 +446,8 @@ void CDaoDatabase::AttachReadOnly(const CDaoDatabase& other, const QString& sche
 
 void CDaoDatabase::Detach(const QString& schema)
 {
+    // The engine detaches no database while a statement of the connection runs.
+    ReleaseRecordsetStatements();
     Statement st(Handle(), QStringLiteral("DETACH DATABASE [%1]").arg(schema), m_strPath);
     st.Step();
 }

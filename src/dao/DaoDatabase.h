@@ -72,6 +72,10 @@ public:
 
     // Runs one statement (INSERT, UPDATE, DELETE, DDL) in one transaction.
     void Execute(const QString& sql, int options = dbFailOnError);
+    // Gives the pages that dropped tables left in the connection's temporary
+    // store back to the system, so that a large scratch table costs memory
+    // only while it exists.
+    void ShrinkTemporaryStore();
     // Number of rows the last Execute changed.
     long GetRecordsAffected() const { return m_lRecordsAffected; }
     // The key of the row that the last INSERT run through this connection
@@ -123,6 +127,10 @@ public:
     // Recordsets close with their database.
     void RegisterRecordset(CDaoRecordset* rs);
     void UnregisterRecordset(CDaoRecordset* rs);
+    // The open recordsets let go of the statements that stand on their
+    // current rows: the engine drops no table and detaches no database while
+    // another statement of the connection is running.
+    void ReleaseRecordsetStatements();
     void SetRecordsAffected(long n) { m_lRecordsAffected = n; }
 
 private:

@@ -6,6 +6,7 @@
 #include "SqliteUtil.h"
 
 #include <QRegularExpression>
+#include <numeric>
 #include <unordered_set>
 #include <vector>
 
@@ -70,6 +71,16 @@ bool ParseSimpleSelect(const QString& sql, SimpleSelect& out)
     return true;
 }
 
+// An ORDER BY that names the row key alone: the table's own order, in which
+// the rows stand as they were written, served without a sort.
+bool IsKeyOrder(const QString& order)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(?:[A-Za-z_][A-Za-z0-9_]*\\.)?(?:rowid|_rowid_|oid)(?:\\s+ASC)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(order).hasMatch();
+}
+
 QString BareName(const QString& written)
 {
     if (written.size() >= 2 && ((written.front() == QLatin1Char('[') && written.back() == QLatin1Char(']')) ||
@@ -84,10 +95,12 @@ struct CDaoRecordset::Impl {
     sqlite3* db = nullptr;
     QString sql;
     bool direct = false;        // keyed over a table of the database
+    bool forwardOnly = false;   // rows read once, in order, from the stepping statement
     QString baseTable;          // the table's name (direct) or the temporary copy's
     bool baseTemporary = false; // the table lives in the temporary store
     QString from;               // FROM text of the keyed queries
     QString keyExpr;            // "alias.rowid"
+    QString countSql;           // the count of a whole table's rows (no WHERE, no LIMIT)
     std::vector<Field> fields;
     std::vector<long long> keys;
     long pos = -1;
@@ -103,7 +116,8 @@ struct CDaoRecordset::Impl {
     // A statement left stepping keeps the file's read lock; that is harmless
     // only on the temporary store and on a database opened read-only.
     bool canStream = false;
-    bool sorted = false;
+    bool sorted = false;   // by an ORDER BY other than the row key
+    bool keyOrder = false; // by the row key: the order the rows were written in
 
     std::vector<CDaoVariant> row;
     long rowPos = -1;
@@ -113,6 +127,7 @@ struct CDaoRecordset::Impl {
     int lazyOffset = 0;
     std::vector<char> have; // which columns of row were read from it
 
+    int openType = dbOpenDynaset;
     int editMode = 0; // 1 Edit, 2 AddNew
     std::vector<CDaoVariant> editValues;
     std::vector<bool> dirty;
@@ -124,12 +139,27 @@ struct CDaoRecordset::Impl {
         insert = Statement();
         fetch = Statement();
         stream = Statement();
-        if (!direct && !baseTable.isEmpty() && db && database && database->IsOpen())
+        if (!direct && !baseTable.isEmpty() && db && database && database->IsOpen()) {
+            database->ReleaseRecordsetStatements();
             sqlite3_exec(
                 db,
                 QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(daosql::QuoteName(baseTable)).toUtf8().constData(),
                 nullptr, nullptr, nullptr);
+        }
         baseTable.clear();
+    }
+
+    void ReleaseStatements()
+    {
+        if (forwardOnly)
+            return;
+        stream.Reset();
+        fetch.Reset();
+        streamPos = -1;
+        if (lazy) {
+            lazy = nullptr;
+            rowPos = -1;
+        }
     }
 
     long Count() const { return static_cast<long>(keys.size()); }
@@ -195,6 +225,11 @@ struct CDaoRecordset::Impl {
     // (its columns are converted only when asked for), or read whole.
     void EnsureRow()
     {
+        if (forwardOnly) {
+            if (bof || eof)
+                CDaoException::Throw(DaoError::NoCurrentRecord);
+            return;
+        }
         if (pos < 0 || pos >= Count())
             CDaoException::Throw(DaoError::NoCurrentRecord);
         if (rowPos == pos)
@@ -270,13 +305,15 @@ struct CDaoRecordset::Impl {
     // The keys of the rows. An unsorted set is first read in one pass that
     // keeps the rows too, as long as it is small, so that reading it needs
     // no second pass; a sorted or larger one takes its keys from a query that
-    // computes nothing else (sorting whole rows would cost more).
+    // computes nothing else (sorting whole rows would cost more). A set in
+    // the table's own order takes its keys first, so that a large one is
+    // not read whole for nothing, and a small one is then read whole.
     void LoadKeys(const QString& keysSql, const QString& object)
     {
         constexpr size_t kMaxCachedRows = 32768;
         streamPos = -1;
         rowPos = -1;
-        if (!sorted) {
+        if (!sorted && !keyOrder) {
             stream.Reset();
             bool complete = true;
             while (stream.Step()) {
@@ -295,9 +332,70 @@ struct CDaoRecordset::Impl {
             cache.shrink_to_fit();
             keys.clear();
         }
-        Statement st(db, keysSql, object);
-        while (st.Step())
-            keys.push_back(st.Int64(0));
+        long long count = -1;
+        if (!countSql.isEmpty()) {
+            Statement counted(db, countSql, object);
+            if (counted.Step())
+                count = counted.Int64(0);
+        }
+        if (!(keyOrder && ContiguousKeys(count, object))) {
+            if (count > 0)
+                keys.reserve(static_cast<size_t>(count));
+            Statement st(db, keysSql, object);
+            while (st.Step())
+                keys.push_back(st.Int64(0));
+        }
+        if (!keyOrder || keys.size() > kMaxCachedRows)
+            return;
+        cache.reserve(keys.size());
+        stream.Reset();
+        while (cache.size() < keys.size() && stream.Step() && stream.Int64(0) == keys[cache.size()]) {
+            ReadRowFrom(stream, 1);
+            cache.push_back(std::move(row));
+        }
+        stream.Reset();
+        if (cache.size() != keys.size()) {
+            cache.clear();
+            cache.shrink_to_fit();
+        }
+    }
+
+    // The keys of a whole table of count rows in its own order, when they
+    // run without a gap from the smallest to the largest (a table that was
+    // only written to): known from the ends, without reading every key.
+    bool ContiguousKeys(long long count, const QString& object)
+    {
+        if (count <= 0)
+            return false;
+        // One statement each: the engine finds an end of the keys (and
+        // counts a whole table) without reading its rows only when the
+        // aggregate stands alone.
+        const auto scalar = [&](const QString& sql, long long& value) {
+            Statement st(db, sql, object);
+            if (!st.Step() || st.IsNull(0))
+                return false;
+            value = st.Int64(0);
+            return true;
+        };
+        long long first = 0, last = 0;
+        if (!scalar(QStringLiteral("SELECT min(%1) FROM %2").arg(keyExpr, from), first) ||
+            !scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(keyExpr, from), last))
+            return false;
+        if (last - first + 1 != count)
+            return false;
+        keys.resize(static_cast<size_t>(count));
+        std::iota(keys.begin(), keys.end(), first);
+        return true;
+    }
+
+    // A forward-only set: the next row, or the end. Its values are read
+    // from the statement when asked for.
+    void StepForward()
+    {
+        if (stream.Step())
+            bof = eof = false;
+        else
+            eof = true;
     }
 
     int FieldIndex(const QString& name) const
@@ -345,7 +443,7 @@ void CDaoRecordset::Close()
         m_pDatabase->UnregisterRecordset(this);
 }
 
-void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
+void CDaoRecordset::Open(int openType, const QString& sql, int /*options*/)
 {
     Close();
     if (!m_pDatabase || !m_pDatabase->IsOpen())
@@ -359,6 +457,47 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
     const QString text = RewriteJetSql(sql);
     const QString filter = RewriteJetSql(m_strFilter).trimmed();
     const QString sort = RewriteJetSql(m_strSort).trimmed();
+    impl->openType = openType;
+
+    if (openType == dbOpenForwardOnly) {
+        // One statement steps through the rows; nothing is copied or kept.
+        impl->forwardOnly = true;
+        QString source = text;
+        if (!filter.isEmpty() || !sort.isEmpty()) {
+            source = QStringLiteral("SELECT * FROM (%1) AS __dao_q").arg(text);
+            if (!filter.isEmpty())
+                source += QStringLiteral(" WHERE ") + filter;
+            if (!sort.isEmpty())
+                source += QStringLiteral(" ORDER BY ") + sort;
+        }
+        impl->stream = Statement(db, source, object);
+        sqlite3_stmt* st = impl->stream.get();
+        impl->fields.resize(sqlite3_column_count(st));
+        for (int i = 0; i < static_cast<int>(impl->fields.size()); ++i) {
+            Field& f = impl->fields[i];
+            f.name = QString::fromUtf8(sqlite3_column_name(st, i));
+            if (const char* decl = sqlite3_column_decltype(st, i))
+                DaoTypeFromDeclared(QString::fromUtf8(decl), f.type, f.size);
+            if (const char* origin = sqlite3_column_origin_name(st, i))
+                f.sourceField = QString::fromUtf8(origin);
+            if (const char* table = sqlite3_column_table_name(st, i))
+                f.sourceTable = QString::fromUtf8(table);
+        }
+        impl->pos = 0;
+        impl->StepForward();
+        // A field whose type no declaration gives takes it from the first row.
+        for (size_t i = 0; i < impl->fields.size(); ++i)
+            if (impl->fields[i].type == 0 && !impl->eof)
+                impl->ReadValue(impl->stream, static_cast<int>(i), i);
+        for (Field& f : impl->fields)
+            if (f.type == 0) {
+                f.type = dbDouble;
+                f.size = 8;
+            }
+        m_pImpl = std::move(impl);
+        m_pDatabase->RegisterRecordset(this);
+        return;
+    }
 
     QString keysSql;
     SimpleSelect s;
@@ -390,8 +529,10 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
             where = where.isEmpty() ? filter : QStringLiteral("(%1) AND (%2)").arg(where, filter);
         const QString order = sort.isEmpty() ? s.order : sort;
         // A sorted set is read by its keys: a second sorted pass over whole
-        // rows would cost more than looking each row up.
-        impl->sorted = !order.isEmpty();
+        // rows would cost more than looking each row up. The table's own
+        // order needs no sort and is read in one pass.
+        impl->keyOrder = IsKeyOrder(order);
+        impl->sorted = !order.isEmpty() && !impl->keyOrder;
         QString tail;
         if (!where.isEmpty())
             tail += QStringLiteral(" WHERE ") + where;
@@ -405,6 +546,10 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/)
         impl->stream = Statement(
             db, QStringLiteral("SELECT %1, %2 FROM %3%4").arg(impl->keyExpr, s.list, impl->from, tail), object);
         keysSql = QStringLiteral("SELECT %1 FROM %2%3").arg(impl->keyExpr, impl->from, tail);
+        // Only the keys of a whole table are counted first: without a
+        // condition the engine counts them without reading the rows.
+        if (where.isEmpty() && s.limit.isEmpty())
+            impl->countSql = QStringLiteral("SELECT count(*) FROM %1").arg(impl->from);
     } else {
         // Any other SELECT is copied once into the temporary store and served from there.
         impl->baseTable = QStringLiteral("__dao_rs_%1").arg(m_pDatabase->NextTempId());
@@ -478,7 +623,7 @@ void CDaoRecordset::Requery()
     if (!m_pImpl)
         CDaoException::Throw(DaoError::ObjectClosed);
     const QString sql = m_pImpl->sql;
-    Open(dbOpenDynaset, sql);
+    Open(m_pImpl->openType, sql);
 }
 
 namespace {
@@ -487,6 +632,16 @@ CDaoRecordset::Impl& Need(const std::unique_ptr<CDaoRecordset::Impl>& p)
     if (!p)
         CDaoException::Throw(DaoError::ObjectClosed);
     return *p;
+}
+
+// A set that can move anywhere, keep its rows' keys and edit them: not a
+// forward-only one.
+CDaoRecordset::Impl& NeedKeyed(const std::unique_ptr<CDaoRecordset::Impl>& p)
+{
+    CDaoRecordset::Impl& d = Need(p);
+    if (d.forwardOnly)
+        CDaoException::Throw(DaoError::InvalidOperation);
+    return d;
 }
 } // namespace
 
@@ -501,7 +656,7 @@ bool CDaoRecordset::IsEOF() const
 
 void CDaoRecordset::MoveFirst()
 {
-    Impl& d = Need(m_pImpl);
+    Impl& d = NeedKeyed(m_pImpl);
     if (d.Count() == 0)
         CDaoException::Throw(DaoError::NoCurrentRecord);
     d.SetPosition(0);
@@ -509,7 +664,7 @@ void CDaoRecordset::MoveFirst()
 
 void CDaoRecordset::MoveLast()
 {
-    Impl& d = Need(m_pImpl);
+    Impl& d = NeedKeyed(m_pImpl);
     if (d.Count() == 0)
         CDaoException::Throw(DaoError::NoCurrentRecord);
     d.SetPosition(d.Count() - 1);
@@ -520,12 +675,17 @@ void CDaoRecordset::MoveNext()
     Impl& d = Need(m_pImpl);
     if (d.eof)
         CDaoException::Throw(DaoError::NoCurrentRecord);
+    if (d.forwardOnly) {
+        ++d.pos;
+        d.StepForward();
+        return;
+    }
     d.SetPosition(d.pos + 1);
 }
 
 void CDaoRecordset::MovePrev()
 {
-    Impl& d = Need(m_pImpl);
+    Impl& d = NeedKeyed(m_pImpl);
     if (d.bof)
         CDaoException::Throw(DaoError::NoCurrentRecord);
     d.SetPosition(d.pos - 1);
@@ -533,7 +693,7 @@ void CDaoRecordset::MovePrev()
 
 void CDaoRecordset::Move(long rows)
 {
-    Impl& d = Need(m_pImpl);
+    Impl& d = NeedKeyed(m_pImpl);
     if (d.Count() == 0 || ((d.bof || d.eof) && rows == 0))
         CDaoException::Throw(DaoError::NoCurrentRecord);
     const long from = d.bof ? -1 : d.eof ? d.Count() : d.pos;
@@ -544,18 +704,22 @@ void CDaoRecordset::Move(long rows)
 
 long CDaoRecordset::GetRecordCount() const
 {
-    return Need(m_pImpl).Count();
+    const Impl& d = Need(m_pImpl);
+    // A forward-only set knows the rows it has passed.
+    if (d.forwardOnly)
+        return d.eof ? d.pos : d.pos + 1;
+    return d.Count();
 }
 
 long CDaoRecordset::GetAbsolutePosition() const
 {
     const Impl& d = Need(m_pImpl);
-    return d.bof || d.eof ? -1 : d.pos;
+    return d.bof || d.eof || d.forwardOnly ? -1 : d.pos;
 }
 
 void CDaoRecordset::SetAbsolutePosition(long position)
 {
-    Impl& d = Need(m_pImpl);
+    Impl& d = NeedKeyed(m_pImpl);
     if (position < 0 || position >= d.Count())
         CDaoException::Throw(DaoError::NoCurrentRecord);
     d.SetPosition(position);
@@ -575,7 +739,7 @@ std::unordered_set<long long> MatchingKeys(CDaoRecordset::Impl& d, const QString
 
 bool CDaoRecordset::FindFirst(const QString& criteria)
 {
-    Impl& d = Need(m_pImpl);
+    Impl& d = NeedKeyed(m_pImpl);
     const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
     for (long i = 0; i < d.Count(); ++i)
         if (match.count(d.keys[i])) {
@@ -587,7 +751,7 @@ bool CDaoRecordset::FindFirst(const QString& criteria)
 
 bool CDaoRecordset::FindNext(const QString& criteria)
 {
-    Impl& d = Need(m_pImpl);
+    Impl& d = NeedKeyed(m_pImpl);
     const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
     for (long i = d.bof ? 0 : d.pos + 1; i < d.Count(); ++i)
         if (match.count(d.keys[i])) {
@@ -599,7 +763,7 @@ bool CDaoRecordset::FindNext(const QString& criteria)
 
 bool CDaoRecordset::FindLast(const QString& criteria)
 {
-    Impl& d = Need(m_pImpl);
+    Impl& d = NeedKeyed(m_pImpl);
     const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
     for (long i = d.Count() - 1; i >= 0; --i)
         if (match.count(d.keys[i])) {
@@ -611,7 +775,7 @@ bool CDaoRecordset::FindLast(const QString& criteria)
 
 bool CDaoRecordset::FindPrev(const QString& criteria)
 {
-    Impl& d = Need(m_pImpl);
+    Impl& d = NeedKeyed(m_pImpl);
     const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
     for (long i = (d.eof ? d.Count() : d.pos) - 1; i >= 0; --i)
         if (match.count(d.keys[i])) {
@@ -654,6 +818,11 @@ CDaoVariant CDaoRecordset::GetFieldValue(int index)
     Impl& d = Need(m_pImpl);
     if (index < 0 || index >= static_cast<int>(d.fields.size()))
         CDaoException::Throw(DaoError::ItemNotFound);
+    if (d.forwardOnly) {
+        if (d.bof || d.eof)
+            CDaoException::Throw(DaoError::NoCurrentRecord);
+        return d.ReadValue(d.stream, index, static_cast<size_t>(index));
+    }
     if (d.editMode && d.dirty[index])
         return d.editValues[index];
     if (d.editMode == 2)
@@ -684,6 +853,12 @@ void CDaoRecordset::Edit()
     d.editValues = d.AllValues();
     d.editMode = 1;
     d.dirty.assign(d.fields.size(), false);
+}
+
+void CDaoRecordset::ReleaseStatements()
+{
+    if (m_pImpl)
+        m_pImpl->ReleaseStatements();
 }
 
 int CDaoRecordset::GetEditMode() const
@@ -786,7 +961,7 @@ void CDaoRecordset::CancelUpdate()
 
 void CDaoRecordset::Delete()
 {
-    Impl& d = Need(m_pImpl);
+    Impl& d = NeedKeyed(m_pImpl);
     if (!CanUpdate())
         CDaoException::Throw(DaoError::ReadOnly, m_pDatabase->GetName());
     if (d.pos < 0 || d.pos >= d.Count())

@@ -13,6 +13,10 @@ class CDaoDatabase;
 // DISTINCT, no grouping) keeps only the keys of its rows, reads a row when it
 // becomes current and can add and edit rows; any other SELECT is read into
 // the connection's temporary store once and served from there, read-only.
+// A forward-only recordset (dbOpenForwardOnly) steps one statement through
+// the rows and keeps nothing: it moves only to the next row, and counts the
+// rows it has passed. An ORDER BY of the row key alone ("rowid") is the
+// order the rows were written in and costs no sort.
 // Positions are 0-based; a recordset without rows is at BOF and EOF at once.
 class CDaoRecordset {
 public:
@@ -76,6 +80,11 @@ public:
     void Delete();
     // 0 none, 1 Edit, 2 AddNew.
     int GetEditMode() const;
+
+    // Layer internal: lets go of the statements standing on the current row,
+    // which is read again when next asked for. A forward-only recordset
+    // keeps its statement, which is its position.
+    void ReleaseStatements();
 
     struct Impl;
 

@@ -23,6 +23,8 @@ enum DaoFieldType : short {
 constexpr int dbOpenTable = 1;
 constexpr int dbOpenDynaset = 2;
 constexpr int dbOpenSnapshot = 4;
+// Rows in the statement's order, each read once while the statement steps.
+constexpr int dbOpenForwardOnly = 8;
 
 // Execute options.
 constexpr int dbFailOnError = 128;

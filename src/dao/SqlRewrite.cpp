@@ -78,6 +78,12 @@ int PrevSolid(const std::vector<Token>& tokens, int i)
 
 QString RewriteJetSql(const QString& sql)
 {
+    // Most statements hold none of the words a rewrite is about: they are
+    // not taken apart.
+    if (!sql.contains(QLatin1String("TOP"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("TABLE"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("GROUP"), Qt::CaseInsensitive))
+        return sql;
     std::vector<Token> tokens = Tokenize(sql);
     QString limit;
     const int count = static_cast<int>(tokens.size());

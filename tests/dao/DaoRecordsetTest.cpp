@@ -3,7 +3,9 @@
 #include "Fixture.h"
 
 #include <QRandomGenerator>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace fixture;
 
@@ -261,5 +263,169 @@ TEST_F(DaoRecordsetTest, AnExclusiveOpenKeepsOthersOut)
     exclusive.Close();
     EXPECT_EQ(DaoErrorOf([&] { other.Open(path); }), 0);
     CDaoEngine::Instance().SetBusyTimeoutMs(10000);
+}
+} // namespace
+
+namespace {
+// Scratch tables of the temporary store, as the search makes them: rows
+// written in an order of their own.
+class TemporaryTablesTest : public DaoRecordsetTest {
+protected:
+    void SetUp() override
+    {
+        DaoRecordsetTest::SetUp();
+        db.Execute(QStringLiteral("CREATE TEMP TABLE Found (Element TEXT(3), Wave DOUBLE, Arc INTEGER)"));
+        db.Execute(QStringLiteral("INSERT INTO Found VALUES ('Zn', 3302.59, 800), ('Ag', 3280.68, NULL), "
+                                  "('Cu', 3247.54, 500)"));
+    }
+
+    static QStringList Rows(CDaoRecordset& rs)
+    {
+        QStringList rows;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            rows << rs.GetFieldValue(0).toString();
+        return rows;
+    }
+
+    long long TemporaryPages()
+    {
+        CDaoRecordset rs(&db);
+        rs.Open(dbOpenSnapshot, QStringLiteral("SELECT page_count FROM pragma_page_count('temp')"));
+        return rs.GetFieldValue(0).toInt64();
+    }
+};
+
+TEST_F(TemporaryTablesTest, AForwardOnlySetStepsThroughTheRowsOnce)
+{
+    CDaoRecordset rs(&db);
+    rs.m_strSort = QStringLiteral("Element");
+    rs.Open(dbOpenForwardOnly, QStringLiteral("SELECT Element, Arc, Wave * 10 AS Tenfold FROM Found"));
+    ASSERT_EQ(rs.GetFieldCount(), 3);
+    CDaoFieldInfo info;
+    rs.GetFieldInfo(2, info);
+    EXPECT_EQ(info.m_nType, dbDouble) << "a computed column takes the type of its first value";
+    EXPECT_EQ(rs.GetRecordCount(), 1);
+    EXPECT_TRUE(rs.GetFieldValue(QStringLiteral("Arc")).isNull());
+    EXPECT_DOUBLE_EQ(rs.GetFieldValue(2).toDouble(), 32806.8);
+    EXPECT_EQ(Rows(rs), (QStringList{QStringLiteral("Ag"), QStringLiteral("Cu"), QStringLiteral("Zn")}));
+    EXPECT_EQ(rs.GetRecordCount(), 3);
+    EXPECT_EQ(DaoErrorOf([&] { rs.GetFieldValue(0); }), DaoError::NoCurrentRecord);
+    for (const auto& move : std::vector<std::function<void()>>{
+             [&] { rs.MoveFirst(); }, [&] { rs.MovePrev(); }, [&] { rs.SetAbsolutePosition(0); },
+             [&] { rs.FindFirst(QStringLiteral("Arc > 0")); }, [&] { rs.AddNew(); }})
+        EXPECT_NE(DaoErrorOf(move), 0);
+
+    rs.Requery();
+    EXPECT_EQ(Rows(rs).size(), 3) << "a requery steps through the rows again";
+    CDaoRecordset none(&db);
+    none.Open(dbOpenForwardOnly, QStringLiteral("SELECT * FROM Found WHERE Arc > 1000"));
+    EXPECT_TRUE(none.IsBOF() && none.IsEOF());
+    EXPECT_EQ(none.GetRecordCount(), 0);
+}
+
+TEST_F(TemporaryTablesTest, TheRowKeyOrderIsTheOrderTheRowsWereWrittenIn)
+{
+    // Large enough that its rows are not held, small enough for a test.
+    db.Execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM c WHERE i < 39999) "
+                              "INSERT INTO Found SELECT 'Fe', 5000 - i * 0.01, i FROM c"));
+    db.Execute(QStringLiteral("CREATE INDEX Found_Wave ON Found (Wave)"));
+    CDaoRecordset rs(&db);
+    rs.m_strSort = QStringLiteral("rowid");
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Found"));
+    ASSERT_EQ(rs.GetRecordCount(), 40003);
+    const QStringList first = {QStringLiteral("Zn"), QStringLiteral("Ag"), QStringLiteral("Cu")};
+    QStringList seen;
+    long long arcs = 0;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        if (seen.size() < 3)
+            seen << rs.GetFieldValue(0).toString();
+        arcs += rs.GetFieldValue(2).toInt64();
+    }
+    EXPECT_EQ(seen, first);
+    EXPECT_EQ(arcs, 800 + 500 + 39999LL * 40000 / 2);
+    rs.SetAbsolutePosition(40002);
+    EXPECT_EQ(rs.GetFieldValue(2).toInt(), 39999);
+    EXPECT_DOUBLE_EQ(rs.GetFieldValue(1).toDouble(), 5000 - 39999 * 0.01);
+
+    // A row taken out leaves a gap in the keys: the rows after it are still found.
+    rs.Close();
+    db.Execute(QStringLiteral("DELETE FROM Found WHERE Arc = 100"));
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Found"));
+    ASSERT_EQ(rs.GetRecordCount(), 40002);
+    rs.SetAbsolutePosition(40001);
+    EXPECT_EQ(rs.GetFieldValue(2).toInt(), 39999);
+    rs.SetAbsolutePosition(103);
+    EXPECT_EQ(rs.GetFieldValue(2).toInt(), 101);
+
+    // A small set in that order is the same.
+    CDaoRecordset small(&db);
+    small.m_strSort = QStringLiteral("Found.rowid");
+    small.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Found WHERE Element <> 'Fe'"));
+    EXPECT_EQ(Rows(small), first);
+}
+
+TEST_F(TemporaryTablesTest, ATableIsDroppedWhileAnotherSetStandsOnARowItReadInOrder)
+{
+    // Too many rows to be held: the set reads them with a statement that
+    // steps along.
+    db.Execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM c WHERE i < 39999) "
+                              "INSERT INTO Found SELECT 'Fe', 5000 - i * 0.01, i FROM c"));
+    db.Execute(QStringLiteral("CREATE TEMP TABLE Other (Element TEXT(3))"));
+    CDaoRecordset rs(&db);
+    rs.m_strSort = QStringLiteral("rowid");
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Found"));
+    rs.MoveFirst();
+    rs.MoveNext(); // read in order: the set's statement stands on this row
+    EXPECT_EQ(rs.GetFieldValue(0).toString(), QStringLiteral("Ag"));
+    EXPECT_EQ(DaoErrorOf([&] { db.DeleteTableDef(QStringLiteral("Other")); }), 0);
+    EXPECT_EQ(rs.GetFieldValue(0).toString(), QStringLiteral("Ag"));
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetFieldValue(0).toString(), QStringLiteral("Cu"));
+    db.Execute(QStringLiteral("CREATE TEMP TABLE Other (Element TEXT(3))"));
+    EXPECT_EQ(DaoErrorOf([&] { db.Execute(QStringLiteral("DROP TABLE Other")); }), 0);
+    EXPECT_EQ(rs.GetFieldValue(0).toString(), QStringLiteral("Cu"));
+}
+
+TEST_F(TemporaryTablesTest, PagesOfDroppedTablesAreGivenBack)
+{
+    const long long before = TemporaryPages();
+    db.Execute(QStringLiteral("CREATE TEMP TABLE Scratch (v TEXT)"));
+    db.Execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM c WHERE i < 9999) "
+                              "INSERT INTO Scratch SELECT hex(randomblob(50)) FROM c"));
+    EXPECT_GT(TemporaryPages(), before + 100);
+    db.DeleteTableDef(QStringLiteral("Scratch"));
+    db.ShrinkTemporaryStore();
+    EXPECT_LE(TemporaryPages(), before + 1);
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Found"));
+    EXPECT_EQ(rs.GetRecordCount(), 3) << "the tables left keep their rows";
+}
+} // namespace
+
+namespace {
+TEST_F(TemporaryTablesTest, ADroppedTableIsNotCopiedAndTheJournalComesBack)
+{
+    db.Execute(QStringLiteral("CREATE TEMP TABLE Scratch (v TEXT)"));
+    db.Execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM c WHERE i < 19999) "
+                              "INSERT INTO Scratch SELECT hex(randomblob(100)) FROM c"));
+    const long long tableBytes = TemporaryPages() * 4096;
+    ASSERT_GT(tableBytes, 4 * 1024 * 1024);
+    const sqlite3_int64 before = sqlite3_memory_used();
+    sqlite3_memory_highwater(1);
+    db.DeleteTableDef(QStringLiteral("Scratch"));
+    EXPECT_LT(sqlite3_memory_highwater(0) - before, tableBytes / 4) << "the drop made no copy of the table's pages";
+
+    CDaoRecordset mode(&db);
+    mode.Open(dbOpenSnapshot, QStringLiteral("SELECT journal_mode FROM pragma_journal_mode('temp')"));
+    EXPECT_EQ(mode.GetFieldValue(0).toString(), QStringLiteral("memory"));
+    mode.Close();
+    // Changes of the temporary store still roll back.
+    CDaoWorkspace* workspace = db.Workspace();
+    workspace->BeginTrans();
+    db.Execute(QStringLiteral("DELETE FROM Found"));
+    workspace->Rollback();
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM Found"));
+    EXPECT_EQ(rs.GetRecordCount(), 3);
 }
 } // namespace

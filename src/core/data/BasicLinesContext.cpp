@@ -30,6 +30,21 @@ private:
     int m_nStep;
     int m_nPos;
 };
+
+class CBasicCancelWatch : public ICancelWatch {
+public:
+    explicit CBasicCancelWatch(CBasicLinesContext& context) : m_context(context) {}
+    bool CancelRequested() override
+    {
+        ++m_context.m_nCancelQuestions;
+        if (m_context.m_onCancelQuestion)
+            m_context.m_onCancelQuestion();
+        return m_context.m_nCancelAtQuestion > 0 && m_context.m_nCancelQuestions >= m_context.m_nCancelAtQuestion;
+    }
+
+private:
+    CBasicLinesContext& m_context;
+};
 } // namespace
 
 CBasicLinesContext::CBasicLinesContext(CDaoDatabase* linesDb, CDaoDatabase* filtersDb, const QString& user)
@@ -66,6 +81,11 @@ std::unique_ptr<IProgress> CBasicLinesContext::MakeProgress(const QString& capti
 {
     m_astrProgress.append(QStringLiteral("%1 %2 %3 %4").arg(caption).arg(max).arg(min).arg(step));
     return std::make_unique<CBasicProgress>(m_astrProgress, max, min, step);
+}
+
+std::unique_ptr<ICancelWatch> CBasicLinesContext::WatchForCancel()
+{
+    return std::make_unique<CBasicCancelWatch>(*this);
 }
 
 void CBasicLinesContext::ReleaseOpenFilter(int groupId)

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <functional>
 
 // A context without windows, over databases its owner opened: for tools,
 // benchmarks and tests. Busy and status calls are counted and recorded;
@@ -28,7 +29,9 @@ public:
     void DoWaitCursor(int code) override { m_nWaitCursor += code > 0 ? 1 : (code < 0 ? -1 : 0); }
     void SetPaneText(int pane, const QString& text) override;
     std::unique_ptr<IProgress> MakeProgress(const QString& caption, int max, int min, int step) override;
-    void RedrawMainWindow() override { ++m_nRedraws; }
+    // Counts the watch's questions; answers "cancel" from question
+    // m_nCancelAtQuestion on (never while it is 0).
+    std::unique_ptr<ICancelWatch> WatchForCancel() override;
     void AddOpenFilter(int groupId) override { ++m_mapOpenFilters[groupId]; }
     void ReleaseOpenFilter(int groupId) override;
     int GetOpenFilterCount(int groupId) const override { return m_mapOpenFilters.value(groupId, 0); }
@@ -50,7 +53,10 @@ public:
     // What the operations asked of the program, for tests to look at.
     int m_nBusy = 0;
     int m_nWaitCursor = 0;
-    int m_nRedraws = 0;
+    int m_nCancelQuestions = 0;
+    int m_nCancelAtQuestion = 0;
+    // Run at every question of a watch, before it answers.
+    std::function<void()> m_onCancelQuestion;
     int m_nGrants = 0;
     QString m_astrPanes[3];
     QStringList m_astrProgress; // "caption max min step", "Show", "Hide", "Step" in order

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CancelWatch.h"
 #include "data/ElementInfo.h"
 #include "data/Progress.h"
 
@@ -12,7 +13,7 @@ class IFilterDialogs;
 
 // What the logic of documents and stores needs of the running program: the
 // databases, the element table and value ranges of the lines database, the
-// user, the busy state and progress, and the counts of open filters per
+// user, the busy state, progress and cancelling, and the counts of open filters per
 // group. The application object implements it; tests and tools pass a plain
 // one (CBasicLinesContext).
 class ILinesContext {
@@ -41,9 +42,9 @@ public:
     // Text of a status-bar pane (0 prompts and progress, 1 user, 2 lines found).
     virtual void SetPaneText(int pane, const QString& text) = 0;
     virtual std::unique_ptr<IProgress> MakeProgress(const QString& caption, int max, int min, int step) = 0;
-    // Repaints the main window at once, so that a progress bar moves during
-    // a long operation.
-    virtual void RedrawMainWindow() = 0;
+    // Watches a long operation for the user's Esc while the watch lives; no
+    // other input reaches the program meanwhile.
+    virtual std::unique_ptr<ICancelWatch> WatchForCancel() = 0;
 
     // Open filter documents per group ID.
     virtual void AddOpenFilter(int groupId) = 0;

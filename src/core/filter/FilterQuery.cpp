@@ -103,6 +103,29 @@ bool CFilterQuery::IsSearched(const QString& symbol) const
     return m_doc.IsInclusive() ? ticked : !ticked;
 }
 
+bool CFilterQuery::KeepsToGlobalWindow(const QString& symbol) const
+{
+    if (!m_doc.IsInclusive())
+        return true;
+    const int i = m_doc.FindElement(symbol);
+    return i < 0 || m_doc.FilterElements().GetAt(i)->m_localLimits.GetRowCount() == 0;
+}
+
+QString CFilterQuery::ElementsInWindowQuery() const
+{
+    return QStringLiteral("SELECT DISTINCT Element FROM %1 WHERE %2")
+        .arg(m_doc.Criteria().m_bByWavelengths ? QStringLiteral("WaveLengths") : QStringLiteral("ElementLines"),
+             WaveClause());
+}
+
+QString CFilterQuery::LinesInWindowQuery(int limit) const
+{
+    return QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3)")
+        .arg(m_doc.Criteria().m_bByWavelengths ? QStringLiteral("WaveLengths") : QStringLiteral("ElementLines"),
+             WaveClause())
+        .arg(limit + 1);
+}
+
 QString CFilterQuery::SelectList() const
 {
     return ResultColumns::SelectList(m_doc.Criteria().m_bByWavelengths, m_doc.UnitFactor());
@@ -249,10 +272,23 @@ QString CFilterQuery::OverlapQuery(const QString& table) const
     // Lines exactly Delta apart overlap: the bounds take a tolerance far
     // below the data's precision (1e-6 angstrom in the display unit), so that
     // binary rounding of the wavelengths cannot decide it.
+    const QString width = Fmt("%.4f", delta);
     const QString tolerance = Fmt("%.8f", kOverlapToleranceAngstrom * m_doc.UnitFactor());
-    return QStringLiteral("SELECT DISTINCT t1.* FROM [%1] as t1, [%1] as t2 WHERE "
-                          "(t2.wave>=t1.wave-%2-%3 AND t2.wave<=t1.wave+%2+%3 AND t1.wave<>t2.wave)")
-        .arg(table, Fmt("%.4f", delta), tolerance);
+    // One sorted sweep over the distinct wavelengths: a line has another
+    // within Delta exactly when its nearest other wavelength below or above
+    // lies within Delta, so each wavelength is compared with those two only,
+    // and the cost grows with the lines, not with the lines times their
+    // neighbours. The bounds are written as a comparison of two lines writes
+    // them (wave-Delta-tolerance, wave+Delta+tolerance), so that they round
+    // alike. Two lines of the same wavelength do not overlap each other; a
+    // line that stands twice in the table is listed once.
+    const QString low = QStringLiteral("Wave-%1-%2").arg(width, tolerance);
+    const QString high = QStringLiteral("Wave+%1+%2").arg(width, tolerance);
+    return QStringLiteral("SELECT DISTINCT t1.* FROM [%1] as t1 WHERE t1.Wave IN (SELECT Wave FROM "
+                          "(SELECT Wave, LAG(Wave) OVER w AS Below, LEAD(Wave) OVER w AS Above FROM "
+                          "(SELECT Wave FROM [%1] WHERE Wave IS NOT NULL GROUP BY Wave) WINDOW w AS (ORDER BY Wave)) "
+                          "WHERE (Below>=%2 AND Below<=%3) OR (Above>=%2 AND Above<=%3))")
+        .arg(table, low, high);
 }
 
 QString CFilterQuery::NonOverlapQuery(const QString& all, const QString& overlapping) const

@@ -15,6 +15,14 @@ public:
     // An element is searched when it is ticked in an Inclusive filter and
     // when it is not in an Exclusive one.
     bool IsSearched(const QString& symbol) const;
+    // The element's statement keeps to the global window (WaveClause): an
+    // Exclusive filter's elements and those without windows of their own.
+    bool KeepsToGlobalWindow(const QString& symbol) const;
+    // The statement of the elements that have lines in the global window,
+    // over the table the criteria name.
+    QString ElementsInWindowQuery() const;
+    // The statement counting the lines in the global window, up to limit + 1.
+    QString LinesInWindowQuery(int limit) const;
     bool BuildElementQuery(QString& statement, const QString& symbol) const;
     QString SelectList() const;
     QString IonisationClause() const;
@@ -25,7 +33,8 @@ public:
     QString ArcClause() const;
     QString SparkClause() const;
     QString ExcitationClause() const;
-    // The lines of table within Delta of another line of it.
+    // The lines of table within Delta of another line of it (of another
+    // wavelength), by a sweep over its distinct wavelengths in order.
     QString OverlapQuery(const QString& table) const;
     // The lines of all that are not in overlapping.
     QString NonOverlapQuery(const QString& all, const QString& overlapping) const;

@@ -8,11 +8,20 @@
 #include "platform/ResourceString.h"
 #include "resources/ResourceIds.h"
 
+#include <QScopeGuard>
+#include <QSet>
+#include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace {
 // A random name that is taken already is drawn again, this many times in all.
 constexpr int kNameAttempts = 20;
+
+// A global window of at most this many lines is asked first which elements
+// it holds.
+constexpr int kFewLinesInWindow = 2000;
 
 // The schema name of the lines database on the filters connection.
 const QString kLinesSchema = QStringLiteral("TarvoLines");
@@ -24,6 +33,9 @@ public:
     LinesAttachment(CDaoDatabase& filters, const CDaoDatabase& lines) : m_filters(filters)
     {
         m_filters.AttachReadOnly(lines, kLinesSchema);
+        // The lines are read once, in the order of the index: a small cache
+        // serves that as well as a large one.
+        m_filters.Execute(QStringLiteral("PRAGMA %1.cache_size=-256").arg(kLinesSchema));
     }
     ~LinesAttachment()
     {
@@ -43,6 +55,17 @@ private:
 void ShowDaoError(const CDaoException& e)
 {
     AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
+}
+
+// Ends a transaction that did not finish; one that was committed leaves
+// nothing to roll back.
+void RollbackQuietly(CDaoWorkspace& workspace)
+{
+    try {
+        workspace.Rollback();
+    } catch (const CDaoException&) {
+        // The engine rolled it back itself.
+    }
 }
 } // namespace
 
@@ -71,6 +94,9 @@ bool CFilterSearch::CreateMainTable()
 bool CFilterSearch::FillMainTable(bool byWavelengths)
 {
     const ElementSlotTable& elementSlots = m_context.Elements();
+    m_bCancelled = false;
+    m_bInResultOrder = false;
+    m_runs.clear();
     try {
         const QString target = m_astrTempTables.value(0);
         // Each element's lines are copied inside the engine: the filters
@@ -81,20 +107,78 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         for (const ResultColumns::ResultField& f : ResultColumns::Fields(byWavelengths))
             names << QLatin1String(f.name);
         const QString insert = QStringLiteral("INSERT INTO [%1] (%2) ").arg(target, names.join(QStringLiteral(", ")));
+        // The result is sorted by element symbol, as the engine compares
+        // texts (byte by byte), then by wavelength: the slots are visited in
+        // that order, and each element's lines are written sorted by their
+        // stored wavelength, which the lines database's index of element and
+        // wavelength gives without a sort (the scaled wavelength keeps that
+        // order, and lines of one wavelength keep the order they are stored in).
+        std::vector<QByteArray> keys(kElementSlots);
+        for (int i = 0; i < kElementSlots; ++i)
+            keys[static_cast<size_t>(i)] = elementSlots[static_cast<size_t>(i)].symbol.toUtf8();
+        std::vector<int> order(kElementSlots);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
+        // An element with no line in the global window finds nothing there.
+        // When the window holds few lines, the elements that have one are
+        // asked for first, so that the others' statements need not run.
+        bool fewInWindow = false;
+        QSet<QString> inWindow;
+        {
+            CDaoRecordset count(m_pFiltersDB);
+            count.Open(dbOpenForwardOnly, m_query.LinesInWindowQuery(kFewLinesInWindow));
+            fewInWindow = count.GetFieldValue(0).toInt() <= kFewLinesInWindow;
+        }
+        if (fewInWindow) {
+            CDaoRecordset elements(m_pFiltersDB);
+            elements.Open(dbOpenForwardOnly, m_query.ElementsInWindowQuery());
+            for (; !elements.IsEOF(); elements.MoveNext())
+                inWindow.insert(elements.GetFieldValue(0).toString());
+        }
         const std::unique_ptr<IProgress> progress =
             m_context.MakeProgress(LoadResString(IDS_INQUIRY_EXECUTION), kElementSlots, 0, 1);
         progress->Show();
+        const std::unique_ptr<ICancelWatch> watch = m_context.WatchForCancel();
+        // One transaction for all the copies: on their own, each would begin
+        // and end a transaction on both databases.
+        CDaoWorkspace* workspace = m_pFiltersDB->Workspace();
+        workspace->BeginTrans();
+        const auto rollback = qScopeGuard([&] { RollbackQuietly(*workspace); });
+        bool inOrder = true;
+        bool first = true;
+        bool searchedOne = false;
+        QByteArray previous;
         QString statement;
-        for (int i = 0; i < kElementSlots; ++i) {
+        for (int i : order) {
+            if (!first && watch->CancelRequested()) {
+                m_bCancelled = true;
+                progress->Hide();
+                return false;
+            }
+            first = false;
             const QString symbol = elementSlots[static_cast<size_t>(i)].symbol;
-            if (m_query.IsSearched(symbol)) {
+            const bool cannotFind = fewInWindow && !inWindow.contains(symbol) && m_query.KeepsToGlobalWindow(symbol);
+            if (m_query.IsSearched(symbol) && !cannotFind) {
+                // Two slots of one symbol would write its lines twice, each
+                // copy sorted on its own: such a result is sorted when it opens.
+                const QByteArray& key = keys[static_cast<size_t>(i)];
+                if (searchedOne && key <= previous)
+                    inOrder = false;
+                previous = key;
+                searchedOne = true;
                 m_query.BuildElementQuery(statement, symbol);
-                m_pFiltersDB->Execute(insert + statement);
-                m_context.RedrawMainWindow();
+                m_pFiltersDB->Execute(insert + statement + QStringLiteral(" ORDER BY t1.Wave"));
+                if (const long lines = m_pFiltersDB->GetRecordsAffected(); lines > 0)
+                    m_runs.push_back({symbol, lines});
             }
             progress->StepIt();
         }
+        workspace->CommitTrans();
         progress->Hide();
+        m_bInResultOrder = inOrder;
+        if (!inOrder)
+            m_runs.clear();
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         return false;
@@ -191,10 +275,17 @@ bool CFilterSearch::CopyToNewTempTable(CDaoRecordset& source)
     return AppendRows(source, m_astrTempTables.last());
 }
 
-bool CFilterSearch::IndexWaveColumn(const QString& table)
+bool CFilterSearch::InsertIntoNewTempTable(const QString& select)
 {
     try {
-        m_pFiltersDB->Execute(QStringLiteral("CREATE INDEX [%1_Wave] ON [%1] (Wave)").arg(table));
+        // The lines extension's tables repeat the first table's columns.
+        CDaoRecordset model(m_pFiltersDB);
+        model.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1] WHERE 1=0").arg(m_astrTempTables.value(0)));
+        if (!CreateTempTable(model))
+            return false;
+        model.Close();
+        m_pFiltersDB->Execute(
+            QStringLiteral("INSERT INTO [%1] %2 ORDER BY t1.rowid").arg(m_astrTempTables.last(), select));
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         return false;
@@ -204,34 +295,35 @@ bool CFilterSearch::IndexWaveColumn(const QString& table)
 
 bool CFilterSearch::BuildOverlapTable()
 {
-    // The self-join looks up each line's neighbours by wavelength.
-    if (!IndexWaveColumn(m_astrTempTables.value(0)))
-        return false;
-    try {
-        CDaoRecordset rs(m_pFiltersDB);
-        rs.Open(dbOpenDynaset, m_query.OverlapQuery(m_astrTempTables.value(0)));
-        return CopyToNewTempTable(rs);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return false;
-    }
+    return InsertIntoNewTempTable(m_query.OverlapQuery(m_astrTempTables.value(0)));
 }
 
 bool CFilterSearch::BuildNonOverlapTable()
 {
-    try {
-        CDaoRecordset rs(m_pFiltersDB);
-        rs.Open(dbOpenDynaset, m_query.NonOverlapQuery(m_astrTempTables.value(0), m_astrTempTables.value(1)));
-        return CopyToNewTempTable(rs);
-    } catch (const CDaoException& e) {
-        ShowDaoError(e);
-        return false;
-    }
+    return InsertIntoNewTempTable(m_query.NonOverlapQuery(m_astrTempTables.value(0), m_astrTempTables.value(1)));
 }
 
 QString CFilterSearch::ResultStatement() const
 {
     return QStringLiteral("SELECT * FROM [%1]").arg(m_astrTempTables.last());
+}
+
+QString CFilterSearch::ResultOrder() const
+{
+    return m_bInResultOrder ? QStringLiteral("rowid") : QStringLiteral("Element, Wave");
+}
+
+const std::vector<CFilterSearch::ElementRun>& CFilterSearch::ResultRuns() const
+{
+    static const std::vector<ElementRun> none;
+    return m_astrTempTables.size() == 1 ? m_runs : none;
+}
+
+QString CFilterSearch::PointsStatement(bool byWavelengths) const
+{
+    return QStringLiteral("SELECT Wave, %1%2 FROM [%3] ORDER BY %4")
+        .arg(byWavelengths ? QStringLiteral("Arc, Spark") : QStringLiteral("Bright"),
+             ResultRuns().empty() ? QStringLiteral(", Element") : QString(), m_astrTempTables.last(), ResultOrder());
 }
 
 bool CFilterSearch::DropTempTables()
@@ -240,7 +332,20 @@ bool CFilterSearch::DropTempTables()
     for (const QString& name : std::as_const(m_astrTempTables))
         result = DropTempTable(name);
     m_astrTempTables.clear();
+    m_bInResultOrder = false;
+    m_runs.clear();
     return result;
+}
+
+void CFilterSearch::ReturnFreedMemory()
+{
+    if (!m_pFiltersDB || !m_pFiltersDB->IsOpen())
+        return;
+    try {
+        m_pFiltersDB->ShrinkTemporaryStore();
+    } catch (const CDaoException&) {
+        // The pages stay for the next tables; nothing is lost.
+    }
 }
 
 bool CFilterSearch::DropTempTable(const QString& name)
@@ -264,7 +369,9 @@ bool CFilterSearch::DropLastTempTable()
 void CFilterSearch::Release()
 {
     // The temporary tables went with the connection when it is closed already.
-    if (m_pFiltersDB && m_pFiltersDB->IsOpen())
+    if (m_pFiltersDB && m_pFiltersDB->IsOpen()) {
         DropTempTables();
+        ReturnFreedMemory();
+    }
     m_astrTempTables.clear();
 }

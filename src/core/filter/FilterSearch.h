@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class CDaoDatabase;
 class CDaoRecordset;
@@ -24,14 +25,39 @@ public:
     bool CreateMainTable();
     // Each searched element's lines, copied into the first table inside the
     // engine, one statement per element, with the progress bar stepping
-    // through the element slots. byWavelengths names the table searched.
+    // through the element slots. The elements are taken in the order of
+    // their symbols and each one's lines in the order of their wavelengths,
+    // so that the rows stand in the result's order as they are written.
+    // Esc cancels between two elements: false then, with nothing shown, and
+    // WasCancelled() tells it from a failure. byWavelengths names the table
+    // searched.
     bool FillMainTable(bool byWavelengths);
-    // The overlapping lines of the first table into a second one.
+    bool WasCancelled() const { return m_bCancelled; }
+    // The overlapping lines of the first table into a second one, in the
+    // first one's order.
     bool BuildOverlapTable();
-    // The lines of the first table that are not in the second into a third.
+    // The lines of the first table that are not in the second into a third,
+    // in the first one's order.
     bool BuildNonOverlapTable();
     // The statement of the result set: every row of the last table.
     QString ResultStatement() const;
+    // The order to open the result set in: the rows' own order ("rowid")
+    // when they were written in the result's order (element, then
+    // wavelength), which needs no sort, else "Element, Wave".
+    QString ResultOrder() const;
+    // The elements of the result's lines in the result's order, each with
+    // the number of its lines, which follow one another: known when the
+    // result is the first table and its rows were written in that order;
+    // empty otherwise.
+    struct ElementRun {
+        QString symbol;
+        long lines;
+    };
+    const std::vector<ElementRun>& ResultRuns() const;
+    // The statement of the graph's points: the wavelength and the
+    // intensities of every line of the last table, in the result's order,
+    // and its element unless ResultRuns() tells the elements.
+    QString PointsStatement(bool byWavelengths) const;
 
     // A new temporary table with the columns of model's fields; a name that
     // is taken is drawn again.
@@ -39,13 +65,20 @@ public:
     // Every row of source appended to table, in one transaction.
     bool AppendRows(CDaoRecordset& source, const QString& table);
     bool CopyToNewTempTable(CDaoRecordset& source);
+    // A new temporary table with the first one's columns, filled inside the
+    // engine with the rows of select, in its order.
+    bool InsertIntoNewTempTable(const QString& select);
     bool DropTempTables();
+    // Gives the memory that dropped tables left in the temporary store back,
+    // as far as the tables made since have not taken it again.
+    void ReturnFreedMemory();
     bool DropTempTable(const QString& name);
     // Drops the table made last and forgets it, so that the next step can be
     // built again over the tables before it.
     bool DropLastTempTable();
-    // Drops the tables, when the filters connection is still open, and
-    // forgets them either way: a closed connection took them with it.
+    // Drops the tables and gives their memory back, when the filters
+    // connection is still open, and forgets them either way: a closed
+    // connection took them with it.
     void Release();
 
     // The tables went with a connection that was closed: nothing is left to
@@ -55,12 +88,15 @@ public:
     const QStringList& TempTables() const { return m_astrTempTables; }
 
 private:
-    bool IndexWaveColumn(const QString& table);
-
     ILinesContext& m_context;
     const CFilterQuery& m_query;
     // The databases of the context when the search was made.
     CDaoDatabase* m_pLinesDB;
     CDaoDatabase* m_pFiltersDB;
     QStringList m_astrTempTables;
+    // The first table's rows were written in the result's order, each
+    // element's after the other.
+    bool m_bInResultOrder = false;
+    std::vector<ElementRun> m_runs;
+    bool m_bCancelled = false;
 };

@@ -478,4 +478,16 @@ QString FormatInteger(const CDaoVariant& value)
     return QLatin1Char(' ') + QString::number(value.toInt()) + QLatin1Char(' ');
 }
 
+double GraphIntensity(const CDaoVariant& arcOrBright, const CDaoVariant& spark)
+{
+    if (!arcOrBright.isEmpty())
+        return arcOrBright.toDouble();
+    return spark.isEmpty() ? 0.0 : spark.toDouble();
+}
+
+QString GraphIntensityCaption(bool byWavelengths)
+{
+    return byWavelengths ? QStringLiteral("Arc, else Spark") : QStringLiteral("Bright");
+}
+
 } // namespace ResultColumns

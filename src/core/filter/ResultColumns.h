@@ -88,4 +88,12 @@ QString FormatInteger(const CDaoVariant& value);
 // stored value: "3217.6407" in angstroms, "321.76407" in nanometres.
 QString ExportWave(double wave, bool nanometres);
 
+// The intensity the graph draws a line with: for a line by wavelength its arc
+// intensity, or its spark intensity when it has no arc value (the ionised
+// stages have spark values only); for a line of elements its brightness
+// (pass no spark); 0 when the line has none.
+double GraphIntensity(const CDaoVariant& arcOrBright, const CDaoVariant& spark);
+// The graph's intensity-axis caption, which says what GraphIntensity draws.
+QString GraphIntensityCaption(bool byWavelengths);
+
 } // namespace ResultColumns

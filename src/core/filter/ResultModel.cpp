@@ -180,14 +180,15 @@ void CResultModel::ReportReadError(const QString& description) const
 
 const CResultModel::RowCells* CResultModel::Cells(int row)
 {
-    if (m_cells.row == row && m_cells.nanometres == m_doc.Criteria().m_bNanometres)
+    if (m_cells.row == row && m_cells.nanometres == m_doc.ResultNanometres())
         return &m_cells;
     m_cells.row = -1;
     if (!MoveTo(row))
         return nullptr;
     const bool byWavelengths = ResultByWavelengths();
     ResultColumns::FormatOptions options;
-    options.nanometres = m_doc.Criteria().m_bNanometres;
+    // The wavelengths are in the unit of the search, also after a unit switch.
+    options.nanometres = m_doc.ResultNanometres();
     options.formatSource = [this](QString& text) { m_doc.FormatSource(text); };
     const ResultColumns::FieldReader record = [this](const char* name) { return Field(name); };
     const int columns = static_cast<int>(m_columns.size());
@@ -215,7 +216,7 @@ const CResultModel::RowCells* CResultModel::Cells(int row)
         }
     }
     m_cells.row = row;
-    m_cells.nanometres = m_doc.Criteria().m_bNanometres;
+    m_cells.nanometres = m_doc.ResultNanometres();
     return &m_cells;
 }
 
@@ -241,9 +242,9 @@ bool CResultModel::LineAt(int row, double& wave, double& intensity, QString& ele
         return false;
     try {
         const CDaoVariant w = Field("Wave");
-        const CDaoVariant y = Field(ResultByWavelengths() ? "Arc" : "Bright");
         wave = w.isEmpty() ? 0.0 : w.toDouble();
-        intensity = y.isEmpty() ? 0.0 : y.toDouble();
+        intensity = ResultByWavelengths() ? ResultColumns::GraphIntensity(Field("Arc"), Field("Spark"))
+                                          : ResultColumns::GraphIntensity(Field("Bright"), CDaoVariant());
         element = Field("Element").toString().trimmed();
     } catch (const CDaoException& e) {
         ReportReadError(e.GetDescription());

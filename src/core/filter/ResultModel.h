@@ -50,7 +50,7 @@ public:
     QString CellText(int row, int column);
     ResultColumns::CellStyle CellStyle(int row, int column);
     // The line of a row as the graph holds it: its wavelength, its intensity
-    // (Arc or Bright by the result's table; 0 when empty) and its element.
+    // (ResultColumns::GraphIntensity) and its element.
     // False when the row cannot be read.
     bool LineAt(int row, double& wave, double& intensity, QString& element);
 

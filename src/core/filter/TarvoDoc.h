@@ -88,6 +88,9 @@ public:
     // criteria's once the form switched tables after a search.
     bool ResultByWavelengths() const { return m_bResultByWavelengths; }
     void SetResultByWavelengths(bool byWavelengths) { m_bResultByWavelengths = byWavelengths; }
+    // The unit the present result's wavelengths are in: that of the search,
+    // which a unit switch afterwards does not change.
+    bool ResultNanometres() const { return m_bResultNanometres; }
     ResultColumnLayout& ColumnLayout() { return m_columns; }
     const ResultColumnLayout& ColumnLayout() const { return m_columns; }
     // The next search sets the result table's columns up anew (the table
@@ -150,7 +153,12 @@ public:
     static FilterCriteria InitialCriteria(const LineLimits& limits);
 
     // --- search and result set ---
+    // The whole search: the criteria from the views (a rejected one keeps
+    // the present result), then the tables, the result set and the views.
     bool ApplyFilter();
+    // Builds all temporary tables from the criteria taken and returns the
+    // result set's statement; false when a step failed or the user
+    // cancelled it (Search().WasCancelled()).
     bool RunSearch(QString& statement);
     void EnsureOneElementTicked();
     void ClearResultViews(bool dropColumns);
@@ -252,6 +260,7 @@ private:
     CElementEntryArray m_aFilterElements;
     FilterCriteria m_criteria;
     bool m_bResultByWavelengths = true;
+    bool m_bResultNanometres = false;
     int32_t m_nCurElement = 0;
     QString m_strGroupName;
     CDaoDatabase* m_pLinesDB = nullptr;

@@ -71,6 +71,7 @@ bool CTarvoDoc::OnNewDocument()
     m_criteria.m_bOverlapping = true;
     m_criteria.m_bNanometres = false;
     m_bResultByWavelengths = m_criteria.m_bByWavelengths;
+    m_bResultNanometres = m_criteria.m_bNanometres;
     CountOpenFilter();
     return loaded;
 }
@@ -97,6 +98,7 @@ bool CTarvoDoc::OnOpenDocument(const QString&)
     SyncWithGroup();
     EnableLocalView();
     m_bResultByWavelengths = m_criteria.m_bByWavelengths;
+    m_bResultNanometres = m_criteria.m_bNanometres;
     SetModifiedFlag(false);
     return true;
 }

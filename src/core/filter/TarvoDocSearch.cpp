@@ -4,6 +4,7 @@
 
 #include "Dao.h"
 #include "data/LinesContext.h"
+#include "filter/ResultColumns.h"
 #include "filter/ResultModel.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
@@ -29,8 +30,19 @@ bool CTarvoDoc::ApplyFilter()
     ILinesContext& app = m_context;
     app.BeginBusy();
     bool searched = false;
+    bool cancelled = false;
     try {
+        // The criteria first: a rejected one (the form has said why and has
+        // the focus) leaves the present result as it is, until a search runs.
+        UpdateAllViews(nullptr, 0, this);
+        if (!UpdateFromViews()) {
+            app.EndBusy();
+            return true;
+        }
+        // The form may have switched the table or the unit: the statements
+        // and the result follow the criteria the search runs with.
         m_bResultByWavelengths = m_criteria.m_bByWavelengths;
+        m_bResultNanometres = m_criteria.m_bNanometres;
         ClearResultViews(m_bRebuildColumns);
         if (m_pResultSet->IsOpen())
             m_pResultSet->Close();
@@ -40,15 +52,25 @@ bool CTarvoDoc::ApplyFilter()
 
         QString statement;
         searched = RunSearch(statement);
+        cancelled = !searched && m_search.WasCancelled();
+        // Nothing of a cancelled search stays behind.
+        if (cancelled)
+            m_search.DropTempTables();
+        // The new tables took what the old ones left first; the rest of that
+        // memory goes back.
+        m_search.ReturnFreedMemory();
         if (searched) {
-            m_pResultSet->m_strSort = QStringLiteral("Element, Wave");
+            // Rows written in the result's order open without a sort; the
+            // sort text then names that order for a later requery.
+            m_pResultSet->m_strSort = m_search.ResultOrder();
             m_pResultSet->Open(dbOpenDynaset, statement);
+            m_pResultSet->m_strSort = QStringLiteral("Element, Wave");
         }
         m_bRebuildColumns = !ShowResult(m_bRebuildColumns);
         FillGraph();
 
-        // A search that stopped has told why, and a rejected criterion has
-        // the focus: the table takes it only after a search.
+        // A search that stopped has told why: the table takes the focus only
+        // after a search.
         if (IResultTableView* table = ResultTable(); table && searched) {
             table->ActivateTable();
             table->SelectAndFocusRow(0);
@@ -60,17 +82,13 @@ bool CTarvoDoc::ApplyFilter()
         return false;
     }
     app.EndBusy();
+    if (cancelled)
+        app.SetPaneText(0, LoadResString(IDS_SEARCH_CANCELLED));
     return true;
 }
 
 bool CTarvoDoc::RunSearch(QString& statement)
 {
-    UpdateAllViews(nullptr, 0, this);
-    if (!UpdateFromViews())
-        return false;
-    // The form may have switched the table: the statements and the result
-    // follow the table the criteria now name.
-    m_bResultByWavelengths = m_criteria.m_bByWavelengths;
     if (!m_search.CreateMainTable())
         return false;
     EnsureOneElementTicked();
@@ -153,30 +171,46 @@ void CTarvoDoc::FillGraph()
     if (!graph)
         return;
     graph->ClearGraph();
-    if (!m_pResultSet->IsOpen() || (m_pResultSet->IsBOF() && m_pResultSet->IsEOF()))
+    if (!m_pResultSet->IsOpen() || (m_pResultSet->IsBOF() && m_pResultSet->IsEOF()) || m_search.TempTables().isEmpty())
         return;
-    const long saved = m_pResultSet->GetAbsolutePosition();
     const long rows = m_pResultSet->GetRecordCount();
     graph->SetPointCount(static_cast<unsigned>(rows));
-    m_pResultSet->MoveFirst();
-    const QString wave = QStringLiteral("Wave");
-    const QString element = QStringLiteral("Element");
-    const QString intensity = m_bResultByWavelengths ? QStringLiteral("Arc") : QStringLiteral("Bright");
-    for (unsigned i = 0; !m_pResultSet->IsEOF(); ++i, m_pResultSet->MoveNext()) {
-        const CDaoVariant w = m_pResultSet->GetFieldValue(wave);
-        const CDaoVariant y = m_pResultSet->GetFieldValue(intensity);
-        const CDaoVariant e = m_pResultSet->GetFieldValue(element);
+    // The points come in the result's order from one statement over the
+    // result's table that reads only the wavelength, the intensities and,
+    // unless the search knows which element's lines follow which, the
+    // element; the result set stays where the table left it.
+    const bool byWavelengths = m_bResultByWavelengths;
+    const std::vector<CFilterSearch::ElementRun>& runs = m_search.ResultRuns();
+    const int element = byWavelengths ? 3 : 2;
+    size_t run = 0;
+    long leftInRun = runs.empty() ? 0 : runs.front().lines;
+    CDaoRecordset points(m_pFiltersDB);
+    points.Open(dbOpenForwardOnly, m_search.PointsStatement(byWavelengths));
+    for (unsigned i = 0; i < static_cast<unsigned>(rows) && !points.IsEOF(); ++i, points.MoveNext()) {
+        QString symbol;
+        if (runs.empty()) {
+            symbol = points.GetFieldValue(element).toString();
+        } else {
+            for (; leftInRun == 0 && run + 1 < runs.size(); leftInRun = runs[++run].lines) {
+            }
+            --leftInRun;
+            symbol = runs[run].symbol;
+        }
+        const CDaoVariant w = points.GetFieldValue(0);
         // A line without wavelength or element cannot be drawn; one without
-        // arc intensity is drawn at 0.
-        if (m_bResultByWavelengths && (w.isEmpty() || e.isEmpty()))
+        // intensity is drawn at 0.
+        if (byWavelengths && (w.isEmpty() || symbol.isEmpty()))
             continue;
-        graph->SetPoint(i, w.toDouble(), y.isEmpty() ? 0.0 : y.toDouble(), e.toString());
+        const CDaoVariant first = points.GetFieldValue(1);
+        // The spark intensity counts only for a line without arc intensity.
+        const double y = ResultColumns::GraphIntensity(first, byWavelengths && first.isEmpty() ? points.GetFieldValue(2)
+                                                                                               : CDaoVariant());
+        graph->SetPoint(i, w.toDouble(), y, symbol);
     }
+    points.Close();
     graph->ComputeRanges();
     graph->SetShowElement(false);
     graph->RedrawGraph();
-    if (saved >= 0)
-        m_pResultSet->SetAbsolutePosition(saved);
 }
 
 void CTarvoDoc::LocateLine(double wave, double intensity)
@@ -185,12 +219,19 @@ void CTarvoDoc::LocateLine(double wave, double intensity)
         if (!m_pResultSet->IsOpen() || (m_pResultSet->IsBOF() && m_pResultSet->IsEOF()))
             return;
         const long saved = m_pResultSet->GetAbsolutePosition();
-        // The graph shows the current result, so the intensity column is the
-        // one of the table that result came from.
-        const char* column = m_bResultByWavelengths ? "Arc" : "Bright";
-        QString criteria = intensity == 0
-                               ? QString::asprintf("((([%s]=%f) OR ([%s] IS NULL)))", column, intensity, column)
-                               : QString::asprintf("([%s]=%f)", column, intensity);
+        // The graph shows the current result: a line by wavelength stands at
+        // its arc intensity, or at its spark intensity when it has no arc
+        // value; a line of elements at its brightness; a line without one at 0.
+        QString criteria;
+        if (m_bResultByWavelengths)
+            criteria = intensity == 0
+                           ? QString::asprintf("((([Arc]=%f) OR ([Arc] IS NULL AND (([Spark]=%f) OR "
+                                               "([Spark] IS NULL)))))",
+                                               intensity, intensity)
+                           : QString::asprintf("(([Arc]=%f) OR ([Arc] IS NULL AND [Spark]=%f))", intensity, intensity);
+        else
+            criteria = intensity == 0 ? QString::asprintf("((([Bright]=%f) OR ([Bright] IS NULL)))", intensity)
+                                      : QString::asprintf("([Bright]=%f)", intensity);
         // The wavelength goes into the criterion too, written so that it reads
         // back as the same double: each find is a pass over the result, and a
         // common intensity would otherwise take one pass per matching row.

@@ -20,6 +20,40 @@ constexpr int kMinClient = 40;
 // Marker values within this distance count as the line's own.
 constexpr double kSameValue = 1e-10;
 
+bool PairBefore(const PlotPair& a, const PlotPair& b)
+{
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+}
+
+// Sorts by wavelength, then intensity. The points of a search come in runs
+// already in that order (each element's lines by wavelength), so the runs
+// are merged, which costs far less than sorting anew; many short runs are
+// sorted.
+void SortPairs(std::vector<PlotPair>& pairs)
+{
+    std::vector<size_t> starts{0};
+    for (size_t i = 1; i < pairs.size(); ++i)
+        if (PairBefore(pairs[i], pairs[i - 1]))
+            starts.push_back(i);
+    if (starts.size() > 1 + pairs.size() / 64) {
+        std::sort(pairs.begin(), pairs.end(), PairBefore);
+        return;
+    }
+    starts.push_back(pairs.size());
+    while (starts.size() > 2) {
+        std::vector<size_t> merged{0};
+        for (size_t r = 0; r + 2 < starts.size(); r += 2) {
+            std::inplace_merge(pairs.begin() + static_cast<std::ptrdiff_t>(starts[r]),
+                               pairs.begin() + static_cast<std::ptrdiff_t>(starts[r + 1]),
+                               pairs.begin() + static_cast<std::ptrdiff_t>(starts[r + 2]), PairBefore);
+            merged.push_back(starts[r + 2]);
+        }
+        if (merged.back() != pairs.size())
+            merged.push_back(pairs.size());
+        starts = std::move(merged);
+    }
+}
+
 const char* LabelFormat(double step)
 {
     if (step >= 1)
@@ -148,8 +182,7 @@ void CLinePlot::ComputeRanges()
     for (const PlotPoint& p : m_pPoints)
         if (IsDrawable(p.x, p.y))
             m_pSorted.push_back({p.x, p.y});
-    std::sort(m_pSorted.begin(), m_pSorted.end(),
-              [](const PlotPair& a, const PlotPair& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    SortPairs(m_pSorted);
     if (m_pSorted.empty()) {
         m_bLaidOut = false;
         return;

@@ -158,6 +158,8 @@ constexpr unsigned IDS_IDENTIFY_NO_STRONG = 61451;
 constexpr unsigned IDS_IDENTIFY_MISSING_ONE = 61452;
 constexpr unsigned IDS_NEAR_FOUND_ONE = 61453;
 constexpr unsigned IDS_SAVE_IDENTIFICATION = 61454;
+// A search the user stopped with Esc.
+constexpr unsigned IDS_SEARCH_CANCELLED = 61390;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.

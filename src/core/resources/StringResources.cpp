@@ -170,6 +170,7 @@ const std::pair<unsigned, const char*> kStringTable[] = {
     {IDS_IDENTIFY_NO_LINES, "The lines database has no lines to compare the peaks with: %1"},
     {IDS_IDENTIFY_CSV_NOT_SAVED, "The table could not be saved to %1: %2"},
     {IDS_ALL_ELEMENTS, "All elements"},
+    {IDS_SEARCH_CANCELLED, "The search was cancelled."},
 };
 
 const std::map<unsigned, const char*>& Strings()

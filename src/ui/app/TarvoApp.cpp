@@ -1,6 +1,7 @@
 #include "app/TarvoApp.h"
 
 #include "Dao.h"
+#include "app/CancelWatch.h"
 #include "app/FilterDialogRunner.h"
 #include "app/MainFrame.h"
 #include "app/StatusProgressCtrl.h"
@@ -99,10 +100,9 @@ std::unique_ptr<IProgress> CTarvoApp::MakeProgress(const QString& caption, int m
     return std::make_unique<CStatusProgressCtrl>(caption, max, min, step);
 }
 
-void CTarvoApp::RedrawMainWindow()
+std::unique_ptr<ICancelWatch> CTarvoApp::WatchForCancel()
 {
-    if (m_pMainWnd)
-        m_pMainWnd->repaint();
+    return std::make_unique<CCancelWatch>();
 }
 
 QStringList CTarvoApp::ReportsFolders() const

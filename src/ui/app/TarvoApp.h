@@ -90,7 +90,7 @@ public:
     QString MakeRandomName(int n) override;
     void DoWaitCursor(int code) override { DoWaitCursorEx(code, false); }
     std::unique_ptr<IProgress> MakeProgress(const QString& caption, int max, int min, int step) override;
-    void RedrawMainWindow() override;
+    std::unique_ptr<ICancelWatch> WatchForCancel() override;
 
     // --- the host of the report windows ---
     QStringList ReportsFolders() const override;

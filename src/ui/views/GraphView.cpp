@@ -1,5 +1,6 @@
 #include "views/GraphView.h"
 
+#include "filter/ResultColumns.h"
 #include "filter/TarvoDoc.h"
 #include "platform/FrameWnd.h"
 #include "platform/Help.h"
@@ -115,11 +116,11 @@ bool CGraphView::SetPoint(unsigned i, double x, double y, const QString& symbol)
 
 void CGraphView::ComputeRanges()
 {
-    // The result's unit and intensity column are those of the search that
-    // filled the points.
+    // The result's unit and intensity are those of the search that filled
+    // the points.
     if (CTarvoDoc* doc = Document())
-        m_plot.SetAxisNames(doc->Criteria().m_bNanometres ? QStringLiteral("nm") : QStringLiteral("\u00c5"),
-                            doc->ResultByWavelengths() ? QStringLiteral("Arc") : QStringLiteral("Bright"));
+        m_plot.SetAxisNames(doc->ResultNanometres() ? QStringLiteral("nm") : QStringLiteral("\u00c5"),
+                            ResultColumns::GraphIntensityCaption(doc->ResultByWavelengths()));
     m_plot.ComputeRanges();
     SyncEnabled();
 }

@@ -278,17 +278,21 @@ TEST_F(QueryBuilder, TextValuesStayOneLiteral)
 TEST_F(QueryBuilder, OverlapStatements)
 {
     m_doc->Criteria().m_fDelta = 0.1f;
-    // The bounds are widened by 1e-6 angstrom, in the display unit.
+    // A sweep over the distinct wavelengths; the bounds are widened by 1e-6
+    // angstrom, in the display unit.
+    const auto sweep = [](const char* low, const char* high) {
+        return QStringLiteral("SELECT DISTINCT t1.* FROM [Tmp_aaaaa] as t1 WHERE t1.Wave IN (SELECT Wave FROM "
+                              "(SELECT Wave, LAG(Wave) OVER w AS Below, LEAD(Wave) OVER w AS Above FROM "
+                              "(SELECT Wave FROM [Tmp_aaaaa] WHERE Wave IS NOT NULL GROUP BY Wave) WINDOW w AS "
+                              "(ORDER BY Wave)) WHERE (Below>=%1 AND Below<=%2) OR (Above>=%1 AND Above<=%2))")
+            .arg(QLatin1String(low), QLatin1String(high));
+    };
     EXPECT_EQ(m_doc->Query().OverlapQuery(QStringLiteral("Tmp_aaaaa")),
-              QStringLiteral("SELECT DISTINCT t1.* FROM [Tmp_aaaaa] as t1, [Tmp_aaaaa] as t2 WHERE "
-                             "(t2.wave>=t1.wave-0.1000-0.00000100 AND t2.wave<=t1.wave+0.1000+0.00000100 AND "
-                             "t1.wave<>t2.wave)"));
+              sweep("Wave-0.1000-0.00000100", "Wave+0.1000+0.00000100"));
     m_doc->Criteria().m_bNanometres = true;
     m_doc->Criteria().m_fDelta = 0.01f;
     EXPECT_EQ(m_doc->Query().OverlapQuery(QStringLiteral("Tmp_aaaaa")),
-              QStringLiteral("SELECT DISTINCT t1.* FROM [Tmp_aaaaa] as t1, [Tmp_aaaaa] as t2 WHERE "
-                             "(t2.wave>=t1.wave-0.0100-0.00000010 AND t2.wave<=t1.wave+0.0100+0.00000010 AND "
-                             "t1.wave<>t2.wave)"));
+              sweep("Wave-0.0100-0.00000010", "Wave+0.0100+0.00000010"));
     EXPECT_EQ(m_doc->Query().NonOverlapQuery(QStringLiteral("Tmp_aaaaa"), QStringLiteral("Tmp_bbbbb")),
               QStringLiteral("SELECT t1.* FROM [Tmp_aaaaa] as t1 WHERE t1.Wave NOT IN (SELECT Wave FROM [Tmp_bbbbb])"));
 }

@@ -42,12 +42,13 @@ TEST_F(Search, InclusiveFilterFindsItsTickedElementsSortedByElementAndWave)
     EXPECT_FALSE(m_views->graph.m_bShowElement);
     EXPECT_EQ(m_views->log.Count(QStringLiteral("Form.ReadCriteria")), 1);
 
-    // One point per line; the line without an arc intensity stands at 0.
+    // One point per line; the line without an arc intensity stands at its
+    // spark intensity.
     const auto& points = m_views->graph.m_points;
     ASSERT_EQ(points.size(), 7u);
     EXPECT_TRUE(points[4].set);
     EXPECT_DOUBLE_EQ(points[4].x, 3000.0);
-    EXPECT_EQ(points[4].y, 0.0);
+    EXPECT_EQ(points[4].y, 50.0);
     EXPECT_EQ(points[4].symbol, QStringLiteral("Fe"));
     EXPECT_DOUBLE_EQ(points[1].y, 500.0);
 }
@@ -58,7 +59,9 @@ TEST_F(Search, TheSecondApplyKeepsTheColumns)
     m_doc->ApplyFilter();
     m_views->log.calls.clear();
     m_doc->ApplyFilter();
-    EXPECT_EQ(m_views->log.calls.first(), QStringLiteral("Model.Reset(7,0)")) << "the columns stay";
+    const QStringList resets = m_views->log.calls.filter(QStringLiteral("Model.Reset"));
+    ASSERT_FALSE(resets.isEmpty());
+    EXPECT_EQ(resets.first(), QStringLiteral("Model.Reset(7,0)")) << "the columns stay";
     EXPECT_EQ(m_views->log.Count(QStringLiteral("Model.Reset(7,7)")), 1);
     EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.RestoreColumnOrder")), 0);
 }
@@ -286,7 +289,7 @@ TEST_F(Search, NanometresScaleTheWindowAndTheFoundWavelengths)
     EXPECT_EQ(m_doc->UnitFactor(), 0.1f);
 }
 
-TEST_F(Search, RejectedCriteriaStopTheSearch)
+TEST_F(Search, ARejectedCriterionStopsTheSearchAndKeepsThePresentResult)
 {
     MakeDoc();
     m_doc->ApplyFilter();
@@ -297,12 +300,16 @@ TEST_F(Search, RejectedCriteriaStopTheSearch)
     EXPECT_TRUE(m_doc->ApplyFilter());
     EXPECT_EQ(m_boxes.Count(), 0u);
     EXPECT_EQ(m_views->log.Count(QStringLiteral("Table.ActivateTable")), 0) << "the rejected field keeps the focus";
-    EXPECT_TRUE(m_doc->Search().TempTables().isEmpty());
-    EXPECT_FALSE(TableExists(first));
-    EXPECT_FALSE(m_doc->ResultSet().IsOpen());
-    EXPECT_FALSE(m_views->table.m_bEnabled);
-    EXPECT_TRUE(m_doc->RebuildsColumns());
+    EXPECT_EQ(m_doc->Search().TempTables(), QStringList{first});
+    EXPECT_TRUE(TableExists(first));
+    EXPECT_EQ(ResultRows(), kGroupLines);
+    EXPECT_EQ(m_doc->ResultModel().rowCount(), 7);
+    EXPECT_TRUE(m_views->table.m_bEnabled);
+    EXPECT_EQ(m_views->graph.m_points.size(), 7u);
+    EXPECT_EQ(m_app->PaneText(2), QStringLiteral("7 lines found"));
+    EXPECT_FALSE(m_doc->RebuildsColumns());
     EXPECT_NE(m_doc->Criteria().m_nArcMin, 999);
+    EXPECT_EQ(m_app->WaitCursorDepth(), 0);
 }
 
 TEST_F(Search, TemporaryTablesGoAtTheNextApplyAndWithTheDocument)
@@ -364,15 +371,16 @@ TEST_F(Search, AFailingStepEndsTheSearchAndItsTablesGoAtTheNextApply)
 {
     MakeDoc();
     m_views->form.m_criteria.m_bLinesExtension = true;
-    // Once the first table exists, an index of the name the overlap step
-    // wants is made behind the document's back, so that step fails.
+    // Once the first table exists, every name the overlap step draws for its
+    // table is taken, so that step fails.
     bool done = false;
     m_views->list.m_onGetCheck = [&] {
         if (done || m_doc->Search().TempTables().isEmpty())
             return;
         done = true;
-        const QString t = m_doc->Search().TempTables()[0];
-        m_filters->Execute(QStringLiteral("CREATE INDEX [%1_Wave] ON [%1] (Element)").arg(t));
+        m_filters->Execute(QStringLiteral("CREATE TABLE Tmp_taken (x INTEGER)"));
+        for (int i = 0; i < 20; ++i)
+            m_app->m_astrRandomNames << QStringLiteral("taken");
     };
     m_doc->ApplyFilter();
     ASSERT_EQ(m_boxes.Count(), 1u);
@@ -393,7 +401,7 @@ TEST_F(Search, AFailingStepEndsTheSearchAndItsTablesGoAtTheNextApply)
               (QStringList{QStringLiteral("Cu 3000.00"), QStringLiteral("Fe 3000.00"), QStringLiteral("Ni 3000.05")}));
 }
 
-TEST_F(Search, LocateLineWithIntensityZeroFindsTheLineWithoutIntensity)
+TEST_F(Search, LocateLineFindsTheLineWithoutArcIntensityAtItsSparkIntensity)
 {
     MakeDoc();
     m_doc->ApplyFilter();
@@ -401,6 +409,10 @@ TEST_F(Search, LocateLineWithIntensityZeroFindsTheLineWithoutIntensity)
     rs.SetAbsolutePosition(1);
     m_views->log.calls.clear();
     m_doc->LocateLine(3000.0, 0.0);
+    EXPECT_EQ(m_views->log.calls, QStringList{QStringLiteral("Table.ClearSelection")})
+        << "Fe 3000.00 is drawn at its spark intensity, not at 0";
+    m_views->log.calls.clear();
+    m_doc->LocateLine(3000.0, 50.0);
     EXPECT_EQ(m_views->log.calls,
               (QStringList{QStringLiteral("Table.ClearSelection"), QStringLiteral("Table.ScrollRowToTop(4)"),
                            QStringLiteral("Table.SelectAndFocusRow(4)"), QStringLiteral("Table.ActivateTable")}));

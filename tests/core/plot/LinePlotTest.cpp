@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -567,3 +568,52 @@ TEST(LinePlotPictures, ThePictureLeavesTheMarkerOutAndTheElementIn)
     plot.MarkElement(QStringLiteral("Fe"));
     EXPECT_GT(CountColour(PlotImage(PlotAtSize(plot, QSize(640, 320))), kRed), 10) << "the element's lines stay red";
 }
+namespace {
+struct OrderCase {
+    const char* name;
+    int runs;       // points come in this many runs in wavelength order; 0: in no order
+    int tiesPerRun; // lines of one wavelength with falling intensities in each run
+};
+
+class LinePlotOrder : public ::testing::TestWithParam<OrderCase> {};
+} // namespace
+
+TEST_P(LinePlotOrder, PointsInAnyOrderAreSortedByWavelengthThenIntensity)
+{
+    const OrderCase& c = GetParam();
+    // Points as a search hands them over: each element's lines in wavelength
+    // order, one element after the other (or shuffled).
+    std::vector<Line> lines;
+    unsigned seed = 7;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    const int runs = c.runs > 0 ? c.runs : 1;
+    for (int r = 0; r < runs; ++r) {
+        double x = 2000 + static_cast<int>(next() % 1000);
+        for (int i = 0; i < 300; ++i) {
+            x += (next() % 50) * 0.01;
+            lines.push_back({x, static_cast<double>(next() % 500), "Fe"});
+        }
+        for (int t = 0; t < c.tiesPerRun; ++t)
+            lines.push_back({x + 1, 100.0 - t, "Fe"});
+    }
+    if (c.runs == 0)
+        for (size_t i = lines.size(); i > 1; --i)
+            std::swap(lines[i - 1], lines[next() % i]);
+    const CLinePlot plot = MakePlot(lines);
+    std::vector<std::pair<double, double>> expected;
+    for (const Line& l : lines)
+        expected.emplace_back(l.x, l.y);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(plot.Sorted().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(plot.Sorted()[i].x, expected[i].first) << i;
+        ASSERT_EQ(plot.Sorted()[i].y, expected[i].second) << i;
+    }
+    EXPECT_EQ(plot.dataXMin, expected.front().first);
+    EXPECT_EQ(plot.dataXMax, expected.back().first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinePlotOrder,
+                         ::testing::Values(OrderCase{"OneRun", 1, 0}, OrderCase{"ManyRuns", 37, 0},
+                                           OrderCase{"RunsWithTies", 9, 4}, OrderCase{"NoOrder", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });

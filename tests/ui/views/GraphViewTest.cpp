@@ -57,15 +57,10 @@ public:
     {
         FakeResultTable::SelectAndFocusRow(row);
         auto* doc = static_cast<CTarvoDoc*>(GetDocument());
-        CDaoRecordset& rs = doc->ResultSet();
-        const long saved = rs.GetAbsolutePosition();
-        rs.SetAbsolutePosition(row);
-        const double wave = rs.GetFieldValue(QStringLiteral("Wave")).toDouble();
-        const CDaoVariant arc = rs.GetFieldValue(QStringLiteral("Arc"));
-        const QString element = rs.GetFieldValue(QStringLiteral("Element")).toString();
-        if (saved >= 0)
-            rs.SetAbsolutePosition(saved);
-        doc->SetCurrentLine(wave, arc.isEmpty() ? 0.0 : arc.toDouble(), element);
+        double wave = 0, intensity = 0;
+        QString element;
+        if (doc->ResultModel().LineAt(row, wave, intensity, element))
+            doc->SetCurrentLine(wave, intensity, element);
     }
     std::vector<int> m_keys;
 
@@ -215,15 +210,15 @@ TEST_F(GraphViewTest, ApplyDrawsTheFoundLinesWithTheMarkerOnTheFirstRow)
     EXPECT_TRUE(ui.m_bEnabled);
 }
 
-TEST_F(GraphViewTest, ARejectedApplyClearsTheGraph)
+TEST_F(GraphViewTest, ARejectedApplyKeepsTheGraph)
 {
     OpenWindow();
     Apply();
     m_window->form.m_bReject = true;
     m_doc->ApplyFilter();
-    EXPECT_EQ(Plot().m_nPoints, 0u);
-    EXPECT_FALSE(Graph().isEnabled());
-    EXPECT_EQ(Picture().pixelColor(5, 5), kGrey);
+    EXPECT_EQ(Plot().m_nPoints, 7u);
+    EXPECT_TRUE(Graph().isEnabled());
+    EXPECT_EQ(Picture().pixelColor(PixelOf(3414.76, 500)), kBlue);
 }
 
 TEST_F(GraphViewTest, DraggingZoomsAndTheRightButtonZoomsOut)
@@ -287,10 +282,11 @@ TEST_F(GraphViewTest, APickBetweenTwoLinesOfOneWavelengthTakesTheNearerIntensity
 {
     OpenWindow();
     Apply();
-    // Cu 3000.00 at 20 (row 0) and Fe 3000.00 without intensity (row 4).
-    DoubleClick(PixelOf(3000, 2));
+    // Cu 3000.00 at 20 (row 0) and Fe 3000.00 at its spark intensity 50
+    // (row 4), since it has no arc intensity.
+    DoubleClick(PixelOf(3000, 44));
     EXPECT_EQ(Selected().back(), 4);
-    DoubleClick(PixelOf(3000, 16));
+    DoubleClick(PixelOf(3000, 26));
     EXPECT_EQ(Selected().back(), 0);
 }
 
@@ -308,15 +304,18 @@ TEST_F(GraphViewTest, ArrowsStepInWavelengthOrderThroughTheTable)
 {
     OpenWindow();
     Apply();
-    // From Cu 3000.00 (20): Ni 3000.05, back, then Fe 3000.00 (0) below it.
+    // From Cu 3000.00 (20): Fe 3000.00 at its spark intensity 50 above it,
+    // then Ni 3000.05, and back.
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Selected().back(), 4);
+    EXPECT_EQ(Marker(), (std::pair<double, double>{3000.0, 50.0}));
     Key(Qt::Key_Right);
     EXPECT_EQ(Selected().back(), 5);
     EXPECT_EQ(Marker(), (std::pair<double, double>{3000.05, 50.0}));
     Key(Qt::Key_Left);
-    EXPECT_EQ(Selected().back(), 0);
-    Key(Qt::Key_Left);
     EXPECT_EQ(Selected().back(), 4);
-    EXPECT_EQ(Marker(), (std::pair<double, double>{3000.0, 0.0}));
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Selected().back(), 0);
 
     // The last line in wavelength order: Right does nothing.
     DoubleClick(PixelOf(3414.76, 1000));
@@ -508,9 +507,9 @@ TEST_P(GraphViewSave, SavesAPngOrSvgOfTheGivenSize)
         QSvgRenderer svg(bytes);
         ASSERT_TRUE(svg.isValid());
         EXPECT_EQ(svg.defaultSize(), QSize(800, 400));
-        // The axes name the unit and the intensity column.
+        // The axes name the unit and the intensity drawn.
         EXPECT_TRUE(bytes.contains(QStringLiteral("\u00c5").toUtf8()));
-        EXPECT_TRUE(bytes.contains(">Arc<"));
+        EXPECT_TRUE(bytes.contains(">Arc, else Spark<"));
         EXPECT_TRUE(bytes.contains("Copper lines"));
     } else {
         const QImage image = QImage::fromData(bytes, "PNG");

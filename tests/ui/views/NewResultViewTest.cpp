@@ -217,7 +217,7 @@ TEST_F(NewResultViewTest, AfterASortTheSelectedRowStaysAndTheMarkerFollowsItsNew
     Apply();
     ClickCell(4, 2);
     ASSERT_EQ(Table().SelectedRow(), 4);
-    EXPECT_EQ(Marker(), QPointF(3000.00, 0)) << "Fe 3000.00 has no arc intensity";
+    EXPECT_EQ(Marker(), QPointF(3000.00, 50)) << "Fe 3000.00 has no arc intensity: it stands at its spark's";
     EXPECT_EQ(m_pList->m_selected.last(), QStringLiteral("Fe"));
 
     ClickHeader(1);
@@ -521,7 +521,7 @@ TEST_F(NewResultViewCells, RightAndLeftStepToTheNeighbouringLinesFromTheExactWav
     EXPECT_EQ(Marker(), QPointF(2288.018, 500));
     QTest::keyClick(&Table(), Qt::Key_Right);
     EXPECT_EQ(Table().SelectedRow(), 1);
-    EXPECT_EQ(Marker(), QPointF(2500.0, 0));
+    EXPECT_EQ(Marker(), QPointF(2500.0, 7)) << "a line without arc intensity stands at its spark intensity";
     QTest::keyClick(&Table(), Qt::Key_Right);
     EXPECT_EQ(Table().SelectedRow(), 1) << "the last line has no next one";
     QTest::keyClick(&Table(), Qt::Key_Left);

@@ -378,6 +378,8 @@ void CDaoDatabase::StartGenerationIfUnused(const QString& path)
         }
     }
     sqlite3_close(db);
+}
+
 void CDaoDatabase::ShrinkTemporaryStore()
 {
     daosql::Exec(Handle(), QStringLiteral("PRAGMA temp.incremental_vacuum"), m_strPath);

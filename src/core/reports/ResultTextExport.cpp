@@ -128,7 +128,9 @@ bool WriteCsv(CTarvoDoc& doc, const std::vector<int>& wanted, QIODevice& device,
     CResultModel& model = doc.ResultModel();
     const std::vector<int> columns = Existing(model, wanted);
     QStringList fields;
-    for (const QString& caption : Captions(model, columns, doc.Criteria().m_bNanometres))
+    // The result holds its wavelengths in the unit it was searched in, which
+    // the form may have left since.
+    for (const QString& caption : Captions(model, columns, doc.ResultNanometres()))
         fields << CsvField(caption);
     if (!WriteLine(device, fields))
         return false;
@@ -139,7 +141,7 @@ bool WriteCsv(CTarvoDoc& doc, const std::vector<int>& wanted, QIODevice& device,
     for (int c : columns)
         layout.push_back(ResultColumns::Column(byWavelengths, model.LayoutIndex(c)));
     ResultColumns::FormatOptions options;
-    options.nanometres = doc.Criteria().m_bNanometres;
+    options.nanometres = doc.ResultNanometres();
     options.formatSource = [&doc](QString& text) { doc.FormatSource(text); };
     const int rows = model.rowCount();
     try {

@@ -568,6 +568,7 @@ TEST(LinePlotPictures, ThePictureLeavesTheMarkerOutAndTheElementIn)
     plot.MarkElement(QStringLiteral("Fe"));
     EXPECT_GT(CountColour(PlotImage(PlotAtSize(plot, QSize(640, 320))), kRed), 10) << "the element's lines stay red";
 }
+
 namespace {
 struct OrderCase {
     const char* name;

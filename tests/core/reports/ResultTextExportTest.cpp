@@ -175,6 +175,18 @@ TEST_F(ResultCsvValues, EveryStoredDigitAndNothingForAMissingValue)
     }
 }
 
+TEST_F(ResultCsvValues, AUnitSwitchAfterTheSearchLeavesTheFileInTheUnitSearched)
+{
+    for (bool nanometres : {false, true}) {
+        Search(true, nanometres);
+        m_doc->Criteria().m_bNanometres = !nanometres;
+        const QStringList lines = CsvLines({0, 1});
+        EXPECT_EQ(lines[0], nanometres ? QStringLiteral("Element,Wavelength (nm)")
+                                       : QStringLiteral("Element,Wavelength (\u00c5)"));
+        EXPECT_EQ(lines[1], nanometres ? QStringLiteral("Cu,321.76407") : QStringLiteral("Cu,3217.6407"));
+    }
+}
+
 TEST_F(ResultCsvValues, TheCopiedRowsKeepTheTablesTexts)
 {
     Search(true, false);

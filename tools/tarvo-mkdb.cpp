@@ -2,6 +2,9 @@
 #include "DaoException.h"
 #include "LinesDbWriter.h"
 #include "MkDb.h"
+#include "OwnerPassword.h"
+#include "ServerSetup.h"
+#include "ServerUrl.h"
 #include "data/ProgramFiles.h"
 #include "platform/Settings.h"
 
@@ -32,11 +35,23 @@ const char* const kDescription =
     "workgroup file holds the password hashes and is made readable by its owner only (0600);\n"
     "a replaced lines database keeps its mode.\n"
     "\n"
+    "--server-init URL sets up the shared tables, roles and rules of Tarvolin on an empty\n"
+    "database of a PostgreSQL server (postgresql://[user@]host[:port]/database; the host may be\n"
+    "the folder of the server's socket, as %2Fvar%2Frun%2Fpostgresql) and makes its first\n"
+    "administrator (--admin NAME, default Admin) with a new random password, which it prints\n"
+    "once. It refuses a database that holds any table already. --server-import URL --filters\n"
+    "FILE --workgroup FILE copies the accounts of a local workgroup file to that server, each\n"
+    "with a new random password printed once (members of Admins become administrators), and\n"
+    "their groups, filters and identifications from the filters database, all or nothing. It\n"
+    "connects as the user of the URL, or the login name, who must own the database; a password\n"
+    "comes from ~/.pgpass or PGPASSWORD, never from the command line. See docs/SERVER.md.\n"
+    "\n"
     "Installed (in <prefix>/bin beside <prefix>/share/tarvolin), it writes a lines database\n"
     "only where --out names one, and keeps the downloaded packages in the user's cache folder.\n"
     "\n"
     "Exit codes: 0 done, 1 bad command line, 2 missing or unreadable input or nothing to\n"
-    "import, 3 the Debian packages could not be fetched, 4 an output cannot be written.";
+    "import, 3 the Debian packages could not be fetched, 4 an output cannot be written (or the\n"
+    "server's database is not as needed), 5 the server cannot be reached or refuses the account.";
 
 QTextStream& Out()
 {
@@ -83,7 +98,20 @@ int main(int argc, char** argv)
         QStringLiteral("filters"), QStringLiteral("Make a new empty filters database FILE."), QStringLiteral("FILE"));
     const QCommandLineOption workgroupOption(QStringLiteral("workgroup"),
                                              QStringLiteral("Make a new workgroup file FILE."), QStringLiteral("FILE"));
-    parser.addOptions({outOption, cacheOption, asdOption, csvOption, filtersOption, workgroupOption});
+    const QCommandLineOption serverInitOption(
+        QStringLiteral("server-init"),
+        QStringLiteral("Set up Tarvolin's tables, roles and rules on the empty server database URL."),
+        QStringLiteral("URL"));
+    const QCommandLineOption serverImportOption(
+        QStringLiteral("server-import"),
+        QStringLiteral("Copy the accounts of --workgroup and their rows of --filters to the server database URL."),
+        QStringLiteral("URL"));
+    const QCommandLineOption adminOption(
+        QStringLiteral("admin"),
+        QStringLiteral("With --server-init: the name of the first administrator (default: Admin)."),
+        QStringLiteral("NAME"));
+    parser.addOptions({outOption, cacheOption, asdOption, csvOption, filtersOption, workgroupOption,
+                       serverInitOption, serverImportOption, adminOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return Fail(MkDb::kUsage, parser.errorText() + QStringLiteral("\nTry \"tarvo-mkdb --help\"."));
     if (parser.isSet(QStringLiteral("help"))) {
@@ -98,9 +126,48 @@ int main(int argc, char** argv)
         return Fail(MkDb::kUsage, QStringLiteral("unexpected argument \"%1\"\nTry \"tarvo-mkdb --help\".")
                                       .arg(parser.positionalArguments().first()));
 
+    const auto log = [](const QString& text) { Out() << text << Qt::endl; };
+    const bool linesOptions =
+        parser.isSet(outOption) || parser.isSet(asdOption) || parser.isSet(csvOption) || parser.isSet(cacheOption);
+    if (parser.isSet(serverInitOption) || parser.isSet(serverImportOption) || parser.isSet(adminOption)) {
+        const bool init = parser.isSet(serverInitOption);
+        const bool import = parser.isSet(serverImportOption);
+        QString wrong;
+        if (init == import)
+            wrong = init ? QStringLiteral("give --server-init and --server-import in two runs")
+                         : QStringLiteral("--admin belongs to --server-init");
+        else if (linesOptions)
+            wrong = QStringLiteral("a server run builds no lines database; leave out --out, --cache, --nist-asd "
+                                   "and --csv");
+        else if (init && (parser.isSet(filtersOption) || parser.isSet(workgroupOption)))
+            wrong = QStringLiteral("--server-init reads no local file; --filters and --workgroup belong to "
+                                   "--server-import");
+        else if (import && (!parser.isSet(filtersOption) || !parser.isSet(workgroupOption)))
+            wrong = QStringLiteral("--server-import needs the local files: --filters FILE and --workgroup FILE");
+        else if (import && parser.isSet(adminOption))
+            wrong = QStringLiteral("--admin belongs to --server-init");
+        else if (parser.values(init ? serverInitOption : serverImportOption).size() > 1)
+            wrong = QStringLiteral("name one server database");
+        if (!wrong.isEmpty())
+            return Fail(MkDb::kUsage, wrong + QStringLiteral("\nTry \"tarvo-mkdb --help\"."));
+        try {
+            if (init) {
+                const ServerUrl url = ParseServerUrl(parser.value(serverInitOption));
+                ServerSetup::Init(url, parser.isSet(adminOption) ? parser.value(adminOption) : QStringLiteral("Admin"),
+                                  OwnerPassword(url), log);
+            } else {
+                const ServerUrl url = ParseServerUrl(parser.value(serverImportOption));
+                ServerSetup::Import(url, parser.value(filtersOption), parser.value(workgroupOption), OwnerPassword(url),
+                                    log);
+            }
+        } catch (const MkDbError& e) {
+            return Fail(e.Code(), e.Message());
+        }
+        return MkDb::kOk;
+    }
+
     const QDir programDir(QCoreApplication::applicationDirPath());
-    const bool lines = parser.isSet(outOption) || parser.isSet(asdOption) || parser.isSet(csvOption) ||
-                       parser.isSet(cacheOption) || (!parser.isSet(filtersOption) && !parser.isSet(workgroupOption));
+    const bool lines = linesOptions || (!parser.isSet(filtersOption) && !parser.isSet(workgroupOption));
     // An installed copy's folder is the system's bin folder: a lines database
     // written there would turn the installed program into a portable one.
     const bool installed = CProgramFiles::Locate(QCoreApplication::applicationFilePath(), {}).IsInstalled();
@@ -110,7 +177,6 @@ int main(int argc, char** argv)
     const QString defaultCache = installed ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                                                  QStringLiteral("/tarvolin/data-cache")
                                            : programDir.filePath(QStringLiteral("data-cache"));
-    const auto log = [](const QString& text) { Out() << text << Qt::endl; };
     try {
         if (parser.isSet(workgroupOption)) {
             MkDb::CreateWorkgroupFile(parser.value(workgroupOption));

@@ -19,6 +19,7 @@ enum ExitCode {
     kInput = 2,  // a missing or unreadable input, or nothing to import
     kFetch = 3,  // the Debian packages could not be fetched
     kOutput = 4, // the output cannot be written or already exists
+    kServer = 5, // the database server cannot be reached or refuses the account
 };
 
 using Log = std::function<void(const QString&)>;

@@ -4,9 +4,12 @@
 // overwrites a state it had not read; and nothing is left stored where no
 // tree shows it, also after a copy was killed.
 #include "Fixture.h"
+#include "PgTestServer.h"
 
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -47,9 +50,11 @@ int AddShared(fixture::TestFolder& folder)
     return folder.MakeFiltersDb()->AddGroup(QStringLiteral("Shared"), 0, QStringLiteral("Anna"), state);
 }
 
-std::unique_ptr<QProcess> StartCopy(const QStringList& args)
+std::unique_ptr<QProcess> StartCopy(const QStringList& args,
+                                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env);
     process->start(QStringLiteral(TARVO_GROUP_SHARING_DRIVER), args);
     return process;
 }
@@ -191,5 +196,126 @@ TEST(GroupSharing, NothingIsLeftWhereNoTreeShowsIt)
     EXPECT_EQ(count("1=1"), 0);
     EXPECT_EQ(count("Parent_id<>0 AND Parent_id NOT IN (SELECT ID FROM GroupElem)"), 0);
 }
+
+// Eight copies making, renaming, moving and deleting their groups and saving
+// filters under them, at once, on the local files and on a server: what is
+// stored afterwards is exactly what the copies' own accounts of their work
+// add up to, no row lost and none doubled. Two minutes under CI; 20 seconds
+// otherwise, so that a test run at the desk stays short
+// (TARVO_SHARING_SECONDS sets another length).
+class GroupChurn : public ::testing::TestWithParam<bool> {};
+
+int ChurnSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("TARVO_SHARING_SECONDS", &ok);
+    if (ok && seconds > 0)
+        return seconds;
+    return qEnvironmentVariable("CI") == QLatin1String("true") ? 120 : 20;
+}
+
+struct Expected {
+    QMap<int, QPair<int, QString>> groups; // key -> parent key, name
+    QMap<QString, int> filters;            // name -> group key
+
+    void RemoveSubtree(int id)
+    {
+        QList<int> children;
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+            if (it.value().first == id)
+                children << it.key();
+        for (int child : children)
+            RemoveSubtree(child);
+        groups.remove(id);
+        for (auto it = filters.begin(); it != filters.end();)
+            it = it.value() == id ? filters.erase(it) : std::next(it);
+    }
+
+    // One copy's account of its work, line by line.
+    void Replay(const QStringList& lines)
+    {
+        for (const QString& line : lines) {
+            const QStringList p = line.split(QLatin1Char(' '));
+            if (p[0] == QLatin1String("made"))
+                groups.insert(p[1].toInt(), {p[2].toInt(), p[3]});
+            else if (p[0] == QLatin1String("renamed"))
+                groups[p[1].toInt()].second = p[2];
+            else if (p[0] == QLatin1String("moved"))
+                groups[p[1].toInt()].first = p[2].toInt();
+            else if (p[0] == QLatin1String("deleted"))
+                RemoveSubtree(p[1].toInt());
+            else if (p[0] == QLatin1String("filter"))
+                filters.insert(p[1], p[2].toInt());
+            else
+                ADD_FAILURE() << "unknown line " << line.toStdString();
+        }
+    }
+};
+
+TEST_P(GroupChurn, EightCopiesWorkingForMinutesLoseAndDoubleNothing)
+{
+    constexpr int kChurners = 8;
+    const bool onServer = GetParam();
+    if (onServer)
+        TARVO_NEED_SERVER();
+    fixture::TestFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    MakeFolder(folder);
+    folder.MakeFiltersDb()->Close();
+    std::unique_ptr<pgtest::ServerDatabase> server;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (onServer) {
+        server = std::make_unique<pgtest::ServerDatabase>();
+        const QString password = QStringLiteral("anna-pw-1");
+        env.insert(QStringLiteral("TARVO_SHARING_SERVER"), server->Uri());
+        env.insert(QStringLiteral("TARVO_SHARING_USER"), server->NewUser(QStringLiteral("anna"), password));
+        env.insert(QStringLiteral("TARVO_SHARING_PASSWORD"), password);
+    }
+    const int seconds = ChurnSeconds();
+    ::testing::Test::RecordProperty("seconds", seconds);
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int c = 0; c < kChurners; ++c)
+        copies.push_back(StartCopy({QStringLiteral("churn"), folder.Path(), QStringLiteral("copy%1").arg(c),
+                                    QString::number(seconds)},
+                                   env));
+    Expected expected;
+    int operations = 0;
+    for (int c = 0; c < kChurners; ++c) {
+        const QStringList lines = Finished(*copies[c], "a working copy");
+        operations += lines.size();
+        expected.Replay(lines);
+    }
+    ::testing::Test::RecordProperty("operations", operations);
+    EXPECT_GT(operations, kChurners * 10) << "the copies did little";
+
+    QStringList groups, filters;
+    if (onServer) {
+        pgtest::RawConnection db(server->SuperuserConninfoOfDatabase());
+        ASSERT_TRUE(db.IsOk()) << db.Error().toStdString();
+        groups = db.Column(QStringLiteral("SELECT ID || ' ' || Parent_id || ' ' || Name FROM GroupElem"));
+        filters = db.Column(QStringLiteral("SELECT FilterName || ' ' || GroupElemID FROM Filters"));
+    } else {
+        fixture::SqliteDb db(folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)),
+                             fixture::SqliteDb::Mode::ReadOnly);
+        for (const auto& row : db.Rows(QStringLiteral("SELECT ID || ' ' || Parent_id || ' ' || Name FROM GroupElem")))
+            groups << row.at(0).toString();
+        for (const auto& row : db.Rows(QStringLiteral("SELECT FilterName || ' ' || GroupElemID FROM Filters")))
+            filters << row.at(0).toString();
+    }
+    QStringList wantGroups, wantFilters;
+    for (auto it = expected.groups.cbegin(); it != expected.groups.cend(); ++it)
+        wantGroups << QStringLiteral("%1 %2 %3").arg(it.key()).arg(it.value().first).arg(it.value().second);
+    for (auto it = expected.filters.cbegin(); it != expected.filters.cend(); ++it)
+        wantFilters << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    for (QStringList* list : {&groups, &filters, &wantGroups, &wantFilters})
+        list->sort();
+    EXPECT_EQ(groups.join(QLatin1Char('\n')).toStdString(), wantGroups.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(filters.join(QLatin1Char('\n')).toStdString(), wantFilters.join(QLatin1Char('\n')).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GroupChurn, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Server") : std::string("Files");
+                         });
 
 } // namespace

@@ -110,8 +110,8 @@ int main(int argc, char** argv)
         QStringLiteral("admin"),
         QStringLiteral("With --server-init: the name of the first administrator (default: Admin)."),
         QStringLiteral("NAME"));
-    parser.addOptions({outOption, cacheOption, asdOption, csvOption, filtersOption, workgroupOption,
-                       serverInitOption, serverImportOption, adminOption});
+    parser.addOptions({outOption, cacheOption, asdOption, csvOption, filtersOption, workgroupOption, serverInitOption,
+                       serverImportOption, adminOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return Fail(MkDb::kUsage, parser.errorText() + QStringLiteral("\nTry \"tarvo-mkdb --help\"."));
     if (parser.isSet(QStringLiteral("help"))) {

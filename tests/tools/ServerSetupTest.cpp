@@ -3,52 +3,26 @@
 // laboratory's administrator runs them, and checked by logging on with the
 // printed passwords as the program does.
 #include "Dao.h"
-#include "Fixture.h"
-#include "LocalLab.h"
 #include "PgTestServer.h"
-#include "ServerUrl.h"
-#include "Workgroup.h"
+#include "ServerSetupSupport.h"
 #include "data/BasicLinesContext.h"
 #include "filter/FilterStore.h"
 #include "groups/GroupStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
+#include <QMap>
 #include <QRegularExpression>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun RunTool(const QStringList& args, const QString& password = QString())
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("PGPASSWORD"));
-    if (!password.isEmpty())
-        env.insert(QStringLiteral("PGPASSWORD"), password);
-    p.setProcessEnvironment(env);
-    // No terminal to ask on: the password comes from PGPASSWORD or not at all.
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QDir(QStringLiteral(TARVO_TOOLS_DIR)).filePath(QStringLiteral("tarvo-mkdb")), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using namespace servertool;
 
 // The URL tarvo-mkdb takes for the database, as the owner.
 QString OwnerUrl(const pgtest::ServerDatabase& db)
 {
     const dao::ServerAddress a = db.Address();
     return QStringLiteral("postgresql://%1@%2:%3/%4")
-        .arg(db.OwnerName(), QString::fromLatin1(QUrl::toPercentEncoding(a.host)), QString::number(a.port),
-             a.database);
+        .arg(db.OwnerName(), QString::fromLatin1(QUrl::toPercentEncoding(a.host)), QString::number(a.port), a.database);
 }
 
 // The passwords the run printed: name -> password.
@@ -66,113 +40,6 @@ QMap<QString, QString> PrintedPasswords(const QString& out)
     if (m.hasMatch())
         found.insert(m.captured(1), m.captured(2));
     return found;
-}
-
-TEST(ServerSetupCommandLine, RefusesWhatIsNotOneServerRun)
-{
-    const struct {
-        QStringList args;
-        const char* says;
-    } cases[] = {
-        {{"--server-init", "http://localhost/tarvolin"}, "postgresql://"},
-        {{"--server-init", "postgresql://localhost/"}, "names no database"},
-        {{"--server-init", "postgresql://owner:secret@localhost/tarvolin"}, "PGPASSWORD"},
-        {{"--server-init", "postgresql://localhost/tarvolin?sslmode=disable"}, "sslmode"},
-        {{"--server-init", "postgresql://localhost/a", "--server-import", "postgresql://localhost/a"}, "two runs"},
-        {{"--server-import", "postgresql://localhost/a", "--filters", "Setting.dat"}, "--workgroup FILE"},
-        {{"--server-init", "postgresql://localhost/a", "--filters", "Setting.dat"}, "reads no local file"},
-        {{"--server-init", "postgresql://localhost/a", "--out", "Tarvo.dat"}, "builds no lines database"},
-        {{"--admin", "Boss"}, "--admin belongs to --server-init"},
-        {{"--server-init", "postgresql://localhost/a", "--server-init", "postgresql://localhost/b"}, "one server"},
-    };
-    for (const auto& c : cases) {
-        const ToolRun r = RunTool(c.args, QStringLiteral("pw"));
-        EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << c.args.join(' ').toStdString() << ": "
-                                                           << r.err.toStdString();
-        EXPECT_FALSE(r.err.contains(QLatin1String("secret"))) << "a password is never repeated";
-    }
-    const ToolRun help = RunTool({QStringLiteral("--help")});
-    for (const char* option : {"--server-init", "--server-import", "--admin"})
-        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
-}
-
-TEST(ServerSetupCommandLine, UrlsOfSocketsAndHosts)
-{
-    const struct {
-        const char* url;
-        const char* host;
-        int port;
-        const char* database;
-        const char* user;
-    } cases[] = {
-        {"postgresql://lab-server.example/tarvolin", "lab-server.example", 5432, "tarvolin", ""},
-        {"postgres://owner@10.0.0.5:5433/tv", "10.0.0.5", 5433, "tv", "owner"},
-        {"postgresql://%2Fvar%2Frun%2FPostgreSQL:5499/Tarvo", "/var/run/PostgreSQL", 5499, "Tarvo", ""},
-        {"postgresql://tarvolin_owner@%2Ftmp%2Fpg/lab", "/tmp/pg", 5432, "lab", "tarvolin_owner"},
-        {"postgresql:///tarvolin?host=/var/run/postgresql", "/var/run/postgresql", 5432, "tarvolin", ""},
-        {"postgresql:///tarvolin", "", 5432, "tarvolin", ""},
-    };
-    for (const auto& c : cases) {
-        const ServerUrl u = ParseServerUrl(QLatin1String(c.url));
-        EXPECT_EQ(u.host, QLatin1String(c.host)) << c.url;
-        EXPECT_EQ(u.port, c.port) << c.url;
-        EXPECT_EQ(u.database, QLatin1String(c.database)) << c.url;
-        EXPECT_EQ(u.user, QLatin1String(c.user)) << c.url;
-    }
-}
-
-// A local laboratory: Admin, anna (an administrator) and bob in the
-// workgroup file; in the filters database trees of both, a filter each, and
-// rows no tree shows.
-struct LocalFiles {
-    fixture::TestFolder folder;
-    QString workgroup;
-    QString anna, bob;
-    QByteArray annaFilter = QByteArray("\x00\x01stored form\xff", 14);
-
-    explicit LocalFiles(const QString& annaName, const QString& bobName) : anna(annaName), bob(bobName)
-    {
-        workgroup = folder.MakeWorkgroup();
-        CDaoWorkgroup wg(workgroup);
-        const QString admin = QStringLiteral("Admin");
-        wg.CreateUser(admin, anna, QStringLiteral("pid0000000001"), QStringLiteral("old-a"));
-        wg.CreateUser(admin, bob, QStringLiteral("pid0000000002"), QStringLiteral("old-b"));
-        wg.AddMembership(admin, anna, QStringLiteral("Admins"), QString());
-        auto db = folder.MakeFiltersDb();
-        // Children made before their parents' siblings, and a subgroup whose
-        // key is smaller than its parent's.
-        const int metals = db->AddGroup(QStringLiteral("Metals"), 0, anna, fixture::StateText({0, 1, 2}));
-        const int iron = db->AddGroup(QStringLiteral("Iron's kin"), metals, anna, fixture::StateText({0, 1}));
-        db->AddGroup(QStringLiteral("Gases"), 0, anna, fixture::StateText({5}));
-        db->AddGroup(QStringLiteral("Deep"), iron, anna, fixture::StateText({1}));
-        const int bobs = db->AddGroup(QStringLiteral("Metals"), 0, bob, fixture::StateText({3}));
-        db->AddGroup(QStringLiteral("Lost"), 9999, anna, fixture::StateText({1}));
-        db->AddGroup(QStringLiteral("Stranger's"), 0, QStringLiteral("ghost"), fixture::StateText({1}));
-        db->AddFilter(QStringLiteral("Steel"), iron, anna, annaFilter);
-        db->AddFilter(QStringLiteral("Bob's"), bobs, bob, QByteArray("b"));
-        db->AddFilter(QStringLiteral("Orphan"), 8888, anna, QByteArray("o"));
-    }
-    QString Filters() const { return folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)); }
-};
-
-TEST(LocalLabRead, ParentsBeforeChildrenAndWhatNoTreeShowsLeftOut)
-{
-    const LocalFiles local(QStringLiteral("anna"), QStringLiteral("bob"));
-    const LocalLab::Contents c = LocalLab::Read(local.Filters(), local.workgroup);
-    ASSERT_EQ(c.users.size(), 3u);
-    EXPECT_TRUE(c.users[0].admin); // Admin
-    EXPECT_TRUE(c.users[1].admin);
-    EXPECT_FALSE(c.users[2].admin);
-    QStringList order;
-    for (const auto& g : c.groups)
-        order << g.user + QLatin1Char('/') + g.name;
-    EXPECT_EQ(order.join(QLatin1Char('|')).toStdString(), "anna/Metals|anna/Gases|anna/Iron's kin|anna/Deep|bob/Metals");
-    ASSERT_EQ(c.filters.size(), 2u);
-    EXPECT_EQ(c.filters[0].contents, local.annaFilter);
-    EXPECT_EQ(c.leftOut.join(QLatin1Char('|')).toStdString(),
-              "1 groups of users the workgroup file does not hold|1 groups whose parent group is not there|"
-              "1 filters whose group is not copied");
 }
 
 class ServerSetup : public ::testing::Test {};
@@ -199,7 +66,8 @@ TEST_F(ServerSetup, InitMakesTheTablesAndAnAdministratorWhoLogsOnWithThePrintedP
     CBasicLinesContext context(nullptr, &filters, admin);
     CGroupStore store(context);
     int id = 0;
-    EXPECT_TRUE(store.InsertGroup(QStringLiteral("First"), 0, fixture::StateText({1}), id)) << store.LastError().toStdString();
+    EXPECT_TRUE(store.InsertGroup(QStringLiteral("First"), 0, fixture::StateText({1}), id))
+        << store.LastError().toStdString();
     try {
         db.LogOn(admin, password + QLatin1Char('x'));
         ADD_FAILURE() << "a wrong password logged on";
@@ -215,8 +83,9 @@ TEST_F(ServerSetup, InitRefusesADatabaseThatHoldsTablesAndChangesNothing)
         pgtest::ServerDatabase db(pgtest::SuperuserConninfo(), programsOwn);
         pgtest::RawConnection raw(db.SuperuserConninfoOfDatabase());
         ASSERT_TRUE(raw.IsOk());
-        if (!programsOwn)
+        if (!programsOwn) {
             ASSERT_TRUE(raw.Exec(QStringLiteral("CREATE TABLE notes (t text); INSERT INTO notes VALUES ('keep')")));
+        }
         const QString sql = QStringLiteral("SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_class c JOIN "
                                            "pg_namespace n ON n.oid=c.relnamespace WHERE n.nspname='public'");
         const QStringList before = raw.Column(sql);
@@ -241,8 +110,9 @@ TEST_F(ServerSetup, AWrongOwnerPasswordOrNoServerIsTheServersRefusal)
     EXPECT_EQ(wrong.code, 5);
     EXPECT_TRUE(wrong.err.contains(QLatin1String("refused the account"))) << wrong.err.toStdString();
     EXPECT_FALSE(wrong.err.contains(QLatin1String("not-it")));
-    const ToolRun none = RunTool({QStringLiteral("--server-init"), QStringLiteral("postgresql://%2Fnowhere%2Fat%2Fall:1/x")},
-                                 QStringLiteral("pw"));
+    const ToolRun none =
+        RunTool({QStringLiteral("--server-init"), QStringLiteral("postgresql://%2Fnowhere%2Fat%2Fall:1/x")},
+                QStringLiteral("pw"));
     EXPECT_EQ(none.code, 5) << none.err.toStdString();
     EXPECT_TRUE(none.err.contains(QLatin1String("/nowhere/at/all"))) << none.err.toStdString();
     const ToolRun noPassword = RunTool({QStringLiteral("--server-init"), OwnerUrl(db)});
@@ -275,8 +145,9 @@ TEST_F(ServerSetup, ImportCopiesUsersTreesAndFiltersOnceWithNewPasswords)
     // belong to the whole server, so it may be there from another test).
     pgtest::RawConnection(db.SuperuserConninfoOfDatabase())
         .Exec(QStringLiteral("CREATE ROLE \"Admin\" LOGIN IN ROLE tarvolin_users, tarvolin_admins"));
-    const QStringList args{QStringLiteral("--server-import"), OwnerUrl(db), QStringLiteral("--filters"),
-                           local.Filters(), QStringLiteral("--workgroup"), local.workgroup};
+    const QStringList args{QStringLiteral("--server-import"), OwnerUrl(db),
+                           QStringLiteral("--filters"),       local.Filters(),
+                           QStringLiteral("--workgroup"),     local.workgroup};
     const ToolRun r = RunTool(args, db.OwnerPassword());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QMap<QString, QString> passwords = PrintedPasswords(r.out);
@@ -352,14 +223,15 @@ TEST_F(ServerSetup, ImportNeedsTheSharedTablesAndReadableLocalFiles)
                                      db.OwnerPassword());
     EXPECT_EQ(noTables.code, 4);
     EXPECT_TRUE(noTables.err.contains(QLatin1String("--server-init first"))) << noTables.err.toStdString();
-    const ToolRun noFile = RunTool({QStringLiteral("--server-import"), OwnerUrl(db), QStringLiteral("--filters"),
-                                    local.folder.FilePath(QStringLiteral("none.dat")), QStringLiteral("--workgroup"),
-                                    local.workgroup},
-                                   db.OwnerPassword());
+    const ToolRun noFile =
+        RunTool({QStringLiteral("--server-import"), OwnerUrl(db), QStringLiteral("--filters"),
+                 local.folder.FilePath(QStringLiteral("none.dat")), QStringLiteral("--workgroup"), local.workgroup},
+                db.OwnerPassword());
     EXPECT_EQ(noFile.code, 2);
     EXPECT_TRUE(noFile.err.contains(QLatin1String("none.dat"))) << noFile.err.toStdString();
     pgtest::RawConnection raw(db.SuperuserConninfoOfDatabase());
-    EXPECT_TRUE(raw.Column(QStringLiteral("SELECT rolname FROM pg_roles WHERE rolname='%1'").arg(local.anna)).isEmpty());
+    EXPECT_TRUE(
+        raw.Column(QStringLiteral("SELECT rolname FROM pg_roles WHERE rolname='%1'").arg(local.anna)).isEmpty());
 }
 
 } // namespace

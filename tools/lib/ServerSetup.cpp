@@ -37,10 +37,9 @@ struct OwnerSession {
             db->Open(server.Uri());
         } catch (const CDaoException& e) {
             if (e.GetErrorCode() == DaoError::BadAccount)
-                throw MkDbError(
-                    QStringLiteral("The server %1 refused the account %2: a wrong name or password.")
-                        .arg(url.Display(), owner),
-                    MkDb::kServer);
+                throw MkDbError(QStringLiteral("The server %1 refused the account %2: a wrong name or password.")
+                                    .arg(url.Display(), owner),
+                                MkDb::kServer);
             throw MkDbError(e.GetDescription(), MkDb::kServer);
         }
     }
@@ -59,7 +58,7 @@ RoleFound FindRole(dao::PgConnection& conn, const QString& name)
 {
     const dao::PgResult r = conn.Exec(
         QStringLiteral("SELECT rolname, pg_has_role(oid, $2, 'MEMBER') FROM pg_roles WHERE lower(rolname)=lower($1)"),
-        {CDaoVariant(name), CDaoVariant(QLatin1String(ServerSchema::kUsersRole))});
+        {CDaoVariant(name), CDaoVariant(QString::fromLatin1(ServerSchema::kUsersRole))});
     if (r.Rows() == 0)
         return {};
     return {true, r.Value(0, 1).toBool(), r.Text(0, 0)};
@@ -95,8 +94,8 @@ void PrintPasswords(const std::vector<NewAccount>& made, const MkDb::Log& log)
         return;
     log(QStringLiteral("New passwords, shown only now (give each to its user):"));
     for (const NewAccount& a : made)
-        log(QStringLiteral("  %1%2  %3").arg(a.name, a.admin ? QStringLiteral(" (administrator)") : QString(),
-                                             a.password));
+        log(QStringLiteral("  %1%2  %3")
+                .arg(a.name, a.admin ? QStringLiteral(" (administrator)") : QString(), a.password));
 }
 
 } // namespace
@@ -110,19 +109,19 @@ void Init(const ServerUrl& url, const QString& adminName, const QString& ownerPa
         // Roles belong to the whole server: a name another database's
         // program (or anyone) has taken is refused before anything is made.
         if (FindRole(session.Connection(), adminName).exists)
-            throw MkDbError(QStringLiteral("The server has a role %1 already; name the administrator with --admin NAME.")
-                                .arg(adminName),
-                            MkDb::kOutput);
+            throw MkDbError(
+                QStringLiteral("The server has a role %1 already; name the administrator with --admin NAME.")
+                    .arg(adminName),
+                MkDb::kOutput);
         CreateServerSchema(*session.db);
         log(QStringLiteral("Made the shared tables, the roles %1 and %2 and their rules in %3.")
-                .arg(QLatin1String(ServerSchema::kUsersRole), QLatin1String(ServerSchema::kAdminsRole),
-                     url.Display()));
+                .arg(QLatin1String(ServerSchema::kUsersRole), QLatin1String(ServerSchema::kAdminsRole), url.Display()));
         const QString password = NewPassword();
         CreateServerAdmin(*session.db, adminName, password);
         log(QStringLiteral("The administrator %1 has the password %2 (shown only now).").arg(adminName, password));
     } catch (const CDaoException& e) {
-        throw MkDbError(e.GetDescription(), e.GetErrorCode() == DaoError::ServerConnectionLost ? MkDb::kServer
-                                                                                               : MkDb::kOutput);
+        throw MkDbError(e.GetDescription(),
+                        e.GetErrorCode() == DaoError::ServerConnectionLost ? MkDb::kServer : MkDb::kOutput);
     }
 }
 
@@ -189,9 +188,9 @@ void Import(const ServerUrl& url, const QString& filtersPath, const QString& wor
                 int id = 0;
                 const int parent = g.parentId == 0 ? 0 : newId.value(g.parentId);
                 if (!store.InsertGroup(g.name, parent, g.state, id))
-                    throw MkDbError(QStringLiteral("Cannot copy the group %1 of %2: %3")
-                                        .arg(g.name, g.user, store.LastError()),
-                                    MkDb::kOutput);
+                    throw MkDbError(
+                        QStringLiteral("Cannot copy the group %1 of %2: %3").arg(g.name, g.user, store.LastError()),
+                        MkDb::kOutput);
                 newId.insert(g.id, id);
             }
             for (const LocalLab::Filter& f : local.filters) {
@@ -199,11 +198,11 @@ void Import(const ServerUrl& url, const QString& filtersPath, const QString& wor
                 int revision = 0;
                 const auto result = store.WriteFilter(f.name, newId.value(f.groupId), f.contents, true, revision);
                 if (result != CFilterStore::WriteResult::Written)
-                    throw MkDbError(QStringLiteral("Cannot copy the filter %1 of %2%3")
-                                        .arg(f.name, f.user,
-                                             store.LastError().isEmpty() ? QString()
-                                                                         : QStringLiteral(": ") + store.LastError()),
-                                    MkDb::kOutput);
+                    throw MkDbError(
+                        QStringLiteral("Cannot copy the filter %1 of %2%3")
+                            .arg(f.name, f.user,
+                                 store.LastError().isEmpty() ? QString() : QStringLiteral(": ") + store.LastError()),
+                        MkDb::kOutput);
             }
             session.workspace.CommitTrans();
         } catch (...) {

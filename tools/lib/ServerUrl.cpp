@@ -26,42 +26,67 @@ QString ServerUrl::Display() const
 
 ServerUrl ParseServerUrl(const QString& text)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid())
-        Refuse(text, url.errorString());
-    if (url.scheme() != QLatin1String("postgresql") && url.scheme() != QLatin1String("postgres"))
+    // Parsed by hand: a percent-encoded socket folder is no host name to a
+    // general URL parser.
+    QString rest;
+    for (const char* scheme : {"postgresql://", "postgres://"})
+        if (text.startsWith(QLatin1String(scheme)))
+            rest = text.mid(static_cast<int>(qstrlen(scheme)));
+    if (rest.isNull())
         Refuse(text, QStringLiteral("it does not start with postgresql://"));
-    if (!url.password().isEmpty())
-        throw MkDbError(QStringLiteral("A password does not belong in the URL, where every user of this computer "
-                                       "sees it: put it in ~/.pgpass or the environment variable PGPASSWORD."),
-                        kUsage);
-    if (url.hasFragment())
+    if (rest.contains(QLatin1Char('#')))
         Refuse(text, QStringLiteral("it has a fragment"));
-    ServerUrl out;
-    out.user = url.userName(QUrl::FullyDecoded);
-    out.host = url.host(QUrl::FullyDecoded);
-    // QUrl lowercases a host, which a socket folder must keep as written.
-    if (out.host.startsWith(QLatin1Char('/')) || text.contains(QLatin1String("%2F"), Qt::CaseInsensitive)) {
-        const QString authority = url.authority(QUrl::FullyDecoded);
-        const int at = authority.lastIndexOf(QLatin1Char('@'));
-        QString host = authority.mid(at + 1);
-        const int colon = host.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0 && url.port() != -1)
-            host.truncate(colon);
-        out.host = host;
+    const auto decode = [](const QString& part) { return QUrl::fromPercentEncoding(part.toUtf8()); };
+    QString query;
+    if (const int q = rest.indexOf(QLatin1Char('?')); q >= 0) {
+        query = rest.mid(q + 1);
+        rest.truncate(q);
     }
-    const QUrlQuery query(url);
-    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+    const int slash = rest.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        Refuse(text, QStringLiteral("it names no database"));
+    QString authority = rest.left(slash);
+    ServerUrl out;
+    out.database = decode(rest.mid(slash + 1));
+    if (const int at = authority.lastIndexOf(QLatin1Char('@')); at >= 0) {
+        const QString userInfo = authority.left(at);
+        authority = authority.mid(at + 1);
+        if (userInfo.contains(QLatin1Char(':')))
+            throw MkDbError(QStringLiteral("A password does not belong in the URL, where every user of this "
+                                           "computer sees it: give it in the environment variable PGPASSWORD or "
+                                           "type it when asked."),
+                            kUsage);
+        out.user = decode(userInfo);
+    }
+    QString port;
+    if (authority.startsWith(QLatin1Char('['))) {
+        const int close = authority.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            Refuse(text, QStringLiteral("an address in [ ] is not closed"));
+        out.host = authority.mid(1, close - 1);
+        const QString after = authority.mid(close + 1);
+        if (!after.isEmpty() && !after.startsWith(QLatin1Char(':')))
+            Refuse(text, QStringLiteral("something follows the address"));
+        port = after.mid(1);
+    } else {
+        const int colon = authority.lastIndexOf(QLatin1Char(':'));
+        out.host = decode(colon >= 0 ? authority.left(colon) : authority);
+        if (colon >= 0)
+            port = authority.mid(colon + 1);
+    }
+    if (!port.isEmpty()) {
+        bool ok = false;
+        out.port = port.toInt(&ok);
+        if (!ok || out.port <= 0 || out.port > 65535)
+            Refuse(text, QStringLiteral("the port \"%1\" is no port number").arg(port));
+    }
+    const QUrlQuery items(query);
+    for (const auto& [key, value] : items.queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("host"))
             out.host = value;
         else
             Refuse(text, QStringLiteral("the parameter \"%1\" is not known").arg(key));
     }
-    if (url.port() != -1)
-        out.port = url.port();
-    out.database = url.path(QUrl::FullyDecoded);
-    if (out.database.startsWith(QLatin1Char('/')))
-        out.database.remove(0, 1);
     if (out.database.isEmpty() || out.database.contains(QLatin1Char('/')))
         Refuse(text, QStringLiteral("it names no database"));
     return out;

@@ -42,7 +42,7 @@ void MakeFolder(fixture::TestFolder& folder)
 }
 
 // The group "Shared" of Anna at the top level, holding the first ten elements.
-int AddShared(fixture::TestFolder& folder)
+[[maybe_unused]] int AddShared(fixture::TestFolder& folder)
 {
     QString state(110, QLatin1Char('2'));
     for (int i = 0; i < 10; ++i)
@@ -69,6 +69,7 @@ QStringList Finished(QProcess& process, const char* what)
     return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+#ifndef TARVO_TEST_SERVER_ENGINE
 TEST(GroupSharing, CopiesSavingAtOnceLoseAndDoubleNothing)
 {
     fixture::TestFolder folder;
@@ -197,6 +198,8 @@ TEST(GroupSharing, NothingIsLeftWhereNoTreeShowsIt)
     EXPECT_EQ(count("Parent_id<>0 AND Parent_id NOT IN (SELECT ID FROM GroupElem)"), 0);
 }
 
+#endif
+
 // Eight copies making, renaming, moving and deleting their groups and saving
 // filters under them, at once, on the local files and on a server: what is
 // stored afterwards is exactly what the copies' own accounts of their work
@@ -275,9 +278,8 @@ TEST_P(GroupChurn, EightCopiesWorkingForMinutesLoseAndDoubleNothing)
     ::testing::Test::RecordProperty("seconds", seconds);
     std::vector<std::unique_ptr<QProcess>> copies;
     for (int c = 0; c < kChurners; ++c)
-        copies.push_back(StartCopy({QStringLiteral("churn"), folder.Path(), QStringLiteral("copy%1").arg(c),
-                                    QString::number(seconds)},
-                                   env));
+        copies.push_back(StartCopy(
+            {QStringLiteral("churn"), folder.Path(), QStringLiteral("copy%1").arg(c), QString::number(seconds)}, env));
     Expected expected;
     int operations = 0;
     for (int c = 0; c < kChurners; ++c) {
@@ -313,7 +315,12 @@ TEST_P(GroupChurn, EightCopiesWorkingForMinutesLoseAndDoubleNothing)
     EXPECT_EQ(filters.join(QLatin1Char('\n')).toStdString(), wantFilters.join(QLatin1Char('\n')).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, GroupChurn, ::testing::Values(false, true),
+// The local files in the core's tests, the server in the server's.
+#ifdef TARVO_TEST_SERVER_ENGINE
+INSTANTIATE_TEST_SUITE_P(Engines, GroupChurn, ::testing::Values(true),
+#else
+INSTANTIATE_TEST_SUITE_P(Engines, GroupChurn, ::testing::Values(false),
+#endif
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Server") : std::string("Files");
                          });

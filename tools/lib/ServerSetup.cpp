@@ -108,7 +108,12 @@ void Init(const ServerUrl& url, const QString& adminName, const QString& ownerPa
     try {
         // Roles belong to the whole server: a name another database's
         // program (or anyone) has taken is refused before anything is made.
-        if (FindRole(session.Connection(), adminName).exists)
+        // A database that holds tables is refused by the schema, with their
+        // names; the name is asked about for an empty one only.
+        const dao::PgResult tables = session.Connection().Exec(
+            QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid=c.relnamespace WHERE "
+                           "c.relkind IN ('r','p','v','m','f') AND n.nspname=current_schema()"));
+        if (tables.Value(0, 0).toInt() == 0 && FindRole(session.Connection(), adminName).exists)
             throw MkDbError(
                 QStringLiteral("The server has a role %1 already; name the administrator with --admin NAME.")
                     .arg(adminName),

@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
@@ -110,8 +111,13 @@ int main(int argc, char** argv)
         QStringLiteral("admin"),
         QStringLiteral("With --server-init: the name of the first administrator (default: Admin)."),
         QStringLiteral("NAME"));
+    const QCommandLineOption linesOption(
+        QStringLiteral("lines"),
+        QStringLiteral("With --server-init or --server-import: the lines database whose version the server records "
+                       "(default: the one Tarvolin finds beside this program or in its share folder)."),
+        QStringLiteral("FILE"));
     parser.addOptions({outOption, cacheOption, asdOption, csvOption, filtersOption, workgroupOption, serverInitOption,
-                       serverImportOption, adminOption});
+                       serverImportOption, adminOption, linesOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return Fail(MkDb::kUsage, parser.errorText() + QStringLiteral("\nTry \"tarvo-mkdb --help\"."));
     if (parser.isSet(QStringLiteral("help"))) {
@@ -129,13 +135,15 @@ int main(int argc, char** argv)
     const auto log = [](const QString& text) { Out() << text << Qt::endl; };
     const bool linesOptions =
         parser.isSet(outOption) || parser.isSet(asdOption) || parser.isSet(csvOption) || parser.isSet(cacheOption);
-    if (parser.isSet(serverInitOption) || parser.isSet(serverImportOption) || parser.isSet(adminOption)) {
+    if (parser.isSet(serverInitOption) || parser.isSet(serverImportOption) || parser.isSet(adminOption) ||
+        parser.isSet(linesOption)) {
         const bool init = parser.isSet(serverInitOption);
         const bool import = parser.isSet(serverImportOption);
         QString wrong;
         if (init == import)
             wrong = init ? QStringLiteral("give --server-init and --server-import in two runs")
-                         : QStringLiteral("--admin belongs to --server-init");
+                         : QStringLiteral("--admin and --lines belong to a server run (--server-init or "
+                                          "--server-import)");
         else if (linesOptions)
             wrong = QStringLiteral("a server run builds no lines database; leave out --out, --cache, --nist-asd "
                                    "and --csv");
@@ -150,15 +158,23 @@ int main(int argc, char** argv)
             wrong = QStringLiteral("name one server database");
         if (!wrong.isEmpty())
             return Fail(MkDb::kUsage, wrong + QStringLiteral("\nTry \"tarvo-mkdb --help\"."));
+        QString lines = parser.value(linesOption);
+        if (lines.isEmpty()) {
+            const QString found = CProgramFiles::Locate(QCoreApplication::applicationFilePath(), {}).LinesDbPath();
+            if (QFileInfo(found).isFile())
+                lines = found;
+        } else if (!QFileInfo(lines).isFile()) {
+            return Fail(MkDb::kInput, QStringLiteral("The lines database %1 is not there.").arg(lines));
+        }
         try {
             if (init) {
                 const ServerUrl url = ParseServerUrl(parser.value(serverInitOption));
                 ServerSetup::Init(url, parser.isSet(adminOption) ? parser.value(adminOption) : QStringLiteral("Admin"),
-                                  OwnerPassword(url), log);
+                                  lines, OwnerPassword(url), log);
             } else {
                 const ServerUrl url = ParseServerUrl(parser.value(serverImportOption));
-                ServerSetup::Import(url, parser.value(filtersOption), parser.value(workgroupOption), OwnerPassword(url),
-                                    log);
+                ServerSetup::Import(url, parser.value(filtersOption), parser.value(workgroupOption), lines,
+                                    OwnerPassword(url), log);
             }
         } catch (const MkDbError& e) {
             return Fail(e.Code(), e.Message());

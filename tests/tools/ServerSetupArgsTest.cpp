@@ -24,7 +24,9 @@ TEST(ServerSetupCommandLine, RefusesWhatIsNotOneServerRun)
         {{"--server-import", "postgresql://localhost/a", "--filters", "Setting.dat"}, "--workgroup FILE"},
         {{"--server-init", "postgresql://localhost/a", "--filters", "Setting.dat"}, "reads no local file"},
         {{"--server-init", "postgresql://localhost/a", "--out", "Tarvo.dat"}, "builds no lines database"},
-        {{"--admin", "Boss"}, "--admin belongs to --server-init"},
+        {{"--admin", "Boss"}, "belong to a server run"},
+        {{"--server-import", "postgresql://localhost/a", "--filters", "S.dat", "--workgroup", "t.mdw", "--admin", "B"},
+         "--admin belongs to --server-init"},
         {{"--server-init", "postgresql://localhost/a", "--server-init", "postgresql://localhost/b"}, "one server"},
     };
     for (const auto& c : cases) {
@@ -37,8 +39,14 @@ TEST(ServerSetupCommandLine, RefusesWhatIsNotOneServerRun)
             << args.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QLatin1String("secret"))) << "a password is never repeated";
     }
+    const ToolRun noLines = RunTool({QStringLiteral("--server-init"), QStringLiteral("postgresql://localhost/a"),
+                                     QStringLiteral("--lines"), QStringLiteral("/nonexistent/Tarvo.dat")},
+                                    QStringLiteral("pw"));
+    EXPECT_EQ(noLines.code, 2);
+    EXPECT_TRUE(noLines.err.contains(QLatin1String("/nonexistent/Tarvo.dat is not there")))
+        << noLines.err.toStdString();
     const ToolRun help = RunTool({QStringLiteral("--help")});
-    for (const char* option : {"--server-init", "--server-import", "--admin"})
+    for (const char* option : {"--server-init", "--server-import", "--admin", "--lines"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace servertool {
 
@@ -22,6 +23,10 @@ inline ToolRun RunTool(const QStringList& args, const QString& password = QStrin
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("PGPASSWORD"));
+    // The tool reads the lines-database password setting; keep it away from
+    // the user's.
+    static QTemporaryDir config;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     if (!password.isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), password);
     p.setProcessEnvironment(env);
@@ -64,6 +69,12 @@ struct LocalFiles {
         db->AddFilter(QStringLiteral("Orphan"), 8888, anna, QByteArray("o"));
     }
     QString Filters() const { return folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)); }
+    // A lines database of this version beside the filters database.
+    QString Lines(const QString& version)
+    {
+        folder.MakeLinesDb()->SetVersion(version);
+        return folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile));
+    }
 };
 
 } // namespace servertool

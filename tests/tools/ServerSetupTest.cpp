@@ -50,9 +50,16 @@ TEST_F(ServerSetup, InitMakesTheTablesAndAnAdministratorWhoLogsOnWithThePrintedP
     pgtest::ServerDatabase db(pgtest::SuperuserConninfo(), false);
     const QString admin = db.UniqueName(QStringLiteral("boss"));
     db.NoteRole(admin);
+    fixture::TestFolder folder;
+    folder.MakeLinesDb()->SetVersion(QStringLiteral("1.32 (NIST)"));
     const ToolRun r =
-        RunTool({QStringLiteral("--server-init"), OwnerUrl(db), QStringLiteral("--admin"), admin}, db.OwnerPassword());
+        RunTool({QStringLiteral("--server-init"), OwnerUrl(db), QStringLiteral("--admin"), admin,
+                 QStringLiteral("--lines"), folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile))},
+                db.OwnerPassword());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(
+        pgtest::RawConnection(db.SuperuserConninfoOfDatabase()).Column(QStringLiteral("SELECT version FROM about")),
+        QStringList{QStringLiteral("1.32 (NIST)")});
     const QString password = PrintedPasswords(r.out).value(admin);
     ASSERT_EQ(password.size(), 14) << r.out.toStdString();
     EXPECT_EQ(r.out.count(password), 1) << "printed once";
@@ -138,7 +145,7 @@ TEST_F(ServerSetup, ImportCopiesUsersTreesAndFiltersOnceWithNewPasswords)
 {
     TARVO_NEED_SERVER();
     pgtest::ServerDatabase db;
-    const LocalFiles local(db.UniqueName(QStringLiteral("anna")), db.UniqueName(QStringLiteral("bob")));
+    LocalFiles local(db.UniqueName(QStringLiteral("anna")), db.UniqueName(QStringLiteral("bob")));
     for (const QString& name : {local.anna, local.bob})
         db.NoteRole(name);
     // Admin is a user of the server already, as after --server-init (roles
@@ -147,7 +154,8 @@ TEST_F(ServerSetup, ImportCopiesUsersTreesAndFiltersOnceWithNewPasswords)
         .Exec(QStringLiteral("CREATE ROLE \"Admin\" LOGIN IN ROLE tarvolin_users, tarvolin_admins"));
     const QStringList args{QStringLiteral("--server-import"), OwnerUrl(db),
                            QStringLiteral("--filters"),       local.Filters(),
-                           QStringLiteral("--workgroup"),     local.workgroup};
+                           QStringLiteral("--workgroup"),     local.workgroup,
+                           QStringLiteral("--lines"),         local.Lines(QStringLiteral("lab lines 7"))};
     const ToolRun r = RunTool(args, db.OwnerPassword());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QMap<QString, QString> passwords = PrintedPasswords(r.out);
@@ -203,6 +211,8 @@ TEST_F(ServerSetup, ImportCopiesUsersTreesAndFiltersOnceWithNewPasswords)
     pgtest::RawConnection raw(db.SuperuserConninfoOfDatabase());
     EXPECT_EQ(raw.Column(QStringLiteral("SELECT \"user\" || ':' || count(*) FROM groupelem GROUP BY 1 ORDER BY 1")),
               (QStringList{local.anna + QStringLiteral(":4"), local.bob + QStringLiteral(":1")}));
+
+    EXPECT_EQ(raw.Column(QStringLiteral("SELECT version FROM about")), QStringList{QStringLiteral("lab lines 7")});
 
     // A second run copies nothing twice and changes no password.
     const ToolRun again = RunTool(args, db.OwnerPassword());

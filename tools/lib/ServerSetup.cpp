@@ -11,6 +11,7 @@
 #include "data/ServerSchema.h"
 #include "filter/FilterStore.h"
 #include "groups/GroupStore.h"
+#include "platform/Settings.h"
 
 #include "data/Schema.h"
 
@@ -98,12 +99,43 @@ void PrintPasswords(const std::vector<NewAccount>& made, const MkDb::Log& log)
                 .arg(a.name, a.admin ? QStringLiteral(" (administrator)") : QString(), a.password));
 }
 
+// The version a lines database gives in About; empty when it gives none.
+QString LinesVersionOf(const QString& path)
+{
+    try {
+        CDaoDatabase lines(nullptr);
+        lines.Open(path, false, true, QStringLiteral(";pwd=") + TarvoSettings::LinesDbPassword());
+        CDaoRecordset rs(&lines);
+        rs.Open(dbOpenSnapshot, QStringLiteral("SELECT Version FROM About"));
+        return rs.IsEOF() ? QString() : rs.GetFieldValue(0).toString().trimmed();
+    } catch (const CDaoException& e) {
+        throw MkDbError(
+            QStringLiteral("Cannot read the version of the lines database %1: %2").arg(path, e.GetDescription()),
+            MkDb::kInput);
+    }
+}
+
+void RecordLinesVersion(CDaoDatabase& db, const QString& version, const QString& linesPath, const MkDb::Log& log)
+{
+    if (linesPath.isEmpty()) {
+        log(QStringLiteral("No lines database named or found: the server records no version of it "
+                           "(--lines FILE names one)."));
+        return;
+    }
+    if (version.isEmpty())
+        return;
+    SetServerLinesVersion(db, version);
+    log(QStringLiteral("The filters are made with the lines database of version %1 (%2).").arg(version, linesPath));
+}
+
 } // namespace
 
-void Init(const ServerUrl& url, const QString& adminName, const QString& ownerPassword, const MkDb::Log& log)
+void Init(const ServerUrl& url, const QString& adminName, const QString& linesPath, const QString& ownerPassword,
+          const MkDb::Log& log)
 {
     if (adminName.trimmed().isEmpty())
         throw MkDbError(QStringLiteral("The administrator needs a name."), MkDb::kUsage);
+    const QString version = linesPath.isEmpty() ? QString() : LinesVersionOf(linesPath);
     OwnerSession session(url, ownerPassword);
     try {
         // Roles belong to the whole server: a name another database's
@@ -121,6 +153,7 @@ void Init(const ServerUrl& url, const QString& adminName, const QString& ownerPa
         CreateServerSchema(*session.db);
         log(QStringLiteral("Made the shared tables, the roles %1 and %2 and their rules in %3.")
                 .arg(QLatin1String(ServerSchema::kUsersRole), QLatin1String(ServerSchema::kAdminsRole), url.Display()));
+        RecordLinesVersion(*session.db, version, linesPath, log);
         const QString password = NewPassword();
         CreateServerAdmin(*session.db, adminName, password);
         log(QStringLiteral("The administrator %1 has the password %2 (shown only now).").arg(adminName, password));
@@ -130,10 +163,11 @@ void Init(const ServerUrl& url, const QString& adminName, const QString& ownerPa
     }
 }
 
-void Import(const ServerUrl& url, const QString& filtersPath, const QString& workgroupPath,
+void Import(const ServerUrl& url, const QString& filtersPath, const QString& workgroupPath, const QString& linesPath,
             const QString& ownerPassword, const MkDb::Log& log)
 {
     const LocalLab::Contents local = LocalLab::Read(filtersPath, workgroupPath);
+    const QString version = linesPath.isEmpty() ? QString() : LinesVersionOf(linesPath);
     OwnerSession session(url, ownerPassword);
     CDaoDatabase& db = *session.db;
     std::vector<NewAccount> made;
@@ -235,6 +269,11 @@ void Import(const ServerUrl& url, const QString& filtersPath, const QString& wor
         if (!std::any_of(made.begin(), made.end(), [&](const NewAccount& a) { return a.name == user.name; }))
             log(QStringLiteral("%1 is a user of the server already and keeps the password.")
                     .arg(roleOf.value(user.name)));
+    try {
+        RecordLinesVersion(db, version, linesPath, log);
+    } catch (const CDaoException& e) {
+        log(QStringLiteral("The version of the lines database was not recorded: %1").arg(e.GetDescription()));
+    }
     PrintPasswords(made, log);
 }
 

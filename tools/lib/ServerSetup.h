@@ -15,7 +15,10 @@ namespace ServerSetup {
 // Makes the shared tables, the roles and their rules on an empty database,
 // and the first administrator with a new random password, which goes to the
 // log once. Refuses a database that holds any table.
-void Init(const ServerUrl& url, const QString& adminName, const QString& ownerPassword, const MkDb::Log& log);
+// With a lines database, its version (table About) is recorded as the one
+// the filters are made with, so that a client with another one is told.
+void Init(const ServerUrl& url, const QString& adminName, const QString& linesPath, const QString& ownerPassword,
+          const MkDb::Log& log);
 
 // Copies the accounts of the workgroup file as users of the server, each
 // with a new random password that goes to the log once (a user the server
@@ -24,7 +27,8 @@ void Init(const ServerUrl& url, const QString& adminName, const QString& ownerPa
 // identifications as that user's rows, all in one transaction. Refuses a
 // database without the shared tables and one that holds rows of any of
 // those users already.
-void Import(const ServerUrl& url, const QString& filtersPath, const QString& workgroupPath,
+// The lines database's version is recorded as with Init.
+void Import(const ServerUrl& url, const QString& filtersPath, const QString& workgroupPath, const QString& linesPath,
             const QString& ownerPassword, const MkDb::Log& log);
 
 } // namespace ServerSetup

@@ -209,8 +209,9 @@ TEST_F(ServerSetup, ImportCopiesUsersTreesAndFiltersOnceWithNewPasswords)
 
     // Every row is its user's, as the server sees it.
     pgtest::RawConnection raw(db.SuperuserConninfoOfDatabase());
-    EXPECT_EQ(raw.Column(QStringLiteral("SELECT \"user\" || ':' || count(*) FROM groupelem GROUP BY 1 ORDER BY 1")),
-              (QStringList{local.anna + QStringLiteral(":4"), local.bob + QStringLiteral(":1")}));
+    EXPECT_EQ(
+        raw.Column(QStringLiteral("SELECT \"user\" || ':' || count(*) FROM groupelem GROUP BY \"user\" ORDER BY 1")),
+        (QStringList{local.anna + QStringLiteral(":4"), local.bob + QStringLiteral(":1")}));
 
     EXPECT_EQ(raw.Column(QStringLiteral("SELECT version FROM about")), QStringList{QStringLiteral("lab lines 7")});
 

@@ -9,8 +9,9 @@
 //   BM_OpenFilterList: the Open Filter dialog's tree and the filter list of
 //     its first group read anew; goal at most 20 ms on the server.
 // The server is a throwaway one that the benchmark starts on a Unix socket
-// (tests/support/pg-server.sh), or the one whose superuser's connection
-// string TARVO_BENCH_PG gives ("host=DIR port=N user=postgres").
+// (tests/support/pg-server.sh, then again with the server's default
+// durability: every commit written to disk), or the one whose superuser's
+// connection string TARVO_BENCH_PG gives ("host=DIR port=N user=postgres").
 #include "Dao.h"
 #include "PgConnection.h"
 #include "ServerAddress.h"
@@ -121,6 +122,22 @@ struct Setup {
             if (!start.waitForFinished(120000) || start.exitCode() != 0) {
                 why = QStringLiteral("no test server: ") + QString::fromLocal8Bit(start.readAllStandardError());
                 serverDir.clear();
+                return;
+            }
+            // The test server trades durability for speed (no fsync); the
+            // benchmark's runs as a laboratory's does, so it is started
+            // again with the server's defaults.
+            QProcess durable;
+            durable.start(QStringLiteral("sh"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("sh \"$0\" pause \"$1\" && bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | "
+                                          "tail -n 1) && run=; [ \"$(id -u)\" = 0 ] && run=\"runuser -u postgres --\"; "
+                                          "$run \"$bin/pg_ctl\" -D \"$1/data\" -l \"$1/server.log\" -w -o \"-c "
+                                          "listen_addresses='' -k $1 -p 5432\" start"),
+                           QStringLiteral(TARVO_PG_SERVER_SCRIPT), serverDir});
+            if (!durable.waitForFinished(120000) || durable.exitCode() != 0) {
+                why = QStringLiteral("the server did not start again: ") +
+                      QString::fromLocal8Bit(durable.readAllStandardError() + durable.readAllStandardOutput());
                 return;
             }
             conninfo = QStringLiteral("host=%1 port=5432 user=postgres").arg(serverDir);
@@ -241,6 +258,7 @@ void BM_SaveGroup(benchmark::State& state)
             return;
         }
         model.SelectItem(group);
+        const int revision = group->storedRevision;
         for (auto _ : state) {
             state.PauseTiming();
             model.ToggleElements({60});
@@ -250,6 +268,9 @@ void BM_SaveGroup(benchmark::State& state)
                 return;
             }
         }
+        // Every save wrote the row.
+        if (group->storedRevision - revision != static_cast<int>(state.iterations()))
+            state.SkipWithError("a save wrote nothing");
     } catch (const CDaoException& e) {
         state.SkipWithError(e.GetDescription().toStdString().c_str());
     }

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace servertool {
 
@@ -30,6 +31,8 @@ inline ToolRun RunTool(const QStringList& args, const QString& password = QStrin
     if (!password.isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), password);
     p.setProcessEnvironment(env);
+    // No terminal to ask on either, also when the tests run in one.
+    p.setChildProcessModifier([] { ::setsid(); });
     // No terminal to ask on: the password comes from PGPASSWORD or not at all.
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(QDir(QStringLiteral(TARVO_TOOLS_DIR)).filePath(QStringLiteral("tarvo-mkdb")), args);

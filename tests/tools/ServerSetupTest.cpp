@@ -224,6 +224,38 @@ TEST_F(ServerSetup, ImportCopiesUsersTreesAndFiltersOnceWithNewPasswords)
     EXPECT_NO_THROW(db.LogOn(local.anna, passwords.value(local.anna)));
 }
 
+// A row the server cannot take, copied last: the run fails and leaves the
+// server as it was, without the users it had made.
+TEST_F(ServerSetup, AFailedImportCopiesNothing)
+{
+    TARVO_NEED_SERVER();
+    pgtest::ServerDatabase db;
+    const LocalFiles local(db.UniqueName(QStringLiteral("anna")), db.UniqueName(QStringLiteral("bob")));
+    for (const QString& name : {local.anna, local.bob})
+        db.NoteRole(name);
+    pgtest::RawConnection(db.SuperuserConninfoOfDatabase())
+        .Exec(QStringLiteral("CREATE ROLE \"Admin\" LOGIN IN ROLE tarvolin_users, tarvolin_admins"));
+    {
+        fixture::FiltersDb filters(local.Filters(), fixture::SqliteDb::Mode::ReadWrite);
+        const int group =
+            filters.Rows(QStringLiteral("SELECT ID FROM GroupElem WHERE Name='Gases'")).at(0).at(0).toInt();
+        filters.AddFilter(QString(60, QLatin1Char(0x6e)), group, local.anna, QByteArray("x"));
+    }
+    const ToolRun r = RunTool({QStringLiteral("--server-import"), OwnerUrl(db), QStringLiteral("--filters"),
+                               local.Filters(), QStringLiteral("--workgroup"), local.workgroup},
+                              db.OwnerPassword());
+    EXPECT_EQ(r.code, 4) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("Nothing was copied"))) << r.err.toStdString();
+    EXPECT_TRUE(PrintedPasswords(r.out).isEmpty()) << r.out.toStdString();
+    pgtest::RawConnection raw(db.SuperuserConninfoOfDatabase());
+    EXPECT_EQ(raw.Column(QStringLiteral("SELECT count(*) FROM groupelem")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(raw.Column(QStringLiteral("SELECT count(*) FROM filters")), QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(
+        raw.Column(
+               QStringLiteral("SELECT rolname FROM pg_roles WHERE rolname IN ('%1', '%2')").arg(local.anna, local.bob))
+            .isEmpty());
+}
+
 TEST_F(ServerSetup, ImportNeedsTheSharedTablesAndReadableLocalFiles)
 {
     TARVO_NEED_SERVER();

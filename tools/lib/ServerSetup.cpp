@@ -227,9 +227,9 @@ void Import(const ServerUrl& url, const QString& filtersPath, const QString& wor
                 int id = 0;
                 const int parent = g.parentId == 0 ? 0 : newId.value(g.parentId);
                 if (!store.InsertGroup(g.name, parent, g.state, id))
-                    throw MkDbError(
-                        QStringLiteral("Cannot copy the group %1 of %2: %3").arg(g.name, g.user, store.LastError()),
-                        MkDb::kOutput);
+                    throw MkDbError(QStringLiteral("Cannot copy the group %1 of %2: %3\nNothing was copied.")
+                                        .arg(g.name, g.user, store.LastError()),
+                                    MkDb::kOutput);
                 newId.insert(g.id, id);
             }
             for (const LocalLab::Filter& f : local.filters) {
@@ -238,7 +238,7 @@ void Import(const ServerUrl& url, const QString& filtersPath, const QString& wor
                 const auto result = store.WriteFilter(f.name, newId.value(f.groupId), f.contents, true, revision);
                 if (result != CFilterStore::WriteResult::Written)
                     throw MkDbError(
-                        QStringLiteral("Cannot copy the filter %1 of %2%3")
+                        QStringLiteral("Cannot copy the filter %1 of %2%3.\nNothing was copied.")
                             .arg(f.name, f.user,
                                  store.LastError().isEmpty() ? QString() : QStringLiteral(": ") + store.LastError()),
                         MkDb::kOutput);

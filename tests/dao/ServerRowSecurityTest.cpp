@@ -5,6 +5,7 @@
 #include "DaoErrors.h"
 #include "PgTestServer.h"
 #include "QStringPrinter.h"
+#include "data/SchemaCheck.h"
 #include "data/ServerSchema.h"
 
 #include <gtest/gtest.h>
@@ -217,4 +218,14 @@ TEST_F(ServerRowSecurity, TheSchemaIsMadeOnlyInAnEmptyDatabase)
     SetServerLinesVersion(owner, QStringLiteral("NIST ASD 5.11"));
     EXPECT_EQ(ServerLinesVersion(*m_anna), QStringLiteral("NIST ASD 5.11"));
     EXPECT_EQ(DaoErrorOf([&] { SetServerLinesVersion(*m_anna, QStringLiteral("mine")); }), DaoError::NoPermission);
+}
+
+TEST_F(ServerRowSecurity, TheServerTablesPassTheLogOnsCheckOfTheFiltersColumns)
+{
+    EXPECT_NO_THROW(SchemaCheck::CheckFiltersColumns(*m_anna, m_anna->GetName()));
+    EXPECT_NO_THROW(SchemaCheck::AddMissingColumns(*m_anna));
+    CDaoTableDefInfo info;
+    EXPECT_NO_THROW(m_anna->GetTableDefInfo(QStringLiteral("GroupElem"), info));
+    EXPECT_EQ(info.m_strName.toLower(), QStringLiteral("groupelem"));
+    EXPECT_EQ(DaoErrorOf([&] { m_anna->GetTableDefInfo(QStringLiteral("Nowhere"), info); }), DaoError::ItemNotFound);
 }

@@ -259,3 +259,21 @@ TEST_F(ServerRowSecurity, TheServerTablesPassTheLogOnsCheckOfTheFiltersColumns)
     EXPECT_EQ(info.m_strName.toLower(), QStringLiteral("groupelem"));
     EXPECT_EQ(DaoErrorOf([&] { m_anna->GetTableDefInfo(QStringLiteral("Nowhere"), info); }), DaoError::ItemNotFound);
 }
+
+TEST_F(ServerRowSecurity, TheOwnersSessionCopiesRowsInUnderTheirUsersNames)
+{
+    // As the import of a local workgroup does it.
+    auto ws = m_db->LogOn(m_db->OwnerName(), m_db->OwnerPassword(), true);
+    CDaoDatabase owner(ws.get());
+    owner.Open(m_db->Uri());
+    owner.Execute(QStringLiteral("INSERT INTO GroupElem(Name, Parent_id, User, State) VALUES ('Imported', 0, '%1', "
+                                 "'1')")
+                      .arg(SqlQuote(m_strBob)));
+    CDaoRecordset all(&owner);
+    all.Open(dbOpenSnapshot, QStringLiteral("SELECT Name FROM GroupElem"));
+    all.MoveLast();
+    EXPECT_EQ(all.GetRecordCount(), 2) << "the owner sees every user's rows";
+
+    RawConnection bob(m_db->Conninfo(m_strBob, kBobPassword));
+    EXPECT_EQ(bob.Column(QStringLiteral("SELECT name FROM groupelem")), QStringList{QStringLiteral("Imported")});
+}

@@ -89,6 +89,8 @@ TEST(LocalLabRead, ParentsBeforeChildrenAndWhatNoTreeShowsLeftOut)
     EXPECT_EQ(order.join(QLatin1Char('|')).toStdString(),
               "anna/Metals|anna/Gases|anna/Iron's kin|anna/Deep|bob/Metals");
     ASSERT_EQ(c.filters.size(), 2u);
+    ASSERT_EQ(c.identifications.size(), 1u);
+    EXPECT_EQ(c.identifications[0].saved, QStringLiteral("2026-12-01T10:00:00"));
     EXPECT_EQ(c.filters[0].contents, local.annaFilter);
     EXPECT_EQ(c.leftOut.join(QLatin1Char('|')).toStdString(),
               "1 groups of users the workgroup file does not hold|1 groups whose parent group is not there|"

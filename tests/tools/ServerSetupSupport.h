@@ -70,6 +70,12 @@ struct LocalFiles {
         db->AddFilter(QStringLiteral("Steel"), iron, anna, annaFilter);
         db->AddFilter(QStringLiteral("Bob's"), bobs, bob, QByteArray("b"));
         db->AddFilter(QStringLiteral("Orphan"), 8888, anna, QByteArray("o"));
+        // The table as the identification store makes it.
+        db->Exec(QStringLiteral("CREATE TABLE Identifications (Name TEXT(50), User TEXT(50), Saved TEXT(30), "
+                                "Contents BLOB, ContentsSize INTEGER)"));
+        db->Exec(QStringLiteral("INSERT INTO Identifications VALUES ('Peaks 1', '%1', '2026-12-01T10:00:00', "
+                                "X'0102', 2)")
+                     .arg(anna));
     }
     QString Filters() const { return folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)); }
     // A lines database of this version beside the filters database.

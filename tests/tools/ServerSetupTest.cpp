@@ -8,6 +8,7 @@
 #include "data/BasicLinesContext.h"
 #include "filter/FilterStore.h"
 #include "groups/GroupStore.h"
+#include "identify/IdentifyStore.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -161,7 +162,8 @@ TEST_F(ServerSetup, ImportCopiesUsersTreesAndFiltersOnceWithNewPasswords)
     const QMap<QString, QString> passwords = PrintedPasswords(r.out);
     EXPECT_EQ(passwords.keys(), (QStringList{local.anna, local.bob})) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QLatin1String("Admin is a user of the server already")));
-    EXPECT_TRUE(r.out.contains(QLatin1String("Copied 3 users, 5 groups and 2 filters"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("Copied 3 users, 5 groups, 2 filters and 1 identifications")))
+        << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QLatin1String("1 groups whose parent group is not there"))) << r.out.toStdString();
     for (const QString& password : passwords)
         EXPECT_EQ(r.out.count(password), 1);
@@ -198,6 +200,14 @@ TEST_F(ServerSetup, ImportCopiesUsersTreesAndFiltersOnceWithNewPasswords)
     EXPECT_EQ(contents, local.annaFilter);
     EXPECT_TRUE(annaWs->IsOpen());
     EXPECT_NO_THROW(annaWs->RequireServerAdmin()) << "a member of Admins is an administrator";
+    CIdentifyStore identifications(anna);
+    std::vector<CIdentifyStore::Entry> entries;
+    ASSERT_TRUE(identifications.List(entries)) << identifications.LastError().toStdString();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, QStringLiteral("Peaks 1"));
+    EXPECT_EQ(entries[0].saved, QStringLiteral("2026-12-01T10:00:00"));
+    ASSERT_TRUE(identifications.Read(QStringLiteral("Peaks 1"), contents));
+    EXPECT_EQ(contents, QByteArray("\x01\x02"));
 
     auto bobWs = logOn(local.bob);
     CDaoDatabase bobDb(bobWs.get());

@@ -11,6 +11,7 @@
 #include "data/ServerSchema.h"
 #include "filter/FilterStore.h"
 #include "groups/GroupStore.h"
+#include "identify/IdentifyStore.h"
 #include "platform/Settings.h"
 
 #include "data/Schema.h"
@@ -172,6 +173,7 @@ void Import(const ServerUrl& url, const QString& filtersPath, const QString& wor
     CDaoDatabase& db = *session.db;
     std::vector<NewAccount> made;
     QHash<QString, QString> roleOf; // local name -> the server's spelling
+    int copiedIdentifications = 0;
     try {
         if (!HasTable(db, Schema::kGroupElem) || !HasTable(db, Schema::kFilters))
             throw MkDbError(QStringLiteral("%1 has no shared tables of Tarvolin: run tarvo-mkdb --server-init first.")
@@ -191,7 +193,11 @@ void Import(const ServerUrl& url, const QString& filtersPath, const QString& wor
             const QString quoted = SqlQuote(roleOf.value(user.name));
             const long rows =
                 CountRows(db, QStringLiteral("SELECT COUNT(*) FROM GroupElem WHERE User='%1'").arg(quoted)) +
-                CountRows(db, QStringLiteral("SELECT COUNT(*) FROM Filters WHERE User='%1'").arg(quoted));
+                CountRows(db, QStringLiteral("SELECT COUNT(*) FROM Filters WHERE User='%1'").arg(quoted)) +
+                (HasTable(db, CIdentifyStore::kTable)
+                     ? CountRows(db, QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE User='%2'")
+                                         .arg(QLatin1String(CIdentifyStore::kTable), quoted))
+                     : 0);
             if (rows > 0)
                 throw MkDbError(QStringLiteral("The server holds groups or filters of %1 already: they are copied "
                                                "only once. Nothing was copied.")
@@ -243,6 +249,24 @@ void Import(const ServerUrl& url, const QString& filtersPath, const QString& wor
                                  store.LastError().isEmpty() ? QString() : QStringLiteral(": ") + store.LastError()),
                         MkDb::kOutput);
             }
+            const bool identifications = HasTable(db, CIdentifyStore::kTable);
+            if (identifications) {
+                // As the identification store writes a row, with the time
+                // it was saved kept.
+                CDaoRecordset rs(&db);
+                rs.m_strFilter = QStringLiteral("1=0");
+                rs.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(CIdentifyStore::kTable)));
+                for (const LocalLab::Identification& i : local.identifications) {
+                    rs.AddNew();
+                    rs.SetFieldValue(QStringLiteral("Name"), CDaoVariant::Text(i.name));
+                    rs.SetFieldValue(QStringLiteral("User"), CDaoVariant::Text(roleOf.value(i.user, i.user)));
+                    rs.SetFieldValue(QStringLiteral("Saved"), CDaoVariant::Text(i.saved));
+                    rs.SetFieldValue(QStringLiteral("Contents"), CDaoVariant::Binary(i.contents));
+                    rs.SetFieldValue(QStringLiteral("ContentsSize"), CDaoVariant::Long(int32_t(i.contents.size())));
+                    rs.Update();
+                }
+                copiedIdentifications = static_cast<int>(local.identifications.size());
+            }
             session.workspace.CommitTrans();
         } catch (...) {
             try {
@@ -255,13 +279,14 @@ void Import(const ServerUrl& url, const QString& filtersPath, const QString& wor
         throw MkDbError(QStringLiteral("%1\nNothing was copied.").arg(e.GetDescription()),
                         e.GetErrorCode() == DaoError::ServerConnectionLost ? MkDb::kServer : MkDb::kOutput);
     }
-    log(QStringLiteral("Copied %1 users, %2 groups and %3 filters to %4.")
+    log(QStringLiteral("Copied %1 users, %2 groups, %3 filters and %4 identifications to %5.")
             .arg(local.users.size())
             .arg(local.groups.size())
             .arg(local.filters.size())
+            .arg(copiedIdentifications)
             .arg(url.Display()));
     QStringList leftOut = local.leftOut;
-    if (!local.identifications.empty())
+    if (copiedIdentifications < static_cast<int>(local.identifications.size()))
         leftOut << QStringLiteral("%1 identifications (the server keeps none)").arg(local.identifications.size());
     if (!leftOut.isEmpty())
         log(QStringLiteral("Left out: %1.").arg(leftOut.join(QStringLiteral("; "))));

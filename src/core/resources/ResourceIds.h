@@ -160,6 +160,12 @@ constexpr unsigned IDS_NEAR_FOUND_ONE = 61453;
 constexpr unsigned IDS_SAVE_IDENTIFICATION = 61454;
 // A search the user stopped with Esc.
 constexpr unsigned IDS_SEARCH_CANCELLED = 61390;
+// The log-on on this computer or on a database server.
+constexpr unsigned IDS_FILTERS_ON_NETWORK_SHARE = 61460;
+constexpr unsigned IDS_LINES_VERSION_DIFFERS = 61461;
+constexpr unsigned IDS_CONNECTION_TLS = 61462;
+constexpr unsigned IDS_CONNECTION_NO_TLS = 61463;
+constexpr unsigned IDS_SERVER_ADDRESS_INVALID = 61464;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.

@@ -16,7 +16,7 @@ jobs="${TARVO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 packages=(
   build-essential cmake ninja-build pkg-config ca-certificates
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
-  libsqlite3-dev sqlite3 libsodium-dev
+  libsqlite3-dev sqlite3 libsodium-dev libpq-dev postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core unrtf poppler-utils
   clang-format git

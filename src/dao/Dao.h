@@ -10,4 +10,5 @@
 #include "DaoTypes.h"
 #include "DaoVariant.h"
 #include "DaoWorkspace.h"
+#include "ServerAddress.h"
 #include "SqlRewrite.h"

@@ -6,12 +6,15 @@
 #include "DaoRecordset.h"
 #include "DaoWorkspace.h"
 #include "FileLock.h"
+#include "PgConnection.h"
+#include "ServerAddress.h"
 #include "SqlRewrite.h"
 #include "SqliteUtil.h"
 #include "Workgroup.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 #include <sys/stat.h>
@@ -97,13 +100,38 @@ CDaoDatabase::~CDaoDatabase()
 
 sqlite3* CDaoDatabase::Handle() const
 {
+    if (m_pServer)
+        CDaoException::Throw(DaoError::InvalidOperation);
     if (!m_db)
         CDaoException::Throw(DaoError::ObjectClosed);
     return m_db;
 }
 
+dao::PgConnection& CDaoDatabase::ServerConnection() const
+{
+    if (!m_pServer)
+        CDaoException::Throw(DaoError::ObjectClosed);
+    return *m_pServer;
+}
+
 void CDaoDatabase::Open(const QString& path, bool exclusive, bool readOnly, const QString& connect)
 {
+    if (dao::ServerAddress::IsServerUri(path)) {
+        Close();
+        if (!m_pWorkspace->IsOpen() || !m_pWorkspace->IsServer())
+            CDaoException::Throw(DaoError::ObjectClosed);
+        const dao::ServerAddress address = dao::ServerAddress::FromUri(path);
+        if (address != m_pWorkspace->Server())
+            throw CDaoException(DaoError::ServerUnreachable,
+                                QStringLiteral("The database %1 is not on the server %2 of this log-on.")
+                                    .arg(address.Display(), m_pWorkspace->Server().Display()));
+        m_pServer = m_pWorkspace->ServerConnection();
+        m_bReadOnly = readOnly;
+        m_strPath = path;
+        m_strCanonicalPath = address.Uri();
+        m_pWorkspace->RegisterDatabase(this);
+        return;
+    }
     OpenFile(path, exclusive, readOnly, false);
     try {
         bool hasPwd = false;
@@ -201,6 +229,8 @@ void CDaoDatabase::Close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_pServer.reset();
+    m_serverKeys.clear();
     m_pLock.reset();
     if (m_pWorkspace)
         m_pWorkspace->UnregisterDatabase(this);
@@ -262,8 +292,44 @@ void FillInfo(sqlite3* db, const TableRow& row, CDaoTableDefInfo& info, int leve
 }
 } // namespace
 
+namespace {
+// The tables of the server database's schema and of the session's
+// temporary schema, temporary ones first, each in the order it was made.
+std::vector<TableRow> ListServerTables(dao::PgConnection& conn)
+{
+    const dao::PgResult r = conn.Exec(
+        QStringLiteral("SELECT c.relname, c.relnamespace=pg_my_temp_schema() FROM pg_class c WHERE c.relkind IN "
+                       "('r','p') AND (c.relnamespace=pg_my_temp_schema() OR c.relnamespace=(SELECT oid FROM "
+                       "pg_namespace WHERE nspname=current_schema())) ORDER BY 2 DESC, c.oid"));
+    std::vector<TableRow> rows;
+    for (int i = 0; i < r.Rows(); ++i)
+        rows.push_back({r.Text(i, 0), r.Value(i, 1).toBool()});
+    return rows;
+}
+
+void FillServerInfo(dao::PgConnection& conn, const TableRow& row, CDaoTableDefInfo& info, int level, bool readOnly)
+{
+    info.m_strName = row.name;
+    info.m_lAttributes = row.temporary ? dbTemporaryTable : 0;
+    info.m_bUpdatable = !readOnly || row.temporary;
+    info.m_lRecordCount = 0;
+    if (level >= AFX_DAO_SECONDARY_INFO) {
+        const dao::PgResult r = conn.Exec(QStringLiteral("SELECT count(*) FROM %1").arg(dao::PgQuoteName(row.name)));
+        info.m_lRecordCount = r.Rows() ? r.Value(0, 0).toLong() : 0;
+    }
+}
+} // namespace
+
 void CDaoDatabase::GetTableDefInfo(const QString& name, CDaoTableDefInfo& info, int infoLevel)
 {
+    if (m_pServer) {
+        for (const TableRow& row : ListServerTables(*m_pServer))
+            if (row.name.compare(name, Qt::CaseInsensitive) == 0) {
+                FillServerInfo(*m_pServer, row, info, infoLevel, m_bReadOnly);
+                return;
+            }
+        CDaoException::Throw(DaoError::ItemNotFound);
+    }
     for (const TableRow& row : ListTables(Handle(), m_strPath)) {
         if (row.name.compare(name, Qt::CaseInsensitive) == 0) {
             FillInfo(m_db, row, info, infoLevel, m_bReadOnly, m_strPath);
@@ -275,11 +341,20 @@ void CDaoDatabase::GetTableDefInfo(const QString& name, CDaoTableDefInfo& info, 
 
 short CDaoDatabase::GetTableDefCount()
 {
+    if (m_pServer)
+        return static_cast<short>(ListServerTables(*m_pServer).size());
     return static_cast<short>(ListTables(Handle(), m_strPath).size());
 }
 
 void CDaoDatabase::GetTableDefInfo(int index, CDaoTableDefInfo& info, int infoLevel)
 {
+    if (m_pServer) {
+        const std::vector<TableRow> rows = ListServerTables(*m_pServer);
+        if (index < 0 || index >= static_cast<int>(rows.size()))
+            CDaoException::Throw(DaoError::ItemNotFound);
+        FillServerInfo(*m_pServer, rows[index], info, infoLevel, m_bReadOnly);
+        return;
+    }
     const std::vector<TableRow> rows = ListTables(Handle(), m_strPath);
     if (index < 0 || index >= static_cast<int>(rows.size()))
         CDaoException::Throw(DaoError::ItemNotFound);
@@ -288,6 +363,16 @@ void CDaoDatabase::GetTableDefInfo(int index, CDaoTableDefInfo& info, int infoLe
 
 void CDaoDatabase::DeleteTableDef(const QString& name)
 {
+    if (m_pServer) {
+        for (const TableRow& row : ListServerTables(*m_pServer))
+            if (row.name.compare(name, Qt::CaseInsensitive) == 0) {
+                if (m_bReadOnly && !row.temporary)
+                    CDaoException::Throw(DaoError::ReadOnly, m_strPath);
+                m_pServer->Exec(QStringLiteral("DROP TABLE %1").arg(dao::PgQuoteName(row.name)));
+                return;
+            }
+        CDaoException::Throw(DaoError::ItemNotFound);
+    }
     for (const TableRow& row : ListTables(Handle(), m_strPath)) {
         if (row.name.compare(name, Qt::CaseInsensitive) != 0)
             continue;
@@ -328,8 +413,65 @@ void CDaoDatabase::DeleteTableDef(const QString& name)
     CDaoException::Throw(DaoError::ItemNotFound);
 }
 
+namespace {
+// A statement that changes the database (not only the session's temporary
+// tables), by its first words.
+bool WritesServerDatabase(const QString& sql)
+{
+    static const QRegularExpression write(
+        QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|DROP|ALTER|TRUNCATE|GRANT|REVOKE|CREATE(?!\\s+(TEMP|TEMPORARY)\\b)|"
+                       "WITH\\b.*\\b(INSERT|UPDATE|DELETE)\\b)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return write.match(sql).hasMatch();
+}
+} // namespace
+
+QString CDaoDatabase::ServerKeyColumn(const QString& table)
+{
+    QString name = table;
+    if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')) && name.size() > 1)
+        name = name.mid(1, name.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    else
+        name = name.toLower();
+    for (const auto& known : m_serverKeys)
+        if (known.first == name)
+            return known.second;
+    const dao::PgResult r = ServerConnection().Exec(
+        QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid=i.indrelid AND "
+                       "a.attnum=ANY(i.indkey) WHERE i.indrelid=to_regclass($1) AND i.indisprimary"),
+        {CDaoVariant(dao::PgQuoteName(name))});
+    const QString key = r.Rows() == 1 ? r.Text(0, 0) : QString();
+    m_serverKeys.emplace_back(name, key);
+    return key;
+}
+
 void CDaoDatabase::Execute(const QString& sql, int /*options*/)
 {
+    if (m_pServer) {
+        QString text = RewriteJetSqlForServer(sql);
+        if (m_bReadOnly && WritesServerDatabase(text))
+            CDaoException::Throw(DaoError::ReadOnly, m_strPath);
+        // The key of an inserted row comes back with the statement.
+        static const QRegularExpression insert(
+            QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\"(?:[^\"]|\"\")+\"|[A-Za-z_][A-Za-z0-9_$]*)"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = insert.match(text);
+        bool returning = false;
+        if (m.hasMatch() && !text.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive)) {
+            const QString key = ServerKeyColumn(m.captured(1));
+            if (!key.isEmpty()) {
+                while (text.endsWith(QLatin1Char(';')) || (!text.isEmpty() && text.back().isSpace()))
+                    text.chop(1);
+                text += QStringLiteral(" RETURNING ") + dao::PgQuoteName(key);
+                returning = true;
+            }
+        }
+        const dao::PgResult r = m_pServer->Exec(text);
+        m_lRecordsAffected = r.Affected();
+        if (returning && r.Rows() > 0)
+            m_llLastInsertId = r.Text(r.Rows() - 1, 0).toLongLong();
+        return;
+    }
     sqlite3* db = Handle();
     if (sql.trimmed().startsWith(QLatin1String("DROP"), Qt::CaseInsensitive))
         ReleaseRecordsetStatements();
@@ -380,13 +522,34 @@ void CDaoDatabase::StartGenerationIfUnused(const QString& path)
     sqlite3_close(db);
 }
 
+void CDaoDatabase::Listen(const QString& channel)
+{
+    if (m_pServer)
+        m_pServer->Listen(channel);
+}
+
+int CDaoDatabase::NotificationSocket() const
+{
+    return m_pServer ? m_pServer->Socket() : -1;
+}
+
+QStringList CDaoDatabase::TakeNotifications()
+{
+    return m_pServer ? m_pServer->TakeNotifications() : QStringList();
+}
+
 void CDaoDatabase::ShrinkTemporaryStore()
 {
+    if (m_pServer)
+        return;
     daosql::Exec(Handle(), QStringLiteral("PRAGMA temp.incremental_vacuum"), m_strPath);
 }
 
 void CDaoDatabase::CheckIntegrity()
 {
+    // The server keeps its own data sound.
+    if (m_pServer)
+        return;
     sqlite3* db = Handle();
     QStringList findings;
     try {
@@ -466,13 +629,15 @@ void CDaoDatabase::NewPassword(const QString& oldPassword, const QString& newPas
 
 short CDaoDatabase::GetContainerCount()
 {
-    Handle();
+    if (!IsOpen())
+        CDaoException::Throw(DaoError::ObjectClosed);
     return static_cast<short>(std::size(kContainers));
 }
 
 CDaoContainer CDaoDatabase::GetContainer(short index)
 {
-    Handle();
+    if (!IsOpen())
+        CDaoException::Throw(DaoError::ObjectClosed);
     if (index < 0 || index >= static_cast<short>(std::size(kContainers)))
         CDaoException::Throw(DaoError::ItemNotFound);
     return CDaoContainer(this, QString::fromLatin1(kContainers[index]));
@@ -480,7 +645,8 @@ CDaoContainer CDaoDatabase::GetContainer(short index)
 
 void CDaoDatabase::CheckCreatePermission()
 {
-    if (m_pWorkspace->IsDefault())
+    // A server's grants are its own; the server refuses what they deny.
+    if (m_pWorkspace->IsDefault() || m_pWorkspace->IsServer())
         return;
     const long perms = m_pWorkspace->Workgroup()->GetPermissions(m_strCanonicalPath, QStringLiteral("Tables"),
                                                                  m_pWorkspace->GetUserName());
@@ -491,7 +657,7 @@ void CDaoDatabase::CheckCreatePermission()
 long CDaoContainer::GetPermissions() const
 {
     CDaoWorkspace* ws = m_pDatabase->Workspace();
-    if (ws->IsDefault())
+    if (ws->IsDefault() || ws->IsServer())
         return dbSecFullAccess;
     return ws->Workgroup()->GetPermissions(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName());
 }
@@ -499,7 +665,7 @@ long CDaoContainer::GetPermissions() const
 void CDaoContainer::SetPermissions(long permissions)
 {
     CDaoWorkspace* ws = m_pDatabase->Workspace();
-    if (ws->IsDefault())
+    if (ws->IsDefault() || ws->IsServer())
         return;
     CDaoWorkgroup* wg = ws->Workgroup();
     wg->SetPermissions(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName(), permissions,
@@ -509,7 +675,7 @@ void CDaoContainer::SetPermissions(long permissions)
 bool CDaoContainer::GetInherit() const
 {
     CDaoWorkspace* ws = m_pDatabase->Workspace();
-    if (ws->IsDefault())
+    if (ws->IsDefault() || ws->IsServer())
         return false;
     return ws->Workgroup()->GetInherit(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName());
 }
@@ -517,7 +683,7 @@ bool CDaoContainer::GetInherit() const
 void CDaoContainer::SetInherit(bool inherit)
 {
     CDaoWorkspace* ws = m_pDatabase->Workspace();
-    if (ws->IsDefault())
+    if (ws->IsDefault() || ws->IsServer())
         return;
     CDaoWorkgroup* wg = ws->Workgroup();
     wg->SetPermissions(m_pDatabase->CanonicalPath(), m_strName, ws->GetUserName(),

@@ -10,7 +10,8 @@
 struct sqlite3;
 namespace dao {
 class FileLock;
-}
+class PgConnection;
+} // namespace dao
 class CDaoWorkspace;
 class CDaoDatabase;
 class CDaoRecordset;
@@ -38,7 +39,10 @@ private:
     QString m_strName;
 };
 
-// A database file opened in a workspace.
+// A database file opened in a workspace, or a database on a PostgreSQL
+// server opened in a server workspace (a path "postgresql://host:port/db").
+// The same statements run on both: the layer rewrites the program's SQL for
+// the server (SqlRewrite.h).
 class CDaoDatabase {
 public:
     explicit CDaoDatabase(CDaoWorkspace* workspace = nullptr);
@@ -53,11 +57,16 @@ public:
     // has one and none is given), CannotOpenFile when writing was asked and
     // the file is read-only on disk, FileInUse when another connection holds
     // it exclusively.
+    //
+    // A server path opens the database in the workspace's server session
+    // (the workspace must be a server workspace of that server; ObjectClosed
+    // otherwise): exclusive and connect mean nothing there.
     void Open(const QString& path, bool exclusive = false, bool readOnly = false, const QString& connect = QString());
     // Creates a new empty database file; DatabaseExists when it exists.
     void Create(const QString& path);
     void Close();
-    bool IsOpen() const { return m_db != nullptr; }
+    bool IsOpen() const { return m_db != nullptr || m_pServer != nullptr; }
+    bool IsServer() const { return m_pServer != nullptr; }
     bool CanUpdate() const { return IsOpen() && !m_bReadOnly; }
     QString GetName() const { return m_strPath; }
     CDaoWorkspace* Workspace() const { return m_pWorkspace; }
@@ -110,6 +119,18 @@ public:
     void AttachReadOnly(const CDaoDatabase& other, const QString& schema);
     void Detach(const QString& schema);
 
+    // Change notifications of a server database: after Listen, the server's
+    // notifications on the channel are collected while statements run and
+    // when TakeNotifications is called; the socket becomes readable when one
+    // arrives (watch it with a socket notifier, then call
+    // TakeNotifications). The socket may change after the connection was
+    // made again, so ask for it after a ServerConnectionLost. A file
+    // database has no notifications: Listen does nothing, the socket is -1.
+    void Listen(const QString& channel);
+    int NotificationSocket() const;
+    // The payloads received since the last call.
+    QStringList TakeNotifications();
+
     // Changes the database password (exclusive open needed); an empty new
     // password removes it.
     void NewPassword(const QString& oldPassword, const QString& newPassword);
@@ -120,6 +141,11 @@ public:
 
     // Layer internals.
     sqlite3* Handle() const;
+    // The server session of a server database; ObjectClosed for a file.
+    dao::PgConnection& ServerConnection() const;
+    // The column that keys the rows of a server table (its primary key),
+    // empty for a table without one.
+    QString ServerKeyColumn(const QString& table);
     QString CanonicalPath() const { return m_strCanonicalPath; }
     // Raises NoPermission unless the workspace's user may create tables here.
     void CheckCreatePermission();
@@ -138,6 +164,8 @@ private:
 
     CDaoWorkspace* m_pWorkspace;
     sqlite3* m_db = nullptr;
+    std::shared_ptr<dao::PgConnection> m_pServer;
+    std::vector<std::pair<QString, QString>> m_serverKeys; // table, key column
     std::unique_ptr<dao::FileLock> m_pLock;
     std::vector<CDaoRecordset*> m_recordsets;
     bool m_bReadOnly = false;

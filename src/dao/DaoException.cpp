@@ -97,6 +97,13 @@ QString CDaoException::StandardText(long errorCode, const QString& arg)
     case ObjectClosed:
         text = QStringLiteral("Object invalid or no longer set.");
         break;
+    case ServerUnreachable:
+        text = QStringLiteral("The database server %1 cannot be reached.");
+        break;
+    case ServerConnectionLost:
+        text = QStringLiteral("The database server %1 cannot be reached: the connection was lost and nothing "
+                              "was saved. Try again once the server is back.");
+        break;
     case EngineInit:
         text = QStringLiteral("The database engine cannot be started.");
         break;

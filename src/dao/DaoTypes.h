@@ -79,4 +79,11 @@ constexpr long AccountExists = 3390;
 constexpr long ObjectClosed = 3420;
 constexpr long EngineInit = 3447; // the engine could not be started
 constexpr long DataTypeMismatch = 3464;
+// The database server cannot be reached or refuses the connection for
+// another reason than the account (its text names the server and gives the
+// client library's reason).
+constexpr long ServerUnreachable = 3151;
+// The connection to the database server broke during a statement; nothing
+// of the statement (or of the open transaction) was saved.
+constexpr long ServerConnectionLost = 3146;
 } // namespace DaoError

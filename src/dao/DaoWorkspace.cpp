@@ -5,6 +5,8 @@
 #include "DaoException.h"
 #include "DaoTypes.h"
 #include "FileLock.h"
+#include "PgConnection.h"
+#include "ServerAccounts.h"
 #include "SqliteUtil.h"
 #include "Workgroup.h"
 
@@ -31,9 +33,64 @@ void CDaoWorkspace::Create(const QString& name, const QString& user, const QStri
         CDaoException::Throw(DaoError::NoWorkgroup, systemDb);
     auto workgroup = std::make_unique<CDaoWorkgroup>(systemDb);
     m_strUser = workgroup->Authenticate(user, password);
+    m_pServer.reset();
+    m_bServer = false;
+    m_server = dao::ServerAddress();
     m_pWorkgroup = std::move(workgroup);
     m_strName = name;
     m_bOpen = true;
+}
+
+void CDaoWorkspace::CreateOnServer(const QString& name, const dao::ServerAddress& server, const QString& user,
+                                   const QString& password, bool ownerSession)
+{
+    Close();
+    auto conn = std::make_shared<dao::PgConnection>(server, user, password);
+    if (!ownerSession && dao::ServerAccounts::IsPrivilegedSession(*conn))
+        throw CDaoException(DaoError::NoPermission,
+                            QStringLiteral("The account '%1' owns the shared tables or sees every user's rows on %2; "
+                                           "log on with a user account.")
+                                .arg(conn->CurrentUser(), server.Display()));
+    m_strUser = conn->CurrentUser().isEmpty() ? user : conn->CurrentUser();
+    m_pServer = std::move(conn);
+    m_server = server;
+    m_bServer = true;
+    m_strName = name;
+    m_bOpen = true;
+}
+
+bool CDaoWorkspace::UsesTls() const
+{
+    return m_pServer && m_pServer->UsesTls();
+}
+
+std::shared_ptr<dao::PgConnection> CDaoWorkspace::ServerConnection() const
+{
+    if (!m_bOpen || !m_pServer)
+        CDaoException::Throw(DaoError::ObjectClosed);
+    return m_pServer;
+}
+
+void CDaoWorkspace::RequireServerAdmin()
+{
+    dao::ServerAccounts::RequireAdmin(*ServerConnection());
+}
+
+void CDaoWorkspace::SetPassword(const QString& user, const QString& oldPassword, const QString& newPassword)
+{
+    if (!m_bServer) {
+        Workgroup()->SetPassword(m_strUser, user, oldPassword, newPassword);
+        return;
+    }
+    dao::PgConnection& conn = *ServerConnection();
+    if (user == m_strUser) {
+        // The old password is proved by a log-on of its own: the session
+        // keeps no password.
+        dao::PgConnection check(m_server, user, oldPassword);
+        dao::ServerAccounts::SetOwnPassword(conn, newPassword);
+        return;
+    }
+    dao::ServerAccounts::SetPassword(conn, user, newPassword);
 }
 
 void CDaoWorkspace::Close()
@@ -44,6 +101,9 @@ void CDaoWorkspace::Close()
         db->Close();
     m_databases.clear();
     m_pWorkgroup.reset();
+    m_pServer.reset();
+    m_bServer = false;
+    m_server = dao::ServerAddress();
     m_bOpen = false;
 }
 
@@ -82,8 +142,10 @@ void CDaoWorkspace::UnregisterDatabase(CDaoDatabase* db)
 
 void CDaoWorkspace::BeginTrans()
 {
+    if (m_pServer)
+        m_pServer->Exec(QStringLiteral("BEGIN"));
     for (CDaoDatabase* db : m_databases)
-        if (db->CanUpdate())
+        if (db->CanUpdate() && !db->IsServer())
             // Deferred: a transaction that only writes the temporary store
             // never locks the database file against other programs.
             daosql::Exec(db->Handle(), QStringLiteral("BEGIN"), db->GetName());
@@ -91,15 +153,19 @@ void CDaoWorkspace::BeginTrans()
 
 void CDaoWorkspace::CommitTrans()
 {
+    if (m_pServer && m_pServer->InTransaction())
+        m_pServer->Exec(QStringLiteral("COMMIT"));
     for (CDaoDatabase* db : m_databases)
-        if (db->CanUpdate() && !sqlite3_get_autocommit(db->Handle()))
+        if (db->CanUpdate() && !db->IsServer() && !sqlite3_get_autocommit(db->Handle()))
             daosql::Exec(db->Handle(), QStringLiteral("COMMIT"), db->GetName());
 }
 
 void CDaoWorkspace::Rollback()
 {
+    if (m_pServer && m_pServer->InTransaction())
+        m_pServer->Exec(QStringLiteral("ROLLBACK"));
     for (CDaoDatabase* db : m_databases)
-        if (db->CanUpdate() && !sqlite3_get_autocommit(db->Handle()))
+        if (db->CanUpdate() && !db->IsServer() && !sqlite3_get_autocommit(db->Handle()))
             daosql::Exec(db->Handle(), QStringLiteral("ROLLBACK"), db->GetName());
 }
 
@@ -170,6 +236,11 @@ void CDaoWorkspace::CompactDatabase(const QString& src, const QString& dst, cons
 
 QStringList CDaoGroups::Names()
 {
+    if (m_pWorkspace->IsServer()) {
+        dao::PgConnection& conn = *m_pWorkspace->ServerConnection();
+        return m_strUser.isEmpty() ? dao::ServerAccounts::GroupNames(conn)
+                                   : dao::ServerAccounts::GroupsOfUser(conn, m_strUser);
+    }
     CDaoWorkgroup* wg = m_pWorkspace->Workgroup();
     const QString acting = m_pWorkspace->GetUserName();
     return m_strUser.isEmpty() ? wg->GroupNames(acting) : wg->GroupsOfUser(acting, m_strUser);
@@ -190,6 +261,14 @@ CDaoGroup CDaoGroups::Item(short index)
 
 void CDaoGroups::Append(const CDaoGroup& group)
 {
+    if (m_pWorkspace->IsServer()) {
+        dao::PgConnection& conn = *m_pWorkspace->ServerConnection();
+        if (m_strUser.isEmpty())
+            dao::ServerAccounts::CreateGroup(conn, group.GetName());
+        else
+            dao::ServerAccounts::AddMembership(conn, m_strUser, group.GetName());
+        return;
+    }
     CDaoWorkgroup* wg = m_pWorkspace->Workgroup();
     const QString acting = m_pWorkspace->GetUserName();
     if (m_strUser.isEmpty())
@@ -200,12 +279,16 @@ void CDaoGroups::Append(const CDaoGroup& group)
 
 short CDaoUsers::GetCount()
 {
+    if (m_pWorkspace->IsServer())
+        return static_cast<short>(dao::ServerAccounts::UserNames(*m_pWorkspace->ServerConnection()).size());
     return static_cast<short>(m_pWorkspace->Workgroup()->UserNames(m_pWorkspace->GetUserName()).size());
 }
 
 CDaoUser CDaoUsers::Item(short index)
 {
-    const QStringList names = m_pWorkspace->Workgroup()->UserNames(m_pWorkspace->GetUserName());
+    const QStringList names = m_pWorkspace->IsServer()
+                                  ? dao::ServerAccounts::UserNames(*m_pWorkspace->ServerConnection())
+                                  : m_pWorkspace->Workgroup()->UserNames(m_pWorkspace->GetUserName());
     if (index < 0 || index >= names.size())
         CDaoException::Throw(DaoError::ItemNotFound);
     return CDaoUser(m_pWorkspace, names[index], QString(), QString());
@@ -213,6 +296,10 @@ CDaoUser CDaoUsers::Item(short index)
 
 void CDaoUsers::Append(const CDaoUser& user)
 {
+    if (m_pWorkspace->IsServer()) {
+        dao::ServerAccounts::CreateUser(*m_pWorkspace->ServerConnection(), user.GetName(), user.GetPassword());
+        return;
+    }
     m_pWorkspace->Workgroup()->CreateUser(m_pWorkspace->GetUserName(), user.GetName(), user.GetPid(),
                                           user.GetPassword());
 }

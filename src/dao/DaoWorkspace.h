@@ -1,10 +1,15 @@
 #pragma once
 
+#include "ServerAddress.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
+namespace dao {
+class PgConnection;
+}
 class CDaoWorkgroup;
 class CDaoWorkspace;
 class CDaoDatabase;
@@ -75,7 +80,10 @@ private:
     CDaoWorkspace* m_pWorkspace;
 };
 
-// A session of one user, authenticated against the engine's workgroup file.
+// A session of one user, authenticated against the engine's workgroup file
+// or, for a workspace created on a server, by the database server: its
+// accounts are then the server's login roles, members of the role
+// tarvolin_users; those of tarvolin_admins manage them.
 class CDaoWorkspace {
 public:
     CDaoWorkspace();
@@ -87,6 +95,22 @@ public:
     // unknown user or a wrong password, NoWorkgroup when the engine has no
     // usable workgroup file.
     void Create(const QString& name, const QString& user, const QString& password);
+    // Logs on to the database of a PostgreSQL server as one of its login
+    // roles. Raises BadAccount for a wrong name or password,
+    // ServerUnreachable (naming the server, with the client library's
+    // reason) when the server cannot be reached or refuses the database.
+    // The password goes to the server's log-on only; it is kept nowhere.
+    // The program's own sessions (ownerSession false) refuse, with
+    // NoPermission, a role that owns the shared tables, is a superuser or
+    // bypasses row security: such a role sees every user's rows. Tools that
+    // create the schema or copy data in log on with ownerSession true.
+    void CreateOnServer(const QString& name, const dao::ServerAddress& server, const QString& user,
+                        const QString& password, bool ownerSession = false);
+    bool IsServer() const { return m_bServer; }
+    dao::ServerAddress Server() const { return m_server; }
+    // The server connection is encrypted (TLS); false for the local files.
+    bool UsesTls() const;
+
     void Close();
     bool IsOpen() const { return m_bOpen; }
     QString GetName() const { return m_strName; }
@@ -100,6 +124,11 @@ public:
         return CDaoUser(this, name, pid, password);
     }
     CDaoGroup CreateGroup(const QString& name, const QString& pid) { return {name, pid}; }
+
+    // Changes a user's password: the logged-on user's own (the old one must
+    // match, BadAccount otherwise) or, for an administrator, anyone's
+    // (NoPermission for others).
+    void SetPassword(const QString& user, const QString& oldPassword, const QString& newPassword);
 
     // Transactions over every writable database opened in this workspace.
     void BeginTrans();
@@ -126,12 +155,21 @@ public:
     bool IsDefault() const { return m_bDefault; }
     void RegisterDatabase(CDaoDatabase* db);
     void UnregisterDatabase(CDaoDatabase* db);
+    // The server session of a server workspace, which its server databases
+    // share; ObjectClosed for another workspace.
+    std::shared_ptr<dao::PgConnection> ServerConnection() const;
+    // Raises NoPermission unless the server account is a member of
+    // tarvolin_admins.
+    void RequireServerAdmin();
 
 private:
     QString m_strName;
     QString m_strUser;
     bool m_bOpen = false;
     bool m_bDefault = false;
+    bool m_bServer = false;
+    dao::ServerAddress m_server;
+    std::shared_ptr<dao::PgConnection> m_pServer;
     std::unique_ptr<CDaoWorkgroup> m_pWorkgroup;
     std::vector<CDaoDatabase*> m_databases;
 };

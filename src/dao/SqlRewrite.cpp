@@ -137,6 +137,49 @@ QString RewriteJetSql(const QString& sql)
     return out;
 }
 
+QString RewriteJetSqlForServer(const QString& sql)
+{
+    std::vector<Token> tokens = Tokenize(RewriteJetSql(sql));
+    const int count = static_cast<int>(tokens.size());
+    for (int i = 0; i < count; ++i) {
+        Token& t = tokens[i];
+        if (t.kind == Token::Quoted) {
+            const QChar open = t.text.front();
+            if (open == QLatin1Char('[') || open == QLatin1Char('`') || open == QLatin1Char('"')) {
+                const QChar close = open == QLatin1Char('[') ? QLatin1Char(']') : open;
+                const bool closed = t.text.size() > 1 && t.text.back() == close;
+                QString name = t.text.mid(1, closed ? t.text.size() - 2 : -1);
+                if (open == QLatin1Char('"'))
+                    name.replace(QLatin1String("\"\""), QLatin1String("\""));
+                name = name.toLower();
+                name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                t.text = QLatin1Char('"') + name + QLatin1Char('"');
+            }
+            continue;
+        }
+        if (t.kind != Token::Word)
+            continue;
+        if (Is(t, "USER")) {
+            t.text = QStringLiteral("\"user\"");
+        } else if (Is(t, "INSTR")) {
+            const int next = NextSolid(tokens, i);
+            if (next >= 0 && tokens[next].text == QLatin1String("("))
+                t.text = QStringLiteral("strpos");
+        } else if (Is(t, "IFNULL")) {
+            t.text = QStringLiteral("coalesce");
+        } else if (Is(t, "X") && i + 1 < count && tokens[i + 1].kind == Token::Quoted &&
+                   tokens[i + 1].text.startsWith(QLatin1Char('\''))) {
+            const QString hex = tokens[i + 1].text.mid(1, tokens[i + 1].text.size() - 2);
+            t.text.clear();
+            tokens[i + 1].text = QStringLiteral("'\\x%1'::bytea").arg(hex);
+        }
+    }
+    QString out;
+    for (const Token& t : tokens)
+        out += t.text;
+    return out;
+}
+
 QString SqlQuote(const QString& text)
 {
     QString out = text;

@@ -329,6 +329,13 @@ constexpr int IDC_PASSWORD = 1006;
 constexpr int IDC_NEW_PASSWORD = 1007;
 constexpr int IDC_CONFIRM_PASSWORD = 1008;
 constexpr int IDC_NEW_USER_NAME = 1106;
+// Where the log-on finds the accounts and the filters: this computer or a
+// database server (its name, port and database).
+constexpr int IDC_LOGON_THIS_COMPUTER = 1260;
+constexpr int IDC_LOGON_SERVER = 1261;
+constexpr int IDC_SERVER_HOST = 1262;
+constexpr int IDC_SERVER_PORT = 1263;
+constexpr int IDC_SERVER_DATABASE = 1264;
 
 // Information on the lines database.
 constexpr int IDC_TABLE_BY_ELEMENTS = 1153;

@@ -1,0 +1,103 @@
+// The application object on a database server: the status pane, the lines
+// database's version and the changes the server announces.
+#include "app/TarvoApp.h"
+
+#include "Dao.h"
+#include "app/MainFrame.h"
+#include "data/AppDatabases.h"
+#include "platform/MessageBox.h"
+#include "platform/ResourceString.h"
+#include "resources/ResourceIds.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+QString CTarvoApp::ServerPaneText() const
+{
+    if (!IsServer() || !m_pWorkspace)
+        return QString();
+    return LoadResString(m_pWorkspace->UsesTls() ? IDS_CONNECTION_TLS : IDS_CONNECTION_NO_TLS)
+        .arg(m_pDatabases->Place().server.Display());
+}
+
+void CTarvoApp::AfterLogOn()
+{
+    if (!IsServer())
+        return;
+    SetPaneText(CMainFrame::kServerPane, ServerPaneText());
+    if (const QString warning = m_pDatabases->LinesVersionWarning(); !warning.isEmpty())
+        AfxMessageBox(warning, MB_ICONINFORMATION);
+    WatchServerChanges();
+}
+
+void CTarvoApp::WatchServerChanges()
+{
+    StopWatchingServer();
+    if (!IsServer())
+        return;
+    int socket = -1;
+    try {
+        socket = m_pFiltersDB->NotificationSocket();
+    } catch (const CDaoException&) {
+        return; // the next statement tells what became of the connection
+    }
+    if (socket < 0)
+        return;
+    m_pServerNotifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+    connect(m_pServerNotifier.get(), &QSocketNotifier::activated, this, [this] { OnServerNotification(); });
+}
+
+void CTarvoApp::StopWatchingServer()
+{
+    m_pServerNotifier.reset();
+    m_bDialogsPending = m_bWindowsPending = false;
+}
+
+void CTarvoApp::OnServerNotification()
+{
+    if (!IsServer())
+        return;
+    QStringList owners;
+    try {
+        owners = m_pFiltersDB->TakeNotifications();
+    } catch (const CDaoException&) {
+        // A connection that broke: the watch stops; the next statement
+        // reports it and reconnects.
+        m_pServerNotifier.reset();
+        return;
+    }
+    // The payload names the owner of the rows that changed; the user sees
+    // only their own.
+    for (const QString& owner : std::as_const(owners))
+        if (owner.isEmpty() || owner.compare(m_strUser, Qt::CaseInsensitive) == 0)
+            m_bDialogsPending = m_bWindowsPending = true;
+    DeliverServerChanges();
+}
+
+void CTarvoApp::DeliverServerChanges()
+{
+    m_bDeliveryScheduled = false;
+    if (!m_bInSystem) {
+        m_bDialogsPending = m_bWindowsPending = false;
+        return;
+    }
+    // In the middle of a search or a save nothing follows: what the windows
+    // show must not change under an operation. An open filter dialog reloads
+    // its tree when it is on top; the filter windows wait until no modal
+    // window is open.
+    const bool busy = m_nWaitCursorCount > 0;
+    if (!busy && m_bDialogsPending) {
+        m_bDialogsPending = false;
+        emit filtersChangedElsewhere();
+    }
+    if (!busy && m_bWindowsPending && !QApplication::activeModalWidget()) {
+        m_bWindowsPending = false;
+        if (CMainFrame* frame = MainFrame())
+            frame->FollowChangesElsewhere();
+    }
+    if ((m_bDialogsPending || m_bWindowsPending) && !m_bDeliveryScheduled) {
+        m_bDeliveryScheduled = true;
+        QTimer::singleShot(m_nChangeRetryMs, this, [this] { DeliverServerChanges(); });
+    }
+}

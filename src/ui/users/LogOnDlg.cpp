@@ -54,7 +54,7 @@ CLogOnDlg::CLogOnDlg(LogOnAttempt attempt, QWidget* parent) : CDialog(IDD, paren
     fields->addLayout(grid);
 
     // Where the accounts, groups and filters are.
-    auto* place = new QGroupBox(QStringLiteral("Groups and filters"), this);
+    auto* place = new QGroupBox(QStringLiteral("Groups and filters on"), this);
     m_pThisComputer = new QRadioButton(QStringLiteral("This &computer"), place);
     m_pThisComputer->setObjectName(QString::number(IDC_LOGON_THIS_COMPUTER));
     m_pServer = new QRadioButton(QStringLiteral("A database &server"), place);

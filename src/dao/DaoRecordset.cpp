@@ -2,6 +2,8 @@
 
 #include "DaoDatabase.h"
 #include "DaoException.h"
+#include "PgRecordset.h"
+#include "SimpleSelect.h"
 #include "SqlRewrite.h"
 #include "SqliteUtil.h"
 
@@ -10,6 +12,9 @@
 #include <unordered_set>
 #include <vector>
 
+using dao::BareName;
+using dao::ParseSimpleSelect;
+using dao::SimpleSelect;
 using daosql::Statement;
 
 namespace {
@@ -22,55 +27,6 @@ struct Field {
     bool editable = false;
 };
 
-// The parts of a SELECT over one table that a keyed dynaset can serve.
-struct SimpleSelect {
-    QString list;
-    QString table; // as written, brackets included
-    QString alias;
-    QString where;
-    QString order;
-    QString limit;
-};
-
-// Removes string literals and quoted names so that keyword tests do not look into them.
-QString Unquoted(const QString& sql)
-{
-    static const QRegularExpression re(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|\\[[^\\]]*\\]"));
-    QString s = sql;
-    s.replace(re, QStringLiteral("_"));
-    return s;
-}
-
-bool ParseSimpleSelect(const QString& sql, SimpleSelect& out)
-{
-    static const QRegularExpression re(
-        QStringLiteral(
-            "^\\s*SELECT\\s+(?<list>.*?)\\s+FROM\\s+(?<table>\\[[^\\]]+\\]|\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_$]*)"
-            "(?:\\s+(?:AS\\s+)?(?<alias>(?!WHERE\\b|ORDER\\b|LIMIT\\b|GROUP\\b)[A-Za-z_][A-Za-z0-9_]*))?"
-            "(?:\\s+WHERE\\s+(?<where>.*?))?(?:\\s+ORDER\\s+BY\\s+(?<order>.*?))?"
-            "(?:\\s+LIMIT\\s+(?<limit>\\d+))?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = re.match(sql);
-    if (!m.hasMatch())
-        return false;
-    out.list = m.captured(QStringLiteral("list"));
-    out.table = m.captured(QStringLiteral("table"));
-    out.alias = m.captured(QStringLiteral("alias"));
-    out.where = m.captured(QStringLiteral("where"));
-    out.order = m.captured(QStringLiteral("order"));
-    out.limit = m.captured(QStringLiteral("limit"));
-    static const QRegularExpression notSimple(
-        QStringLiteral("^\\s*(DISTINCT|ALL)\\b|\\b(count|min|max|sum|avg|total|group_concat)\\s*\\(|\\bSELECT\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (Unquoted(out.list).contains(notSimple))
-        return false;
-    static const QRegularExpression grouping(QStringLiteral("\\b(GROUP\\s+BY|HAVING|UNION|INTERSECT|EXCEPT)\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    if (Unquoted(out.where).contains(grouping) || Unquoted(out.order).contains(grouping))
-        return false;
-    return true;
-}
-
 // An ORDER BY that names the row key alone: the table's own order, in which
 // the rows stand as they were written, served without a sort.
 bool IsKeyOrder(const QString& order)
@@ -81,13 +37,6 @@ bool IsKeyOrder(const QString& order)
     return re.match(order).hasMatch();
 }
 
-QString BareName(const QString& written)
-{
-    if (written.size() >= 2 && ((written.front() == QLatin1Char('[') && written.back() == QLatin1Char(']')) ||
-                                (written.front() == QLatin1Char('"') && written.back() == QLatin1Char('"'))))
-        return written.mid(1, written.size() - 2);
-    return written;
-}
 } // namespace
 
 struct CDaoRecordset::Impl {
@@ -421,24 +370,29 @@ CDaoRecordset::~CDaoRecordset()
 
 bool CDaoRecordset::IsOpen() const
 {
-    return m_pImpl != nullptr;
+    return m_pImpl != nullptr || m_pServer != nullptr;
 }
 
 QString CDaoRecordset::GetSQL() const
 {
+    if (m_pServer)
+        return m_strServerSql;
     return m_pImpl ? m_pImpl->sql : QString();
 }
 
 bool CDaoRecordset::CanUpdate() const
 {
+    if (m_pServer)
+        return m_pServer->CanUpdate();
     return m_pImpl && m_pImpl->direct && (m_pDatabase->CanUpdate() || m_pImpl->baseTemporary);
 }
 
 void CDaoRecordset::Close()
 {
-    if (!m_pImpl)
+    if (!m_pImpl && !m_pServer)
         return;
     m_pImpl.reset();
+    m_pServer.reset();
     if (m_pDatabase)
         m_pDatabase->UnregisterRecordset(this);
 }
@@ -448,6 +402,13 @@ void CDaoRecordset::Open(int openType, const QString& sql, int /*options*/)
     Close();
     if (!m_pDatabase || !m_pDatabase->IsOpen())
         CDaoException::Throw(DaoError::ObjectClosed);
+    if (m_pDatabase->IsServer()) {
+        m_pServer = std::make_unique<dao::PgRecordset>(m_pDatabase, openType, sql, m_strFilter, m_strSort);
+        m_nServerOpenType = openType;
+        m_strServerSql = sql;
+        m_pDatabase->RegisterRecordset(this);
+        return;
+    }
     auto impl = std::make_unique<Impl>();
     impl->database = m_pDatabase;
     impl->db = m_pDatabase->Handle();
@@ -620,6 +581,11 @@ void CDaoRecordset::Open(int openType, const QString& sql, int /*options*/)
 
 void CDaoRecordset::Requery()
 {
+    if (m_pServer) {
+        const QString sql = m_strServerSql;
+        Open(m_nServerOpenType, sql);
+        return;
+    }
     if (!m_pImpl)
         CDaoException::Throw(DaoError::ObjectClosed);
     const QString sql = m_pImpl->sql;
@@ -647,15 +613,21 @@ CDaoRecordset::Impl& NeedKeyed(const std::unique_ptr<CDaoRecordset::Impl>& p)
 
 bool CDaoRecordset::IsBOF() const
 {
+    if (m_pServer)
+        return m_pServer->IsBOF();
     return Need(m_pImpl).bof;
 }
 bool CDaoRecordset::IsEOF() const
 {
+    if (m_pServer)
+        return m_pServer->IsEOF();
     return Need(m_pImpl).eof;
 }
 
 void CDaoRecordset::MoveFirst()
 {
+    if (m_pServer)
+        return m_pServer->MoveFirst();
     Impl& d = NeedKeyed(m_pImpl);
     if (d.Count() == 0)
         CDaoException::Throw(DaoError::NoCurrentRecord);
@@ -664,6 +636,8 @@ void CDaoRecordset::MoveFirst()
 
 void CDaoRecordset::MoveLast()
 {
+    if (m_pServer)
+        return m_pServer->MoveLast();
     Impl& d = NeedKeyed(m_pImpl);
     if (d.Count() == 0)
         CDaoException::Throw(DaoError::NoCurrentRecord);
@@ -672,6 +646,8 @@ void CDaoRecordset::MoveLast()
 
 void CDaoRecordset::MoveNext()
 {
+    if (m_pServer)
+        return m_pServer->MoveNext();
     Impl& d = Need(m_pImpl);
     if (d.eof)
         CDaoException::Throw(DaoError::NoCurrentRecord);
@@ -685,6 +661,8 @@ void CDaoRecordset::MoveNext()
 
 void CDaoRecordset::MovePrev()
 {
+    if (m_pServer)
+        return m_pServer->MovePrev();
     Impl& d = NeedKeyed(m_pImpl);
     if (d.bof)
         CDaoException::Throw(DaoError::NoCurrentRecord);
@@ -693,6 +671,8 @@ void CDaoRecordset::MovePrev()
 
 void CDaoRecordset::Move(long rows)
 {
+    if (m_pServer)
+        return m_pServer->Move(rows);
     Impl& d = NeedKeyed(m_pImpl);
     if (d.Count() == 0 || ((d.bof || d.eof) && rows == 0))
         CDaoException::Throw(DaoError::NoCurrentRecord);
@@ -704,6 +684,8 @@ void CDaoRecordset::Move(long rows)
 
 long CDaoRecordset::GetRecordCount() const
 {
+    if (m_pServer)
+        return m_pServer->GetRecordCount();
     const Impl& d = Need(m_pImpl);
     // A forward-only set knows the rows it has passed.
     if (d.forwardOnly)
@@ -713,12 +695,16 @@ long CDaoRecordset::GetRecordCount() const
 
 long CDaoRecordset::GetAbsolutePosition() const
 {
+    if (m_pServer)
+        return m_pServer->GetAbsolutePosition();
     const Impl& d = Need(m_pImpl);
     return d.bof || d.eof || d.forwardOnly ? -1 : d.pos;
 }
 
 void CDaoRecordset::SetAbsolutePosition(long position)
 {
+    if (m_pServer)
+        return m_pServer->SetAbsolutePosition(position);
     Impl& d = NeedKeyed(m_pImpl);
     if (position < 0 || position >= d.Count())
         CDaoException::Throw(DaoError::NoCurrentRecord);
@@ -739,6 +725,8 @@ std::unordered_set<long long> MatchingKeys(CDaoRecordset::Impl& d, const QString
 
 bool CDaoRecordset::FindFirst(const QString& criteria)
 {
+    if (m_pServer)
+        return m_pServer->Find(criteria, true, true);
     Impl& d = NeedKeyed(m_pImpl);
     const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
     for (long i = 0; i < d.Count(); ++i)
@@ -751,6 +739,8 @@ bool CDaoRecordset::FindFirst(const QString& criteria)
 
 bool CDaoRecordset::FindNext(const QString& criteria)
 {
+    if (m_pServer)
+        return m_pServer->Find(criteria, true, false);
     Impl& d = NeedKeyed(m_pImpl);
     const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
     for (long i = d.bof ? 0 : d.pos + 1; i < d.Count(); ++i)
@@ -763,6 +753,8 @@ bool CDaoRecordset::FindNext(const QString& criteria)
 
 bool CDaoRecordset::FindLast(const QString& criteria)
 {
+    if (m_pServer)
+        return m_pServer->Find(criteria, false, true);
     Impl& d = NeedKeyed(m_pImpl);
     const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
     for (long i = d.Count() - 1; i >= 0; --i)
@@ -775,6 +767,8 @@ bool CDaoRecordset::FindLast(const QString& criteria)
 
 bool CDaoRecordset::FindPrev(const QString& criteria)
 {
+    if (m_pServer)
+        return m_pServer->Find(criteria, false, false);
     Impl& d = NeedKeyed(m_pImpl);
     const auto match = MatchingKeys(d, criteria, m_pDatabase->GetName());
     for (long i = (d.eof ? d.Count() : d.pos) - 1; i >= 0; --i)
@@ -787,11 +781,15 @@ bool CDaoRecordset::FindPrev(const QString& criteria)
 
 short CDaoRecordset::GetFieldCount() const
 {
+    if (m_pServer)
+        return m_pServer->GetFieldCount();
     return static_cast<short>(Need(m_pImpl).fields.size());
 }
 
 void CDaoRecordset::GetFieldInfo(int index, CDaoFieldInfo& info, int infoLevel) const
 {
+    if (m_pServer)
+        return m_pServer->GetFieldInfo(index, info, infoLevel);
     const Impl& d = Need(m_pImpl);
     if (index < 0 || index >= static_cast<int>(d.fields.size()))
         CDaoException::Throw(DaoError::ItemNotFound);
@@ -810,11 +808,15 @@ void CDaoRecordset::GetFieldInfo(int index, CDaoFieldInfo& info, int infoLevel) 
 
 void CDaoRecordset::GetFieldInfo(const QString& name, CDaoFieldInfo& info, int infoLevel) const
 {
+    if (m_pServer)
+        return m_pServer->GetFieldInfo(m_pServer->FieldIndex(name), info, infoLevel);
     GetFieldInfo(Need(m_pImpl).FieldIndex(name), info, infoLevel);
 }
 
 CDaoVariant CDaoRecordset::GetFieldValue(int index)
 {
+    if (m_pServer)
+        return m_pServer->GetFieldValue(index);
     Impl& d = Need(m_pImpl);
     if (index < 0 || index >= static_cast<int>(d.fields.size()))
         CDaoException::Throw(DaoError::ItemNotFound);
@@ -832,11 +834,15 @@ CDaoVariant CDaoRecordset::GetFieldValue(int index)
 
 CDaoVariant CDaoRecordset::GetFieldValue(const QString& name)
 {
+    if (m_pServer)
+        return m_pServer->GetFieldValue(m_pServer->FieldIndex(name));
     return GetFieldValue(Need(m_pImpl).FieldIndex(name));
 }
 
 void CDaoRecordset::AddNew()
 {
+    if (m_pServer)
+        return m_pServer->AddNew();
     Impl& d = Need(m_pImpl);
     if (!CanUpdate())
         CDaoException::Throw(DaoError::ReadOnly, m_pDatabase->GetName());
@@ -847,6 +853,8 @@ void CDaoRecordset::AddNew()
 
 void CDaoRecordset::Edit()
 {
+    if (m_pServer)
+        return m_pServer->Edit();
     Impl& d = Need(m_pImpl);
     if (!CanUpdate())
         CDaoException::Throw(DaoError::ReadOnly, m_pDatabase->GetName());
@@ -863,11 +871,15 @@ void CDaoRecordset::ReleaseStatements()
 
 int CDaoRecordset::GetEditMode() const
 {
+    if (m_pServer)
+        return m_pServer->GetEditMode();
     return m_pImpl ? m_pImpl->editMode : 0;
 }
 
 void CDaoRecordset::SetFieldValue(int index, const CDaoVariant& value)
 {
+    if (m_pServer)
+        return m_pServer->SetFieldValue(index, value);
     Impl& d = Need(m_pImpl);
     if (!d.editMode)
         CDaoException::Throw(DaoError::InvalidOperation);
@@ -884,11 +896,15 @@ void CDaoRecordset::SetFieldValue(int index, const CDaoVariant& value)
 
 void CDaoRecordset::SetFieldValue(const QString& name, const CDaoVariant& value)
 {
+    if (m_pServer)
+        return m_pServer->SetFieldValue(m_pServer->FieldIndex(name), value);
     SetFieldValue(Need(m_pImpl).FieldIndex(name), value);
 }
 
 void CDaoRecordset::Update()
 {
+    if (m_pServer)
+        return m_pServer->Update();
     Impl& d = Need(m_pImpl);
     if (!d.editMode)
         CDaoException::Throw(DaoError::InvalidOperation);
@@ -955,12 +971,16 @@ void CDaoRecordset::Update()
 
 void CDaoRecordset::CancelUpdate()
 {
+    if (m_pServer)
+        return m_pServer->CancelUpdate();
     if (m_pImpl)
         m_pImpl->editMode = 0;
 }
 
 void CDaoRecordset::Delete()
 {
+    if (m_pServer)
+        return m_pServer->Delete();
     Impl& d = NeedKeyed(m_pImpl);
     if (!CanUpdate())
         CDaoException::Throw(DaoError::ReadOnly, m_pDatabase->GetName());

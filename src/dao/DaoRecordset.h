@@ -8,6 +8,9 @@
 #include <memory>
 
 class CDaoDatabase;
+namespace dao {
+class PgRecordset;
+}
 
 // A recordset opened on a SELECT. A dynaset over one table (no join, no
 // DISTINCT, no grouping) keeps only the keys of its rows, reads a row when it
@@ -17,6 +20,8 @@ class CDaoDatabase;
 // the rows and keeps nothing: it moves only to the next row, and counts the
 // rows it has passed. An ORDER BY of the row key alone ("rowid") is the
 // order the rows were written in and costs no sort.
+// On a server database the rows are read whole at Open (dao::PgRecordset);
+// the rest holds the same.
 // Positions are 0-based; a recordset without rows is at BOF and EOF at once.
 class CDaoRecordset {
 public:
@@ -91,4 +96,7 @@ public:
 private:
     CDaoDatabase* m_pDatabase;
     std::unique_ptr<Impl> m_pImpl;
+    std::unique_ptr<dao::PgRecordset> m_pServer;
+    int m_nServerOpenType = dbOpenDynaset;
+    QString m_strServerSql;
 };

@@ -48,6 +48,8 @@ public:
 
     // The CREATE TABLE statement Append runs.
     QString CreateStatement() const;
+    // The same for a server database (names folded to lower case).
+    QString ServerCreateStatement() const;
 
 private:
     CDaoDatabase* m_pDatabase;

@@ -3,6 +3,7 @@
 #include "Dao.h"
 #include "Fixture.h"
 #include "MessageBoxRecorder.h"
+#include "TestEngine.h"
 #include "data/BasicLinesContext.h"
 #include "data/LinesInfo.h"
 #include "groups/GroupItemData.h"
@@ -25,10 +26,12 @@ template <> inline std::unique_ptr<CBasicLinesContext> MakeTestContext<CBasicLin
 // A context over a lines database of the 110 standard elements, where
 // every element up to uranium has lines except technetium (slot 42) and
 // promethium (slot 60), xenon (slot 53) only in ElementLines, and an empty
-// filters database; the user is "Anna".
+// filters database; the user is "Anna". In a test program built for the
+// server engine (TestEngine.h) the filters database is a fresh database on
+// the test server, opened in Anna's server workspace, and Anna a role of it.
 template <class Context> class GroupTreeFixtureT : public ::testing::Test {
 protected:
-    static inline const QString kUser = QStringLiteral("Anna");
+    QString kUser = QStringLiteral("Anna");
 
     static bool HasLines(int slot) { return slot < 92 && slot != 42 && slot != 60; }
 
@@ -59,13 +62,15 @@ protected:
             }
             lines->Exec(QStringLiteral("COMMIT"));
         }
-        m_filters = m_folder.MakeFiltersDb();
-
         m_app = MakeTestContext<Context>(m_folder.Path());
         m_linesDao = std::make_unique<CDaoDatabase>(nullptr);
         m_linesDao->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kLinesFile)), false, true);
-        m_filtersDao = std::make_unique<CDaoDatabase>(nullptr);
-        m_filtersDao->Open(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)));
+        ASSERT_NO_FATAL_FAILURE(m_engine.Start(kUser));
+        if (IsSkipped())
+            return;
+        kUser = m_engine.UserName();
+        m_filters = m_engine.RawDb(m_folder, true);
+        m_filtersDao = m_engine.OpenFiltersDb(m_folder);
         m_app->m_pLinesDB = m_linesDao.get();
         m_app->m_pFiltersDB = m_filtersDao.get();
         m_app->m_strUser = kUser;
@@ -82,6 +87,17 @@ protected:
         m_filtersDao.reset();
         m_linesDao.reset();
         m_filters.reset();
+        m_engine.Stop();
+    }
+
+    // The program's user becomes another one (on the server a new role
+    // named after base); returns the name.
+    QString UseUser(const QString& base)
+    {
+        m_app->m_pFiltersDB = nullptr;
+        m_app->m_strUser = m_engine.SwitchUser(base, m_filtersDao, m_folder);
+        m_app->m_pFiltersDB = m_filtersDao.get();
+        return m_app->m_strUser;
     }
 
     // A State text: the member slots "1", the available ones "0", the rest "2".
@@ -137,7 +153,8 @@ protected:
     }
 
     fixture::TestFolder m_folder;
-    std::unique_ptr<fixture::FiltersDb> m_filters;
+    TestEngine m_engine;
+    std::unique_ptr<TestFiltersDb> m_filters;
     std::unique_ptr<Context> m_app;
     std::unique_ptr<CDaoDatabase> m_linesDao;
     std::unique_ptr<CDaoDatabase> m_filtersDao;

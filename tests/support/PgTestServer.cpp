@@ -1,6 +1,8 @@
 #include "PgTestServer.h"
 
 #include "Dao.h"
+#include "PgConnection.h"
+#include "SqlRewrite.h"
 #include "data/ServerSchema.h"
 
 #include <QRandomGenerator>
@@ -62,6 +64,53 @@ QStringList RawConnection::Column(const QString& sql, QString* error)
     }
     PQclear(r);
     return out;
+}
+
+bool RawConnection::Rows(const QString& sql, std::vector<QVariantList>& rows, QString* error)
+{
+    rows.clear();
+    PGresult* r = PQexec(m_conn, sql.toUtf8().constData());
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) {
+        if (error)
+            *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        return false;
+    }
+    for (int i = 0; i < PQntuples(r); ++i) {
+        QVariantList row;
+        for (int c = 0; c < PQnfields(r); ++c) {
+            if (PQgetisnull(r, i, c)) {
+                row << QVariant();
+                continue;
+            }
+            const QByteArray text(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+            switch (PQftype(r, c)) {
+            case 20: // int8
+            case 21: // int2
+            case 23: // int4
+                row << QVariant(text.toLongLong());
+                break;
+            case 700: // float4
+            case 701: // float8
+                row << QVariant(text.toDouble());
+                break;
+            case 17: { // bytea
+                size_t n = 0;
+                unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.constData()), &n);
+                row << QVariant(QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(n)));
+                PQfreemem(bytes);
+                break;
+            }
+            default:
+                row << QVariant(QString::fromUtf8(text));
+                break;
+            }
+        }
+        rows.push_back(row);
+    }
+    PQclear(r);
+    return true;
 }
 
 int RawConnection::BackendPid() const
@@ -182,6 +231,59 @@ QString ServerDatabase::Conninfo(const QString& user, const QString& password) c
 QString ServerDatabase::SuperuserConninfoOfDatabase() const
 {
     return m_strSuper + QStringLiteral(" dbname=") + ConninfoQuoted(m_address.database);
+}
+
+ServerFiltersDb::ServerFiltersDb(const QString& ownerConninfo) : m_conn(std::make_unique<RawConnection>(ownerConninfo))
+{
+    if (!m_conn->IsOk())
+        throw std::runtime_error(m_conn->Error().toStdString());
+}
+
+int ServerFiltersDb::AddGroup(const QString& name, int parentId, const QString& user, const QString& state)
+{
+    return Scalar(QStringLiteral("INSERT INTO groupelem (name, parent_id, \"user\", state) VALUES (%1, %2, %3, %4) "
+                                 "RETURNING id")
+                      .arg(dao::PgQuoteLiteral(name), QString::number(parentId), dao::PgQuoteLiteral(user),
+                           dao::PgQuoteLiteral(state)))
+        .toInt();
+}
+
+void ServerFiltersDb::AddFilter(const QString& name, int groupId, const QString& user, const QByteArray& contents)
+{
+    Scalar(QStringLiteral("INSERT INTO filters (filtername, groupelemid, \"user\", documentcontents, docsize) VALUES "
+                          "(%1, %2, %3, '\\x%4'::bytea, %5) RETURNING rowid")
+               .arg(dao::PgQuoteLiteral(name), QString::number(groupId), dao::PgQuoteLiteral(user),
+                    QString::fromLatin1(contents.toHex()), QString::number(contents.size())));
+}
+
+void ServerFiltersDb::Exec(const QString& sql)
+{
+    QString error;
+    if (!m_conn->Exec(RewriteJetSqlForServer(sql), &error))
+        throw std::runtime_error((error + QStringLiteral(": ") + sql).toStdString());
+}
+
+long long ServerFiltersDb::Count(const QString& table, const QString& where) const
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(table);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return Scalar(sql).toLongLong();
+}
+
+QVariant ServerFiltersDb::Scalar(const QString& sql) const
+{
+    const std::vector<QVariantList> rows = Rows(sql);
+    return rows.empty() || rows.front().isEmpty() ? QVariant() : rows.front().front();
+}
+
+std::vector<QVariantList> ServerFiltersDb::Rows(const QString& sql) const
+{
+    QString error;
+    std::vector<QVariantList> out;
+    if (!m_conn->Rows(RewriteJetSqlForServer(sql), out, &error))
+        throw std::runtime_error((error + QStringLiteral(": ") + sql).toStdString());
+    return out;
 }
 
 } // namespace pgtest

@@ -9,10 +9,13 @@
 #include "DaoWorkspace.h"
 #include "ServerAddress.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 struct pg_conn;
 
@@ -46,6 +49,9 @@ public:
     bool Exec(const QString& sql, QString* error = nullptr);
     // The first column of every row; empty on an error.
     QStringList Column(const QString& sql, QString* error = nullptr);
+    // Every row, each value as the nearest QVariant (whole numbers as
+    // qlonglong, bytea as QByteArray, NULL as a null QVariant).
+    bool Rows(const QString& sql, std::vector<QVariantList>& rows, QString* error = nullptr);
     int BackendPid() const;
 
 private:
@@ -90,6 +96,27 @@ private:
     QString m_strOwner;
     QString m_strOwnerPassword;
     QStringList m_roles;
+};
+
+// The rows of a server database's shared tables written and read behind
+// the program's back, as another copy of the program or any client does:
+// the same operations as fixture::FiltersDb, through the owner's libpq
+// connection (which writes the User it is given and sees every row). The
+// statements are those of the local fixture, rewritten by the layer's own
+// rewrite for the server. Every failure raises std::runtime_error.
+class ServerFiltersDb {
+public:
+    explicit ServerFiltersDb(const QString& ownerConninfo);
+
+    int AddGroup(const QString& name, int parentId, const QString& user, const QString& state);
+    void AddFilter(const QString& name, int groupId, const QString& user, const QByteArray& contents);
+    void Exec(const QString& sql);
+    long long Count(const QString& table, const QString& where = QString()) const;
+    QVariant Scalar(const QString& sql) const;
+    std::vector<QVariantList> Rows(const QString& sql) const;
+
+private:
+    std::unique_ptr<RawConnection> m_conn;
 };
 
 } // namespace pgtest

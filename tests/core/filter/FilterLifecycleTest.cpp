@@ -156,7 +156,7 @@ TEST_F(FilterStoreFixture, SavingANewFilterAsksForItsNameAndStoresItsRow)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("Copper lines"));
     EXPECT_EQ(rows[0][1].toInt(), g);
-    EXPECT_EQ(rows[0][2].toString(), QStringLiteral("Admin"));
+    EXPECT_EQ(rows[0][2].toString(), m_app->m_strUser);
     QByteArray expected;
     doc->SerializeToBytes(expected, true);
     EXPECT_EQ(StoredContents(QStringLiteral("Copper lines")), expected);
@@ -196,7 +196,7 @@ TEST_F(FilterStoreFixture, ANameTheUserHasInAnyGroupIsRefusedAnotherUsersIsNot)
     const int metals = AddGroup(QStringLiteral("Metals"), {kCu});
     const int ores = AddGroup(QStringLiteral("Ores"), {kFe});
     const int others = AddGroup(QStringLiteral("Metals"), {kCu}, QStringLiteral("Bob"));
-    m_db->AddFilter(QStringLiteral("Copper"), ores, QStringLiteral("Admin"), QByteArray("old"));
+    m_db->AddFilter(QStringLiteral("Copper"), ores, m_app->m_strUser, QByteArray("old"));
     m_db->AddFilter(QStringLiteral("Iron"), others, QStringLiteral("Bob"), QByteArray("bob's"));
 
     CTarvoDoc* doc = NewFilter(Creation(metals, QStringLiteral("Metals"), {kCu}));
@@ -270,7 +270,7 @@ TEST_F(FilterStoreFixture, AStoredFilterWhoseRowWasDeletedIsWrittenAnew)
     // Meanwhile the name went to another filter of the user: refused.
     ASSERT_TRUE(store.DeleteFilter(QStringLiteral("Copper"), g));
     const int ores = AddGroup(QStringLiteral("Ores"), {kFe});
-    m_db->AddFilter(QStringLiteral("Copper"), ores, QStringLiteral("Admin"), QByteArray("other"));
+    m_db->AddFilter(QStringLiteral("Copper"), ores, m_app->m_strUser, QByteArray("other"));
     EXPECT_FALSE(doc->SaveFilter());
     EXPECT_EQ(m_boxes.LastText(), Text(IDS_FILTER_NAME_EXISTS));
     EXPECT_EQ(StoredContents(QStringLiteral("Copper")), QByteArray("other"));
@@ -329,7 +329,7 @@ TEST_F(FilterStoreFixture, OpeningAndSavingUseTheSameRowOfTwinRows)
     QByteArray newer;
     saved->SerializeToBytes(newer, true);
     m_db->Exec(QStringLiteral("UPDATE Filters SET DocumentContents=x'00'"));
-    m_db->AddFilter(QStringLiteral("Twin"), g, QStringLiteral("Admin"), newer);
+    m_db->AddFilter(QStringLiteral("Twin"), g, m_app->m_strUser, newer);
     CTarvoDoc* doc = OpenFilter(QStringLiteral("Twin"), g, QStringLiteral("Metals"));
     ASSERT_NE(doc, nullptr) << m_boxes.LastText().toStdString();
     ViewsOf(doc).form.m_criteria.m_fDelta = 0.25f;
@@ -360,7 +360,7 @@ TEST_F(FilterStoreFixture, OpeningAMissingOrDamagedFilterFails)
     EXPECT_EQ(OpenFilter(QStringLiteral("Nothing"), g, QStringLiteral("Metals")), nullptr);
     ASSERT_EQ(m_boxes.Count(), 1u);
     EXPECT_FALSE(m_boxes.LastText().isEmpty());
-    m_db->AddFilter(QStringLiteral("Short"), g, QStringLiteral("Admin"), QByteArray(20, '\0'));
+    m_db->AddFilter(QStringLiteral("Short"), g, m_app->m_strUser, QByteArray(20, '\0'));
     EXPECT_EQ(OpenFilter(QStringLiteral("Short"), g, QStringLiteral("Metals")), nullptr);
     EXPECT_EQ(m_boxes.LastText(), Text(IDS_FILTER_DAMAGED));
     m_dialogs.m_opens.push_back(std::nullopt);
@@ -408,6 +408,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, FilterSaveQuestion,
 
 TEST_F(FilterStoreFixture, ClosingReleasesTheCountTheResultAndTheTemporaryTables)
 {
+    TARVO_LOCAL_FILES_ONLY("the search keeps its temporary tables in the local filters database");
     const int g = AddGroup(QStringLiteral("Metals"), {kCu, kFe});
     CTarvoDoc* doc = NewFilter(Creation(g, QStringLiteral("Metals"), {kCu, kFe}));
     ASSERT_NE(doc, nullptr);
@@ -519,7 +520,7 @@ class FilterNames : public FilterStoreFixture, public ::testing::WithParamInterf
 
 TEST_P(FilterNames, AreStoredAndFoundExactly)
 {
-    m_app->m_strUser = QString::fromUtf8(GetParam().user);
+    UseUser(QString::fromUtf8(GetParam().user));
     const QString group = QString::fromUtf8(GetParam().group);
     const QString filter = QString::fromUtf8(GetParam().filter);
     const int g = AddGroup(group, {kCu});
@@ -573,10 +574,17 @@ TEST_F(FilterStoreFixture, ADatabaseErrorShowsTheEngineDescriptionAndLosesNoSave
     CTarvoDoc* doc = SavedFilter(Creation(g, QStringLiteral("Metals"), {kCu}), QStringLiteral("Copper"));
     ASSERT_NE(doc, nullptr);
     const QByteArray saved = StoredContents(QStringLiteral("Copper"));
-    m_db->Exec(QStringLiteral("CREATE TRIGGER NoWrites BEFORE UPDATE ON Filters BEGIN "
-                              "SELECT RAISE(ABORT, 'the disk is full'); END"));
-    m_db->Exec(QStringLiteral("CREATE TRIGGER NoAdds BEFORE INSERT ON Filters BEGIN "
-                              "SELECT RAISE(ABORT, 'the disk is full'); END"));
+    if (kServerEngine) {
+        m_db->Exec(QStringLiteral("CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                  "RAISE EXCEPTION 'the disk is full'; END $$"));
+        m_db->Exec(QStringLiteral("CREATE TRIGGER NoWrites BEFORE INSERT OR UPDATE ON Filters FOR EACH ROW "
+                                  "EXECUTE FUNCTION full_disk()"));
+    } else {
+        m_db->Exec(QStringLiteral("CREATE TRIGGER NoWrites BEFORE UPDATE ON Filters BEGIN "
+                                  "SELECT RAISE(ABORT, 'the disk is full'); END"));
+        m_db->Exec(QStringLiteral("CREATE TRIGGER NoAdds BEFORE INSERT ON Filters BEGIN "
+                                  "SELECT RAISE(ABORT, 'the disk is full'); END"));
+    }
 
     ViewsOf(doc).form.m_criteria.m_fDelta = 0.7f;
     doc->SetModifiedFlag(true);
@@ -616,6 +624,7 @@ TEST_F(FilterStoreFixture, AGroupErrorKeepsTheElements)
 
 TEST_F(FilterStoreFixture, ColumnsFollowTheResultTableAndPropertiesTheCurrentElement)
 {
+    TARVO_LOCAL_FILES_ONLY("the search keeps its temporary tables in the local filters database");
     const int g = AddGroup(QStringLiteral("Metals"), {kCu, kFe});
     CTarvoDoc* doc = NewFilter(Creation(g, QStringLiteral("Metals"), {kCu, kFe}));
     ASSERT_NE(doc, nullptr);

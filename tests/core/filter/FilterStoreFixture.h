@@ -2,6 +2,7 @@
 
 #include "FakeFilterDialogs.h"
 #include "SearchFixture.h"
+#include "TestEngine.h"
 #include "groups/GroupRules.h"
 
 #include <QVariant>
@@ -10,7 +11,9 @@
 // The search fixture's databases with groups of the user, the scripted
 // filter dialogs as the context's, and filter documents made and opened as
 // the framework does: views first, the default title, then the document's
-// own creation or opening.
+// own creation or opening. Built for the server engine (TestEngine.h), the
+// filters database is a fresh database of the test server and the user a
+// role there.
 class FilterStoreFixture : public SearchFixture {
 protected:
     // Element slots of the fixture's elements.
@@ -19,8 +22,18 @@ protected:
     void SetUp() override
     {
         SearchFixture::SetUp();
-        m_db =
-            std::make_unique<fixture::FiltersDb>(m_folder.FilePath(QLatin1String(fixture::TestFolder::kFiltersFile)));
+        if (HasFatalFailure())
+            return;
+        if (kServerEngine) {
+            ASSERT_NO_FATAL_FAILURE(m_engine.Start(m_app->m_strUser));
+            if (IsSkipped())
+                return;
+            m_app->m_pFiltersDB = nullptr;
+            m_filters = m_engine.OpenFiltersDb(m_folder);
+            m_app->m_pFiltersDB = m_filters.get();
+            m_app->m_strUser = m_engine.UserName();
+        }
+        m_db = m_engine.RawDb(m_folder, false);
         m_app->m_pFilterDialogs = &m_dialogs;
     }
     void TearDown() override
@@ -29,6 +42,17 @@ protected:
         m_allViews.clear();
         m_db.reset();
         SearchFixture::TearDown();
+        m_engine.Stop();
+    }
+
+    // The program's user becomes another one (on the server a new role
+    // named after base); returns the name.
+    QString UseUser(const QString& base)
+    {
+        m_app->m_pFiltersDB = nullptr;
+        m_app->m_strUser = m_engine.SwitchUser(base, m_filters, m_folder);
+        m_app->m_pFiltersDB = m_filters.get();
+        return m_app->m_strUser;
     }
 
     int AddGroup(const QString& name, const std::set<int>& members, const QString& user = QString())
@@ -145,7 +169,8 @@ protected:
     }
 
     FakeFilterDialogs m_dialogs;
-    std::unique_ptr<fixture::FiltersDb> m_db;
+    TestEngine m_engine;
+    std::unique_ptr<TestFiltersDb> m_db;
     std::vector<std::unique_ptr<CTarvoDoc>> m_docs;
     std::vector<std::unique_ptr<FakeViews>> m_allViews;
 };

@@ -14,7 +14,7 @@ namespace {
 struct RefusalCase {
     const char* name;
     bool stored; // the filter was saved and opened again before; else it is new
-    std::function<void(fixture::FiltersDb&, int group)> elsewhere;
+    std::function<void(TestFiltersDb&, int group)> elsewhere;
     QString filterName;  // of the new filter
     const char* message; // the start of the one message shown
 };
@@ -24,13 +24,13 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
     *os << c.name;
 }
 
-void DeleteGroup(fixture::FiltersDb& db, int group)
+void DeleteGroup(TestFiltersDb& db, int group)
 {
     db.Exec(QStringLiteral("DELETE FROM Filters WHERE GroupElemID=%1").arg(group));
     db.Exec(QStringLiteral("DELETE FROM GroupElem WHERE ID=%1").arg(group));
 }
 
-void GiveGroupToAnotherUser(fixture::FiltersDb& db, int group)
+void GiveGroupToAnotherUser(TestFiltersDb& db, int group)
 {
     db.Exec(QStringLiteral("UPDATE GroupElem SET User='Eve' WHERE ID=%1").arg(group));
 }
@@ -79,15 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"GroupOfAnotherUser", false, GiveGroupToAnotherUser, QStringLiteral("Copper"),
                     "The filter \"Copper\" is not saved: its group ' Metals '"},
         RefusalCase{"SavedElsewhereSinceItWasOpened", true,
-                    [](fixture::FiltersDb& db, int) {
+                    [](TestFiltersDb& db, int) {
                         db.Exec(QStringLiteral("UPDATE Filters SET Revision=Revision+1, DocumentContents=x'00'"));
                     },
                     QString(),
                     "The filter \"Copper\" was saved by another running copy of the program after it was opened "
                     "here"},
-        RefusalCase{"NameOver50Characters", false, [](fixture::FiltersDb&, int) {}, QString(51, QLatin1Char('n')),
+        RefusalCase{"NameOver50Characters", false, [](TestFiltersDb&, int) {}, QString(51, QLatin1Char('n')),
                     "The filter name cannot be stored: a filter name has at most 50 characters"},
-        RefusalCase{"NameWithANulCharacter", false, [](fixture::FiltersDb&, int) {},
+        RefusalCase{"NameWithANulCharacter", false, [](TestFiltersDb&, int) {},
                     QStringLiteral("Cop") + QChar(0) + QStringLiteral("per"),
                     "The filter name cannot be stored: a filter name has at most 50 characters"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });

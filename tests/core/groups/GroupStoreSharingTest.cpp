@@ -36,7 +36,7 @@ struct ParentCase {
     const char* name;
     // Before this copy's NewGroup, or after it (between New Group and OK).
     bool beforeNewGroup;
-    std::function<void(fixture::FiltersDb&, int parent)> elsewhere;
+    std::function<void(TestFiltersDb&, int parent)> elsewhere;
     unsigned message;
 };
 
@@ -47,7 +47,7 @@ void PrintTo(const ParentCase& c, std::ostream* os)
 
 // As another copy of this version deletes a group: with every group stored
 // below it.
-void DeleteWithSubgroups(fixture::FiltersDb& db, int id)
+void DeleteWithSubgroups(TestFiltersDb& db, int id)
 {
     db.Exec(QStringLiteral("WITH RECURSIVE d(id) AS (SELECT %1 UNION SELECT g.ID FROM GroupElem g JOIN d ON "
                            "g.Parent_id=d.id) DELETE FROM GroupElem WHERE ID IN (SELECT id FROM d)")
@@ -55,7 +55,7 @@ void DeleteWithSubgroups(fixture::FiltersDb& db, int id)
 }
 
 // As a copy of an earlier version deleted it: the rows it knew of.
-void DeleteRowOnly(fixture::FiltersDb& db, int id)
+void DeleteRowOnly(TestFiltersDb& db, int id)
 {
     db.Exec(QStringLiteral("DELETE FROM GroupElem WHERE ID=%1").arg(id));
 }
@@ -182,6 +182,7 @@ class EmptyRowAtLoad : public GroupStoreSharing, public ::testing::WithParamInte
 
 TEST_P(EmptyRowAtLoad, GoesOnlyWhenNoCopyThatCouldOwnItIsLeft)
 {
+    TARVO_LOCAL_FILES_ONLY("the open generation of the filters database file");
     const StaleCase& c = GetParam();
     m_filtersDao->Close();
     for (int i = 0; i < 3; ++i)
@@ -215,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmptyRowAtLoad,
 
 TEST_F(GroupStoreSharing, ANewRowCarriesTheOpenGeneration)
 {
+    TARVO_LOCAL_FILES_ONLY("the open generation of the filters database file");
     m_filtersDao->Close();
     CDaoDatabase::StartGenerationIfUnused(FiltersPath());
     CDaoDatabase::StartGenerationIfUnused(FiltersPath());

@@ -133,7 +133,7 @@ TEST_F(GroupTreeStore, LoadingDeletesEmptyGroupsThisCopyMadeWithTheirFiltersAndS
     EXPECT_EQ(ChildTexts(model->Root()), QStringList{QStringLiteral("Kept")});
     EXPECT_EQ(GroupRows(), 1);
     EXPECT_EQ(GroupRows(QStringLiteral("ID=%1").arg(keep)), 1);
-    EXPECT_EQ(FilterRows(QStringLiteral("User='Anna'")), 1);
+    EXPECT_EQ(FilterRows(QStringLiteral("User='%1'").arg(kUser)), 1);
     EXPECT_EQ(FilterRows(QStringLiteral("User='Boris'")), 1) << "another user's filter stays";
 }
 
@@ -399,7 +399,7 @@ TEST_P(GroupTreeDeletion, DeletesTheSubtreeWithItsSavedFilters)
     for (int i = 1; i <= 4; ++i) {
         const bool gone = i >= level;
         EXPECT_EQ(GroupRows(QStringLiteral("ID=%1").arg(ids[i - 1])), gone ? 0 : 1) << "level " << i;
-        EXPECT_EQ(FilterRows(QStringLiteral("GroupElemID=%1 AND User='Anna'").arg(ids[i - 1])), gone ? 0 : 1);
+        EXPECT_EQ(FilterRows(QStringLiteral("GroupElemID=%1 AND User='%2'").arg(ids[i - 1]).arg(kUser)), gone ? 0 : 1);
         EXPECT_EQ(model->FindItem(QStringLiteral("Level%1").arg(i)) == nullptr, gone) << "level " << i;
     }
     EXPECT_EQ(GroupRows(QStringLiteral("ID=%1").arg(sibling)), 1);
@@ -442,9 +442,17 @@ TEST_F(GroupTreeStore, NewGroupTakesTheKeyOfItsOwnRow)
 {
     // Another copy inserts a group of the same name, parent and user at the
     // same moment: the trigger adds its row right after this copy's.
-    m_filters->Exec(QStringLiteral("CREATE TRIGGER twin AFTER INSERT ON GroupElem WHEN NEW.State <> 'twin' BEGIN "
-                                   "INSERT INTO GroupElem(Name, Parent_id, User, State) "
-                                   "VALUES (NEW.Name, NEW.Parent_id, NEW.User, 'twin'); END"));
+    if (kServerEngine) {
+        m_filters->Exec(QStringLiteral("CREATE FUNCTION twin() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                       "INSERT INTO GroupElem(Name, Parent_id, User, State) "
+                                       "VALUES (NEW.Name, NEW.Parent_id, NEW.User, 'twin'); RETURN NULL; END $$"));
+        m_filters->Exec(QStringLiteral("CREATE TRIGGER twin AFTER INSERT ON GroupElem FOR EACH ROW "
+                                       "WHEN (NEW.State <> 'twin') EXECUTE FUNCTION twin()"));
+    } else {
+        m_filters->Exec(QStringLiteral("CREATE TRIGGER twin AFTER INSERT ON GroupElem WHEN NEW.State <> 'twin' BEGIN "
+                                       "INSERT INTO GroupElem(Name, Parent_id, User, State) "
+                                       "VALUES (NEW.Name, NEW.Parent_id, NEW.User, 'twin'); END"));
+    }
     auto model = Load();
     MessageBoxRecorder boxes;
     model->SelectItem(model->Root());
@@ -626,10 +634,10 @@ TEST_F(GroupTreeStore, CountsOfSavedAndOpenFiltersInASubtree)
 
 TEST_F(GroupTreeStore, QuotesInNamesStayInsideTheirLiterals)
 {
-    m_app->m_strUser = QStringLiteral("O'Neil");
-    const int own = AddGroup(QStringLiteral("Mine"), 0, State({0}), QStringLiteral("O'Neil"));
+    const QString oNeil = UseUser(QStringLiteral("O'Neil"));
+    const int own = AddGroup(QStringLiteral("Mine"), 0, State({0}), oNeil);
     AddGroup(QStringLiteral("Anna's"), 0, State({0}));
-    AddFilter(QStringLiteral("f"), own, QStringLiteral("O'Neil"));
+    AddFilter(QStringLiteral("f"), own, oNeil);
     auto model = Load();
     EXPECT_EQ(ChildTexts(model->Root()), QStringList{QStringLiteral("Mine")});
     GroupNode* mine = model->FindItem(QStringLiteral("Mine"));
@@ -645,15 +653,20 @@ TEST_F(GroupTreeStore, QuotesInNamesStayInsideTheirLiterals)
     EXPECT_TRUE(model->SaveAll());
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(StoredName(model->GetGroupId(sub)), QStringLiteral("x' OR '1'='1"));
-    EXPECT_EQ(GroupRows(QStringLiteral("User='O''Neil'")), 2);
+    EXPECT_EQ(GroupRows(QStringLiteral("User='%1'").arg(SqlQuote(oNeil))), 2);
     EXPECT_TRUE(model->DeleteGroup(mine));
     EXPECT_EQ(GroupRows(), 1);
-    EXPECT_EQ(GroupRows(QStringLiteral("User='Anna'")), 1);
+    EXPECT_EQ(GroupRows(QStringLiteral("User='%1'").arg(kUser)), 1);
     EXPECT_EQ(FilterRows(), 0);
 }
 
 class GroupTreeStoreErrors : public GroupTreeStore {
 protected:
+    void SetUp() override
+    {
+        TARVO_LOCAL_FILES_ONLY("the errors come from SQLite triggers");
+        GroupTreeStore::SetUp();
+    }
     void Refuse(const char* operation, const QString& condition)
     {
         m_filters->Exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON GroupElem WHEN %2 "

@@ -4,6 +4,7 @@
 #include "DaoTypes.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace dao {
 
@@ -230,6 +231,17 @@ PgConnection::PgConnection(const ServerAddress& server, const QString& user, con
                             "/dev/null",      "prefer",         "tarvolin",     "UTF8",        nullptr};
     m_conn = PQconnectdbParams(keys, values, 0);
     pw.fill('\0');
+    // The server's notices are no messages for the user (errors come as
+    // exceptions); a fatal one while idle says the server ends the session.
+    if (m_conn)
+        PQsetNoticeReceiver(
+            m_conn,
+            [](void* self, const PGresult* notice) {
+                const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+                if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+                    static_cast<PgConnection*>(self)->m_bEnded = true;
+            },
+            this);
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
         const QString reason = m_conn ? ErrorText(m_conn) : QStringLiteral("out of memory");
         PQfinish(m_conn);
@@ -279,15 +291,26 @@ void PgConnection::EnsureConnected()
         if (InTransaction())
             return;
         // A server that ended the session while this side was idle has said
-        // so on the socket: reading it finds out without sending anything.
-        if (PQconsumeInput(m_conn) != 0 && PQstatus(m_conn) == CONNECTION_OK) {
-            Collect();
-            return;
+        // so on the socket (a last message, then the end of the stream):
+        // reading what is there finds out without sending anything.
+        bool ended = false;
+        for (int i = 0; i < 8; ++i) {
+            pollfd p{PQsocket(m_conn), POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0)
+                break;
+            if (PQconsumeInput(m_conn) == 0 || PQstatus(m_conn) != CONNECTION_OK) {
+                ended = true;
+                break;
+            }
         }
+        Collect();
+        if (!ended && !m_bEnded)
+            return;
     }
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         ThrowLost(ErrorText(m_conn));
+    m_bEnded = false;
     ++m_nReconnects;
     // The channels listened to belong to the session.
     for (const QString& channel : m_channels)

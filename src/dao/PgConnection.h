@@ -93,6 +93,7 @@ private:
     QStringList m_channels;
     QStringList m_notifications;
     int m_nReconnects = 0;
+    bool m_bEnded = false; // the server said it ends the session
 };
 
 // An identifier quoted for the server: "name" with inner quotes doubled.

@@ -1,3 +1,4 @@
+#include "ServerAddress.h"
 #include "SqlRewrite.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,49 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT a FROM t WHERE b IN (SELECT TOP 2 b FROM u)"},
         RewriteCase{"SELECT Name, ID, State FROM GroupElem WHERE Parent_id=0 AND User='anna'",
                     "SELECT Name, ID, State FROM GroupElem WHERE Parent_id=0 AND User='anna'"}));
+
+class SqlRewriteForServer : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(SqlRewriteForServer, AdaptsTheProgramsStatementsOutsideLiterals)
+{
+    EXPECT_EQ(RewriteJetSqlForServer(QString::fromUtf8(GetParam().in)).toStdString(), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqlRewriteForServer,
+    ::testing::Values(
+        // User is the server's current user unless quoted.
+        RewriteCase{"SELECT Name FROM GroupElem WHERE User='anna' AND parent.User='anna'",
+                    "SELECT Name FROM GroupElem WHERE \"user\"='anna' AND parent.\"user\"='anna'"},
+        RewriteCase{"INSERT INTO Filters (FilterName, User, DocumentContents) SELECT 'User', 'x', X'00ff'",
+                    "INSERT INTO Filters (FilterName, \"user\", DocumentContents) SELECT 'User', 'x', "
+                    "'\\x00ff'::bytea"},
+        RewriteCase{"SELECT ID FROM GroupElem WHERE instr(State, '1')=0 AND ifnull(Name, '')<>'instr(x)'",
+                    "SELECT ID FROM GroupElem WHERE strpos(State, '1')=0 AND coalesce(Name, '')<>'instr(x)'"},
+        // Bracketed and quoted names are the server's lower-case ones.
+        RewriteCase{"SELECT * FROM [Identifications] WHERE [Name]='A [b]'",
+                    "SELECT * FROM \"identifications\" WHERE \"name\"='A [b]'"},
+        RewriteCase{"SELECT TOP 2 \"Max\" FROM t", "SELECT \"max\" FROM t LIMIT 2"},
+        // A word ending in x before a literal is no blob.
+        RewriteCase{"SELECT 'a' FROM t WHERE ix='1'", "SELECT 'a' FROM t WHERE ix='1'"},
+        RewriteCase{"SELECT current_user, username FROM t", "SELECT current_user, username FROM t"}));
+
+TEST(ServerAddress, TheUriOfAnAddressGivesItBack)
+{
+    for (const dao::ServerAddress& a :
+         {dao::ServerAddress{QStringLiteral("db.lab.example"), 5433, QStringLiteral("tarvolin")},
+          dao::ServerAddress{QStringLiteral("/run/postgresql"), 5432, QStringLiteral("lab db")},
+          dao::ServerAddress{QStringLiteral("::1"), 5432, QStringLiteral("t")}}) {
+        EXPECT_TRUE(a.IsValid());
+        EXPECT_TRUE(dao::ServerAddress::IsServerUri(a.Uri()));
+        EXPECT_EQ(dao::ServerAddress::FromUri(a.Uri()), a) << a.Uri().toStdString();
+    }
+    EXPECT_EQ(dao::ServerAddress::FromUri(QStringLiteral("postgresql://h:5433/d")).Display(),
+              QStringLiteral("h:5433/d"));
+    EXPECT_FALSE(dao::ServerAddress::FromUri(QStringLiteral("/home/anna/Setting.dat")).IsValid());
+    EXPECT_FALSE(dao::ServerAddress::FromUri(QStringLiteral("postgresql://h:port/d")).IsValid());
+    EXPECT_FALSE((dao::ServerAddress{QStringLiteral("h"), 0, QStringLiteral("d")}).IsValid());
+}
 
 TEST(SqlQuote, DoublesEverySingleQuote)
 {

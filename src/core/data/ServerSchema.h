@@ -5,7 +5,8 @@
 class CDaoDatabase;
 
 // The shared tables of a laboratory's filters database and workgroup on a
-// PostgreSQL server: GroupElem, Filters and About, with the names of the
+// PostgreSQL server: GroupElem, Filters, Identifications (the saved
+// identifications of lines) and About, with the names of the
 // local filters database folded to lower case, the roles of the program's
 // accounts and the rules that keep each user to their own rows.
 //
@@ -13,16 +14,16 @@ class CDaoDatabase;
 //   and a member) and tarvolin_admins (may create roles; its members
 //   register users). The owner of the tables is neither: the program never
 //   logs on as it (CDaoWorkspace::CreateOnServer refuses it).
-// - The column User of GroupElem and Filters is filled by the server with
+// - The column User of GroupElem, Filters and Identifications is filled by the server with
 //   the role that writes the row, whatever the statement gives; only the
 //   owner's own sessions (the import of a local workgroup) write the name
 //   they give.
-// - Row-level security is enabled and forced on both tables: a user reads,
+// - Row-level security is enabled and forced on these tables: a user reads,
 //   changes and deletes only the rows whose User is the user's role,
 //   whatever SQL a client sends; the owner's sessions see all rows.
 // - Every row carries a revision (Revision), which grows by one with each
 //   change of the row, also when a statement does not raise it itself.
-// - Every change of a row notifies channel "tarvolin_changes" with the
+// - Every change of a group or filter row notifies channel "tarvolin_changes" with the
 //   row's User as payload (to the other sessions: a session is not told of
 //   its own changes).
 // - About holds the version of the lines database the filters were made

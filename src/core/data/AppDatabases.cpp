@@ -9,6 +9,7 @@
 #include "data/ServerSchema.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
+#include "platform/WaitCursor.h"
 #include "resources/ResourceIds.h"
 
 #include <QFile>
@@ -85,10 +86,13 @@ bool CAppDatabases::CreateUserWorkspace(const QString& user, const QString& pass
     if (!m_workspace)
         AllocWorkspace();
     try {
-        if (m_place.bServer)
+        if (m_place.bServer) {
+            // Reaching a server can take a while; the message comes after.
+            const CWaitCursor wait;
             m_workspace->CreateOnServer(QStringLiteral("Current user workspace"), m_place.server, user, password);
-        else
+        } else {
             m_workspace->Create(QStringLiteral("Current user workspace"), user, password);
+        }
     } catch (const CDaoException& e) {
         if ((e.GetErrorCode() & 0xFFFF) == DaoError::BadAccount)
             AfxMessageBox(IDS_INVALID_LOGON, MB_ICONEXCLAMATION);

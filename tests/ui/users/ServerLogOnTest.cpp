@@ -8,7 +8,10 @@
 #include "app/MainFrame.h"
 #include "data/LogOnPlace.h"
 #include "data/ServerSchema.h"
+#include "filter/FilterDialogs.h"
+#include "filter/OpenFilterDlg.h"
 #include "filter/TarvoDoc.h"
+#include "groups/GroupTreeCtrl.h"
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
 #include "platform/MdiChildWnd.h"
@@ -330,4 +333,44 @@ TEST_F(ServerLogOn, AGroupChangedOnAnotherComputerIsFollowedOnceTheProgramIsIdle
     EXPECT_EQ(boxes.Count(), 0u) << boxes.LastText().toStdString();
     for (const auto& c : boxes.Calls())
         ADD_FAILURE() << c.text.toStdString();
+}
+
+TEST_F(ServerLogOn, AnOpenFilterDialogOnTopListsAGroupMadeElsewhere)
+{
+    frame->show();
+    ASSERT_TRUE(LogOnToServer(m_strAnna, QStringLiteral("anna-pw")));
+    app->m_nChangeRetryMs = 20;
+    auto other = m_server->LogOn(m_strAnna, QStringLiteral("anna-pw"));
+    CDaoDatabase elsewhere(other.get());
+    elsewhere.Open(m_server->Uri());
+    const auto groupNames = [](COpenFilterDlg& dlg) {
+        QStringList names;
+        CGroupTreeCtrl* tree = dlg.m_tree;
+        for (const auto& child : tree->GetRootItem()->children)
+            names << child->text;
+        return names;
+    };
+    QStringList before, after;
+    SetModalScript([&](QDialog& d) {
+        auto* dlg = dynamic_cast<COpenFilterDlg*>(&d);
+        if (!dlg)
+            return static_cast<int>(QDialog::Rejected);
+        dlg->open(); // on top, as the user has it
+        QCoreApplication::processEvents();
+        before = groupNames(*dlg);
+        elsewhere.Execute(QStringLiteral("INSERT INTO GroupElem(Name, Parent_id, User, State) VALUES ('Metals', 0, "
+                                         "'%1', '%2')")
+                              .arg(m_strAnna, fixture::StateText({25})));
+        WaitFor([&] { return groupNames(*dlg).contains(QStringLiteral("Metals")); });
+        after = groupNames(*dlg);
+        dlg->done(QDialog::Rejected);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    MessageBoxRecorder boxes;
+    OpenFilterChoice choice;
+    EXPECT_FALSE(app->FilterDialogs()->RunOpenFilter(choice));
+    SetModalScript(nullptr);
+    EXPECT_TRUE(before.isEmpty());
+    EXPECT_EQ(after, QStringList{QStringLiteral("Metals")});
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.LastText().toStdString();
 }

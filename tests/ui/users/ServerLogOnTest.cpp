@@ -5,6 +5,7 @@
 #include "Dao.h"
 #include "FakeViews.h"
 #include "PgTestServer.h"
+#include "app/InformationDlg.h"
 #include "app/MainFrame.h"
 #include "data/LogOnPlace.h"
 #include "data/ServerSchema.h"
@@ -170,6 +171,16 @@ TEST_F(ServerLogOn, TheRightPasswordEntersTheSystemOnTheServer)
     QFile file(settings.fileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("anna-pw"));
+
+    // The information names the server for the filters and the accounts.
+    {
+        CInformationDlg info(frame.get());
+        info.EnsureInitialized();
+        const QString server = m_server->Address().Display();
+        EXPECT_TRUE(info.FileText(QStringLiteral("FiltersDatabase")).startsWith(server));
+        EXPECT_TRUE(info.FileText(QStringLiteral("WorkgroupFile")).startsWith(server));
+        EXPECT_EQ(info.FileText(QStringLiteral("LinesDatabase")), app->LinesDbPath());
+    }
 
     // Leaving the system closes the server's connection and the pane goes.
     const QString scratch = app->ScratchDatabase()->GetName();

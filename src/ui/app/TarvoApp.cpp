@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QPrinter>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QToolBar>
 #include <cstdlib>
 #include <ctime>

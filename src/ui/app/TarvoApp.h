@@ -23,6 +23,7 @@ class CMainFrame;
 class CAppDatabases;
 class CFilterDialogRunner;
 class QSocketNotifier;
+class QTimer;
 
 // The application object: the state the whole program shares while it runs
 // (user, workspace and databases, element table, value ranges, open filter
@@ -150,6 +151,9 @@ public:
     // How often a change announced by the server waits for the program to
     // be idle before it is looked at again, in milliseconds.
     int m_nChangeRetryMs = 250;
+    // How often the watch over the server's announcements checks its
+    // connection, in milliseconds.
+    int m_nServerPollMs = 1000;
     bool OpenDatabases();
     void CloseDatabases();
     void GrantCreateTables() override;
@@ -177,8 +181,11 @@ private:
     // the warning about a filters database on a network share.
     void AfterLogOn();
     void WatchServerChanges();
+    // Follows the connection to its socket and takes what it announced.
+    void CheckServerWatch();
     void StopWatchingServer();
-    void OnServerNotification();
+    // fromSocket: the socket became readable.
+    void OnServerNotification(bool fromSocket);
     // Passes an announced change on to the dialogs and windows as soon as
     // they may follow it.
     void DeliverServerChanges();
@@ -194,6 +201,9 @@ private:
     CProgramFiles m_files;
     QString m_astrPanes[4];
     std::unique_ptr<QSocketNotifier> m_pServerNotifier;
+    std::unique_ptr<QTimer> m_pServerPoll;
+    int m_nWatchedSocket = -1;
+    int m_nWatchedReconnects = 0;
     bool m_bDialogsPending = false; // the filter dialogs have not followed a change yet
     bool m_bWindowsPending = false; // the filter windows have not
     bool m_bDeliveryScheduled = false;

@@ -3,6 +3,7 @@
 #include "app/TarvoApp.h"
 
 #include "Dao.h"
+#include "PgConnection.h"
 #include "app/MainFrame.h"
 #include "data/AppDatabases.h"
 #include "platform/MessageBox.h"
@@ -36,40 +37,63 @@ void CTarvoApp::WatchServerChanges()
     StopWatchingServer();
     if (!IsServer())
         return;
+    m_pServerPoll = std::make_unique<QTimer>();
+    m_pServerPoll->setInterval(m_nServerPollMs);
+    connect(m_pServerPoll.get(), &QTimer::timeout, this, [this] { CheckServerWatch(); });
+    m_pServerPoll->start();
+    CheckServerWatch();
+}
+
+void CTarvoApp::CheckServerWatch()
+{
+    if (!IsServer())
+        return;
     int socket = -1;
+    int reconnects = 0;
     try {
         socket = m_pFiltersDB->NotificationSocket();
+        reconnects = m_pFiltersDB->ServerConnection().Reconnects();
     } catch (const CDaoException&) {
         return; // the next statement tells what became of the connection
     }
-    if (socket < 0)
-        return;
-    m_pServerNotifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
-    connect(m_pServerNotifier.get(), &QSocketNotifier::activated, this, [this] { OnServerNotification(); });
+    // A connection made again has a socket of its own: the watch moves to it.
+    if (!m_pServerNotifier || socket != m_nWatchedSocket || reconnects != m_nWatchedReconnects) {
+        m_pServerNotifier.reset();
+        m_nWatchedSocket = socket;
+        m_nWatchedReconnects = reconnects;
+        if (socket >= 0) {
+            m_pServerNotifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+            connect(m_pServerNotifier.get(), &QSocketNotifier::activated, this, [this] { OnServerNotification(true); });
+        }
+    } else if (!m_pServerNotifier->isEnabled()) {
+        m_pServerNotifier->setEnabled(true);
+    }
+    // Announcements that came with the answer to a statement of this program
+    // did not make the socket readable: they are asked for here.
+    OnServerNotification(false);
 }
 
 void CTarvoApp::StopWatchingServer()
 {
+    m_pServerPoll.reset();
     m_pServerNotifier.reset();
+    m_nWatchedSocket = -1;
     m_bDialogsPending = m_bWindowsPending = false;
 }
 
-void CTarvoApp::OnServerNotification()
+void CTarvoApp::OnServerNotification(bool fromSocket)
 {
     if (!IsServer())
         return;
-    QStringList owners;
-    try {
-        owners = m_pFiltersDB->TakeNotifications();
-    } catch (const CDaoException&) {
-        // A connection that broke: the watch stops; the next statement
-        // reports it and reconnects.
-        m_pServerNotifier.reset();
-        return;
-    }
+    const QStringList owners = m_pFiltersDB->TakeNotifications();
+    // A readable socket without an announcement is the end of a broken
+    // connection (or part of a message): the watch rests until the next
+    // check rather than wake the program again at once.
+    if (owners.isEmpty() && fromSocket && m_pServerNotifier)
+        m_pServerNotifier->setEnabled(false);
     // The payload names the owner of the rows that changed; the user sees
     // only their own.
-    for (const QString& owner : std::as_const(owners))
+    for (const QString& owner : owners)
         if (owner.isEmpty() || owner.compare(m_strUser, Qt::CaseInsensitive) == 0)
             m_bDialogsPending = m_bWindowsPending = true;
     DeliverServerChanges();

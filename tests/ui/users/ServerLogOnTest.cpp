@@ -4,6 +4,7 @@
 #include "AppTestFolder.h"
 #include "Dao.h"
 #include "FakeViews.h"
+#include "PgConnection.h"
 #include "PgTestServer.h"
 #include "app/InformationDlg.h"
 #include "app/MainFrame.h"
@@ -383,5 +384,49 @@ TEST_F(ServerLogOn, AnOpenFilterDialogOnTopListsAGroupMadeElsewhere)
     SetModalScript(nullptr);
     EXPECT_TRUE(before.isEmpty());
     EXPECT_EQ(after, QStringList{QStringLiteral("Metals")});
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.LastText().toStdString();
+}
+
+TEST_F(ServerLogOn, TheWatchFollowsAConnectionMadeAgain)
+{
+    frame->show();
+    app->m_nServerPollMs = 50;
+    app->m_nChangeRetryMs = 20;
+    ASSERT_TRUE(LogOnToServer(m_strAnna, QStringLiteral("anna-pw")));
+    auto other = m_server->LogOn(m_strAnna, QStringLiteral("anna-pw"));
+    CDaoDatabase elsewhere(other.get());
+    elsewhere.Open(m_server->Uri());
+    elsewhere.Execute(QStringLiteral("INSERT INTO GroupElem(Name, Parent_id, User, State) VALUES ('Metals', 0, '%1', "
+                                     "'%2')")
+                          .arg(m_strAnna, fixture::StateText({25, 28})));
+    const long long id = elsewhere.GetLastInsertId();
+    MessageBoxRecorder boxes;
+    CTarvoDoc* filter = OpenFilter(QStringLiteral("Iron"), static_cast<int>(id), QStringLiteral("Metals"));
+
+    // The server ends the program's session (as a restart of the server
+    // would); the program notices it at its next statement and connects again.
+    QString pid;
+    {
+        CDaoRecordset rs(app->m_pFiltersDB);
+        rs.Open(dbOpenSnapshot, QStringLiteral("SELECT pg_backend_pid()"));
+        pid = rs.GetFieldValue(0).toString();
+    }
+    pgtest::RawConnection super(m_server->SuperuserConninfoOfDatabase());
+    ASSERT_TRUE(super.Exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+    WaitFor([] { return false; }); // the broken connection's socket reads its end
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            CDaoRecordset rs(app->m_pFiltersDB);
+            rs.Open(dbOpenSnapshot, QStringLiteral("SELECT 1"));
+            break;
+        } catch (const CDaoException& e) {
+            EXPECT_EQ(e.GetErrorCode(), DaoError::ServerConnectionLost) << e.GetDescription().toStdString();
+        }
+    }
+    EXPECT_EQ(app->m_pFiltersDB->ServerConnection().Reconnects(), 1);
+
+    elsewhere.Execute(QStringLiteral("UPDATE GroupElem SET Name='Ores' WHERE ID=%1").arg(id));
+    EXPECT_TRUE(WaitFor([&] { return filter->GetTitle() == QStringLiteral("Iron [Ores - Inclusive]"); }))
+        << filter->GetTitle().toStdString();
     EXPECT_EQ(boxes.Count(), 0u) << boxes.LastText().toStdString();
 }

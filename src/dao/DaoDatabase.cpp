@@ -369,6 +369,7 @@ void CDaoDatabase::DeleteTableDef(const QString& name)
                 if (m_bReadOnly && !row.temporary)
                     CDaoException::Throw(DaoError::ReadOnly, m_strPath);
                 m_pServer->Exec(QStringLiteral("DROP TABLE %1").arg(dao::PgQuoteName(row.name)));
+                m_serverKeys.clear();
                 return;
             }
         CDaoException::Throw(DaoError::ItemNotFound);
@@ -466,6 +467,11 @@ void CDaoDatabase::Execute(const QString& sql, int /*options*/)
                 returning = true;
             }
         }
+        // A table made or dropped may stand under a name whose key is known.
+        static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        if (ddl.match(text).hasMatch())
+            m_serverKeys.clear();
         const dao::PgResult r = m_pServer->Exec(text);
         m_lRecordsAffected = r.Affected();
         if (returning && r.Rows() > 0)

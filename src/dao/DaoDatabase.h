@@ -124,7 +124,9 @@ public:
     // when TakeNotifications is called; the socket becomes readable when one
     // arrives (watch it with a socket notifier, then call
     // TakeNotifications). The socket may change after the connection was
-    // made again, so ask for it after a ServerConnectionLost. A file
+    // made again, so ask for it after a ServerConnectionLost and whenever
+    // TakeNotifications returns: once the server has ended the session it
+    // is -1 until the next statement makes the connection again. A file
     // database has no notifications: Listen does nothing, the socket is -1.
     void Listen(const QString& channel);
     int NotificationSocket() const;

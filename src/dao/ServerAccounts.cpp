@@ -19,24 +19,6 @@ QStringList Names(PgConnection& conn, const QString& sql, const std::vector<CDao
     return names;
 }
 
-// Runs a statement as tarvolin_admins, whose right to manage roles its
-// members do not hold themselves.
-void AsAdmins(PgConnection& conn, const QString& sql)
-{
-    RequireAdmin(conn);
-    conn.Exec(QStringLiteral("SET ROLE %1").arg(QLatin1String(kAdminsRole)));
-    try {
-        conn.Exec(sql);
-    } catch (...) {
-        try {
-            conn.Exec(QStringLiteral("RESET ROLE"));
-        } catch (const CDaoException&) {
-        }
-        throw;
-    }
-    conn.Exec(QStringLiteral("RESET ROLE"));
-}
-
 void CheckName(const QString& name)
 {
     if (name.trimmed().isEmpty() || name.toUtf8().size() > kMaxRoleBytes)
@@ -100,20 +82,17 @@ void CreateUser(PgConnection& conn, const QString& name, const QString& password
         conn.Exec(QStringLiteral("SELECT 1 FROM pg_roles WHERE lower(rolname)=lower($1)"), {CDaoVariant(name)});
     if (taken.Rows() > 0)
         CDaoException::Throw(DaoError::AccountExists);
-    const QString verifier = conn.EncryptPassword(name, password);
-    AsAdmins(conn, QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %2 IN ROLE %3")
-                       .arg(PgQuoteName(name), PgQuoteLiteral(verifier), QLatin1String(kUsersRole)));
+    conn.Exec(QStringLiteral("SELECT tarvolin_create_user($1, $2, false)"),
+              {CDaoVariant(name), CDaoVariant(conn.EncryptPassword(name, password))});
 }
 
 void CreateGroup(PgConnection& conn, const QString& name)
 {
+    RequireAdmin(conn);
     const QString role = RoleOfGroup(name);
-    if (role == QLatin1String(kUsersRole) || role == QLatin1String(kAdminsRole)) {
-        RequireAdmin(conn);
-        return;
-    }
-    CheckName(role);
-    AsAdmins(conn, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(PgQuoteName(role)));
+    // The server's accounts know the program's two groups only.
+    if (role != QLatin1String(kUsersRole) && role != QLatin1String(kAdminsRole))
+        CDaoException::Throw(DaoError::NoPermission, name);
 }
 
 void AddMembership(PgConnection& conn, const QString& user, const QString& group)
@@ -121,15 +100,16 @@ void AddMembership(PgConnection& conn, const QString& user, const QString& group
     const QString role = RoleOfGroup(group);
     if (GroupsOfUser(conn, user).contains(role))
         return;
-    AsAdmins(conn, QStringLiteral("GRANT %1 TO %2").arg(PgQuoteName(role), PgQuoteName(user)));
+    conn.Exec(QStringLiteral("SELECT tarvolin_add_membership($1, $2)"), {CDaoVariant(user), CDaoVariant(role)});
 }
 
 void SetPassword(PgConnection& conn, const QString& user, const QString& password)
 {
     if (password.isEmpty())
         CDaoException::Throw(DaoError::BadAccount);
-    const QString verifier = conn.EncryptPassword(user, password);
-    AsAdmins(conn, QStringLiteral("ALTER ROLE %1 PASSWORD %2").arg(PgQuoteName(user), PgQuoteLiteral(verifier)));
+    RequireAdmin(conn);
+    conn.Exec(QStringLiteral("SELECT tarvolin_set_password($1, $2)"),
+              {CDaoVariant(user), CDaoVariant(conn.EncryptPassword(user, password))});
 }
 
 void SetOwnPassword(PgConnection& conn, const QString& password)

@@ -2,8 +2,11 @@
 
 // Internal: the accounts of a server workspace, which are the server's
 // roles. Every account of the program is a login role and a member of
-// tarvolin_users; members of tarvolin_admins manage them (that role may
-// create roles, and its members act as it for that).
+// tarvolin_users; members of tarvolin_admins manage them through the
+// schema's functions (tarvolin_create_user, tarvolin_set_password,
+// tarvolin_add_membership), which make and change the program's login roles
+// only: the administrators hold no right to manage roles themselves, which
+// would let them take over the owner of the tables.
 
 #include <QString>
 #include <QStringList>
@@ -33,7 +36,7 @@ QStringList GroupsOfUser(PgConnection& conn, const QString& user);
 // when a role of that name exists (names compare without regard to case),
 // BadAccountName for an empty or too long name.
 void CreateUser(PgConnection& conn, const QString& name, const QString& password);
-// A group role (no log-on); nothing for the program's users' group.
+// Nothing for the program's two groups; NoPermission for any other.
 void CreateGroup(PgConnection& conn, const QString& name);
 void AddMembership(PgConnection& conn, const QString& user, const QString& group);
 // Another account's password, by an administrator.

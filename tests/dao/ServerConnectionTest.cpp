@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using pgtest::RawConnection;
 using pgtest::ServerDatabase;
@@ -108,19 +112,22 @@ TEST_F(ServerNotifications, AConnectionTheServerEndedIsMadeAgainAndStillListens)
 namespace {
 // The fixture's script on a server of the test's own, which it stops and
 // starts again.
-bool RunServerScript(const QString& command, const QString& dir)
+bool RunServerScript(const QString& command, const QString& dir, const QStringList& more = {})
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("sh"), {QStringLiteral(TARVO_PG_SERVER_SCRIPT), command, dir});
+    p.start(QStringLiteral("sh"), QStringList{QStringLiteral(TARVO_PG_SERVER_SCRIPT), command, dir} + more);
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 class ServerOfItsOwn {
 public:
-    explicit ServerOfItsOwn(const QString& dir) : m_strDir(dir)
+    explicit ServerOfItsOwn(const QString& dir, int port = 5432, bool tls = false) : m_strDir(dir), m_nPort(port)
     {
-        m_bStarted = RunServerScript(QStringLiteral("start"), dir);
+        QStringList more{QString::number(port)};
+        if (tls)
+            more << QStringLiteral("tls");
+        m_bStarted = RunServerScript(QStringLiteral("start"), dir, more);
     }
     ~ServerOfItsOwn()
     {
@@ -128,23 +135,71 @@ public:
             RunServerScript(QStringLiteral("stop"), m_strDir);
     }
     bool Started() const { return m_bStarted; }
-    QString Conninfo() const { return QStringLiteral("host=%1 port=5432 user=postgres dbname=postgres").arg(m_strDir); }
+    QString Conninfo() const
+    {
+        return QStringLiteral("host=%1 port=%2 user=postgres dbname=postgres").arg(m_strDir).arg(m_nPort);
+    }
 
 private:
     QString m_strDir;
+    int m_nPort;
     bool m_bStarted = false;
 };
+
+// A TCP port of the loopback address that nothing listens on now.
+int FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// The server account (when the test runs as root) goes through the folder.
+void OpenToOthers(const QString& path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                    QFileDevice::ExeGroup);
+}
 } // namespace
+
+TEST(ServerTls, ALogOnOverTheNetworkIsEncryptedWhenTheServerOffersIt)
+{
+    TARVO_NEED_SERVER();
+    QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/tarvo-tls-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
+    OpenToOthers(tmp.path());
+    const int port = FreePort();
+    ASSERT_GT(port, 0);
+    ServerOfItsOwn server(tmp.filePath(QStringLiteral("pg")), port, true);
+    ASSERT_TRUE(server.Started());
+    ServerDatabase db(server.Conninfo());
+    const QString anna = db.NewUser(QStringLiteral("anna"), kPassword);
+    EXPECT_FALSE(db.LogOn(anna, kPassword)->UsesTls()) << "the Unix socket";
+    CDaoWorkspace ws;
+    ws.CreateOnServer(QStringLiteral("w"), dao::ServerAddress{QStringLiteral("127.0.0.1"), port, db.Address().database},
+                      anna, kPassword);
+    EXPECT_TRUE(ws.UsesTls());
+    CDaoDatabase filters(&ws);
+    filters.Open(ws.Server().Uri());
+    filters.Execute(QStringLiteral("INSERT INTO GroupElem(Name, Parent_id, State) VALUES ('Over TLS', 0, '1')"));
+    EXPECT_EQ(filters.GetRecordsAffected(), 1);
+}
 
 TEST(ServerConnectionLost, SaysTheServerCannotBeReachedSavesNothingAndWorksAgainOnceItIsBack)
 {
     TARVO_NEED_SERVER();
     QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/tarvo-lost-XXXXXX"));
     ASSERT_TRUE(tmp.isValid());
-    // The server's account (when the test runs as root) goes through it.
-    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                          QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup |
-                                          QFileDevice::ExeGroup);
+    OpenToOthers(tmp.path());
     ServerOfItsOwn server(tmp.filePath(QStringLiteral("pg")));
     ASSERT_TRUE(server.Started());
     {

@@ -5,6 +5,7 @@
 #include "DaoErrors.h"
 #include "PgTestServer.h"
 #include "QStringPrinter.h"
+#include "data/SchemaCheck.h"
 #include "data/ServerSchema.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,36 @@ TEST_F(ServerRowSecurity, AUserWhoIsNoAdministratorRegistersNobody)
               QStringList{QStringLiteral("0")});
 }
 
+TEST_F(ServerRowSecurity, AnAdministratorManagesTheProgramsUsersOnlyAndCannotTakeOverTheOwner)
+{
+    const QString admin = m_db->NewUser(QStringLiteral("chief"), QStringLiteral("chief-pw"), true);
+    auto ws = m_db->LogOn(admin, QStringLiteral("chief-pw"));
+    // A user's password, by an administrator.
+    ws->SetPassword(m_strBob, QString(), QStringLiteral("reset-pw"));
+    EXPECT_TRUE(m_db->LogOn(m_strBob, QStringLiteral("reset-pw"))->IsOpen());
+    // Not the owner's, nor a role that is not the program's.
+    EXPECT_EQ(DaoErrorOf([&] { ws->SetPassword(m_db->OwnerName(), QString(), QStringLiteral("mine-now")); }),
+              DaoError::NoPermission);
+    EXPECT_EQ(DaoErrorOf([&] { ws->SetPassword(QStringLiteral("postgres"), QString(), QStringLiteral("x-pw")); }),
+              DaoError::NoPermission);
+    EXPECT_TRUE(m_db->LogOn(m_db->OwnerName(), m_db->OwnerPassword(), true)->IsOpen());
+    RawConnection chief(m_db->Conninfo(admin, QStringLiteral("chief-pw")));
+    QString error;
+    for (const QString& sql :
+         {QStringLiteral("GRANT %1 TO %2").arg(m_db->OwnerName(), admin),
+          QStringLiteral("ALTER ROLE %1 PASSWORD 'x'").arg(m_db->OwnerName()),
+          QStringLiteral("SET ROLE %1").arg(m_db->OwnerName()),
+          QStringLiteral("SELECT tarvolin_add_membership('%1', '%2')").arg(admin, m_db->OwnerName()),
+          QStringLiteral("SELECT tarvolin_create_user('plain', 'clear text', false)"),
+          QStringLiteral("CREATE ROLE %1 LOGIN").arg(m_db->UniqueName(QStringLiteral("sneaky")))})
+        EXPECT_FALSE(chief.Exec(sql, &error)) << sql.toStdString();
+    EXPECT_EQ(chief.Column(QStringLiteral("SELECT count(*) FROM groupelem")), QStringList{QStringLiteral("0")});
+    // Making another user an administrator is the administrators' too.
+    CDaoUser bob(ws.get(), m_strBob, QString(), QString());
+    bob.Groups().Append(CDaoGroup(QLatin1String(ServerSchema::kAdminsRole), QString()));
+    EXPECT_TRUE(bob.Groups().GetCount() == 2);
+}
+
 TEST_F(ServerRowSecurity, AUserChangesTheirOwnPasswordOnlyWithTheOldOne)
 {
     EXPECT_EQ(DaoErrorOf([&] { m_annaWs->SetPassword(m_strAnna, QStringLiteral("wrong"), QStringLiteral("new-pw")); }),
@@ -217,4 +248,32 @@ TEST_F(ServerRowSecurity, TheSchemaIsMadeOnlyInAnEmptyDatabase)
     SetServerLinesVersion(owner, QStringLiteral("NIST ASD 5.11"));
     EXPECT_EQ(ServerLinesVersion(*m_anna), QStringLiteral("NIST ASD 5.11"));
     EXPECT_EQ(DaoErrorOf([&] { SetServerLinesVersion(*m_anna, QStringLiteral("mine")); }), DaoError::NoPermission);
+}
+
+TEST_F(ServerRowSecurity, TheServerTablesPassTheLogOnsCheckOfTheFiltersColumns)
+{
+    EXPECT_NO_THROW(SchemaCheck::CheckFiltersColumns(*m_anna, m_anna->GetName()));
+    EXPECT_NO_THROW(SchemaCheck::AddMissingColumns(*m_anna));
+    CDaoTableDefInfo info;
+    EXPECT_NO_THROW(m_anna->GetTableDefInfo(QStringLiteral("GroupElem"), info));
+    EXPECT_EQ(info.m_strName.toLower(), QStringLiteral("groupelem"));
+    EXPECT_EQ(DaoErrorOf([&] { m_anna->GetTableDefInfo(QStringLiteral("Nowhere"), info); }), DaoError::ItemNotFound);
+}
+
+TEST_F(ServerRowSecurity, TheOwnersSessionCopiesRowsInUnderTheirUsersNames)
+{
+    // As the import of a local workgroup does it.
+    auto ws = m_db->LogOn(m_db->OwnerName(), m_db->OwnerPassword(), true);
+    CDaoDatabase owner(ws.get());
+    owner.Open(m_db->Uri());
+    owner.Execute(QStringLiteral("INSERT INTO GroupElem(Name, Parent_id, User, State) VALUES ('Imported', 0, '%1', "
+                                 "'1')")
+                      .arg(SqlQuote(m_strBob)));
+    CDaoRecordset all(&owner);
+    all.Open(dbOpenSnapshot, QStringLiteral("SELECT Name FROM GroupElem"));
+    all.MoveLast();
+    EXPECT_EQ(all.GetRecordCount(), 2) << "the owner sees every user's rows";
+
+    RawConnection bob(m_db->Conninfo(m_strBob, kBobPassword));
+    EXPECT_EQ(bob.Column(QStringLiteral("SELECT name FROM groupelem")), QStringList{QStringLiteral("Imported")});
 }

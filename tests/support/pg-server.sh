@@ -1,10 +1,13 @@
 #!/bin/sh
 # A throwaway PostgreSQL server for the tests, on a Unix socket in DIR only.
 #
-#   pg-server.sh start DIR [PORT]   make a new cluster in DIR and start it
-#   pg-server.sh stop DIR           stop it and remove DIR
-#   pg-server.sh pause DIR          stop it, keeping its data
-#   pg-server.sh resume DIR         start a paused one again
+#   pg-server.sh start DIR [PORT [tls]]  make a new cluster in DIR and start it
+#   pg-server.sh stop DIR                stop it and remove DIR
+#   pg-server.sh pause DIR               stop it, keeping its data
+#   pg-server.sh resume DIR              start a paused one again
+#
+# With "tls" the server also listens on 127.0.0.1:PORT, where it takes
+# only TLS connections, with a self-signed certificate made here.
 #
 # The superuser "postgres" logs on over the socket without a password
 # (peer, whatever the operating-system user), every other role with its
@@ -16,6 +19,7 @@ set -eu
 cmd=${1:-}
 dir=${2:-}
 port=${3:-5432}
+tls=${4:-}
 [ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop|pause|resume DIR [PORT]" >&2; exit 2; }
 
 bindir=${PG_BINDIR:-}
@@ -46,8 +50,10 @@ as_server() {
 data="$dir/data"
 
 server_start() {
+  listen="''"
+  [ ! -f "$data/server.crt" ] || listen=127.0.0.1
   as_server "$bindir/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -k $dir -p $(cat "$dir/port") -c fsync=off -c synchronous_commit=off \
+    -o "-c listen_addresses=$listen -k $dir -p $(cat "$dir/port") -c fsync=off -c synchronous_commit=off \
 -c full_page_writes=off -c max_connections=200 -c unix_socket_permissions=0700" start >/dev/null
 }
 
@@ -70,6 +76,14 @@ start)
 local all postgres peer map=owner
 local all all scram-sha-256
 HBA
+  if [ "$tls" = tls ]; then
+    openssl req -new -x509 -days 2 -nodes -subj /CN=localhost -keyout "$data/server.key" -out "$data/server.crt" \
+      >/dev/null 2>&1
+    [ -z "$runas" ] || chown "$runas" "$data/server.key" "$data/server.crt"
+    chmod 0600 "$data/server.key"
+    echo "hostssl all all 127.0.0.1/32 scram-sha-256" >>"$data/pg_hba.conf"
+    echo "ssl = on" >>"$data/postgresql.conf"
+  fi
   cat >"$data/pg_ident.conf" <<IDENT
 owner /^.*\$ postgres
 IDENT

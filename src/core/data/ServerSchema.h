@@ -11,9 +11,14 @@ class CDaoDatabase;
 // accounts and the rules that keep each user to their own rows.
 //
 // - Roles: tarvolin_users (every account of the program is a login role
-//   and a member) and tarvolin_admins (may create roles; its members
-//   register users). The owner of the tables is neither: the program never
-//   logs on as it (CDaoWorkspace::CreateOnServer refuses it).
+//   and a member) and tarvolin_admins, whose members register users: they
+//   create login roles of the program's users and change their passwords
+//   and memberships through the schema's functions, which run with the
+//   owner's right to manage roles. They do not hold that right themselves,
+//   since a role that may create roles may also take over any other role
+//   but a superuser, the owner included. The owner of the tables needs it
+//   (CREATEROLE). The owner is neither a user nor an administrator: the
+//   program never logs on as it (CDaoWorkspace::CreateOnServer refuses it).
 // - The column User of GroupElem, Filters and Identifications is filled by the server with
 //   the role that writes the row, whatever the statement gives; only the
 //   owner's own sessions (the import of a local workgroup) write the name

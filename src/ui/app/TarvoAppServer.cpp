@@ -61,6 +61,8 @@ void CTarvoApp::CheckServerWatch()
         m_pServerNotifier.reset();
         m_nWatchedSocket = socket;
         m_nWatchedReconnects = reconnects;
+        // The new connection may have agreed on encryption otherwise.
+        SetPaneText(CMainFrame::kServerPane, ServerPaneText());
         if (socket >= 0) {
             m_pServerNotifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
             connect(m_pServerNotifier.get(), &QSocketNotifier::activated, this, [this] { OnServerNotification(true); });

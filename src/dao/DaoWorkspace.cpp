@@ -51,6 +51,12 @@ void CDaoWorkspace::CreateOnServer(const QString& name, const dao::ServerAddress
                             QStringLiteral("The account '%1' owns the shared tables or sees every user's rows on %2; "
                                            "log on with a user account.")
                                 .arg(conn->CurrentUser(), server.Display()));
+    if (!ownerSession && !dao::ServerAccounts::IsProgramUser(*conn))
+        throw CDaoException(
+            DaoError::NoPermission,
+            QStringLiteral("The account '%1' is no user of the program on %2: it is not a member of "
+                           "%3.")
+                .arg(conn->CurrentUser(), server.Display(), QLatin1String(dao::ServerAccounts::kUsersRole)));
     m_strUser = conn->CurrentUser().isEmpty() ? user : conn->CurrentUser();
     m_pServer = std::move(conn);
     m_server = server;

@@ -102,7 +102,8 @@ public:
     // The password goes to the server's log-on only; it is kept nowhere.
     // The program's own sessions (ownerSession false) refuse, with
     // NoPermission, a role that owns the shared tables, is a superuser or
-    // bypasses row security: such a role sees every user's rows. Tools that
+    // bypasses row security (such a role sees every user's rows), and a
+    // role that is no member of tarvolin_users. Tools that
     // create the schema or copy data in log on with ownerSession true.
     void CreateOnServer(const QString& name, const dao::ServerAddress& server, const QString& user,
                         const QString& password, bool ownerSession = false);

@@ -248,6 +248,11 @@ PgConnection::PgConnection(const ServerAddress& server, const QString& user, con
         m_conn = nullptr;
         if (IsAccountFailure(reason))
             CDaoException::Throw(DaoError::BadAccount);
+        // The account is right but may not use this database.
+        if (reason.contains(QLatin1String("permission denied for database")))
+            throw CDaoException(
+                DaoError::NoPermission,
+                QStringLiteral("The account '%1' may not use the database %2.\n%3").arg(user, where, reason));
         throw CDaoException(DaoError::ServerUnreachable,
                             CDaoException::StandardText(DaoError::ServerUnreachable, where) + QLatin1Char('\n') +
                                 reason);

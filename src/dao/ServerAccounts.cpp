@@ -121,6 +121,14 @@ void SetOwnPassword(PgConnection& conn, const QString& password)
         QStringLiteral("ALTER ROLE %1 PASSWORD %2").arg(PgQuoteName(conn.CurrentUser()), PgQuoteLiteral(verifier)));
 }
 
+bool IsProgramUser(PgConnection& conn)
+{
+    const PgResult r = conn.Exec(QStringLiteral("SELECT CASE WHEN to_regrole($1) IS NULL THEN false ELSE "
+                                                "pg_has_role(current_user, $1, 'MEMBER') END"),
+                                 {CDaoVariant::Text(QLatin1String(kUsersRole))});
+    return r.Rows() == 1 && r.Value(0, 0).toBool();
+}
+
 bool IsPrivilegedSession(PgConnection& conn)
 {
     const PgResult r = conn.Exec(

@@ -44,6 +44,9 @@ void SetPassword(PgConnection& conn, const QString& user, const QString& passwor
 // The logged-on account's own password.
 void SetOwnPassword(PgConnection& conn, const QString& password);
 
+// True when the role of the session is a member of tarvolin_users.
+bool IsProgramUser(PgConnection& conn);
+
 // True when the role of the session may see every user's rows: a
 // superuser, a role that bypasses row security or the owner of the shared
 // tables.

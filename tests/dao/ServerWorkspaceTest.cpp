@@ -80,3 +80,24 @@ TEST_F(ServerWorkspaceTest, TheOwnerOfTheTablesCannotLogOnAsAUser)
               DaoError::NoPermission);
     EXPECT_FALSE(ws.IsOpen());
 }
+
+TEST_F(ServerWorkspaceTest, ARoleThatIsNoUserOfTheProgramCannotLogOn)
+{
+    const QString stranger = m_db->UniqueName(QStringLiteral("stranger"));
+    m_db->NoteRole(stranger);
+    pgtest::RawConnection super(pgtest::SuperuserConninfo());
+    ASSERT_TRUE(super.Exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'stranger-pw'").arg(stranger)));
+    const auto logOn = [&](CDaoWorkspace& ws) {
+        ws.CreateOnServer(QStringLiteral("w"), m_db->Address(), stranger, QStringLiteral("stranger-pw"));
+    };
+    // The server keeps it out of the database...
+    CDaoWorkspace ws;
+    EXPECT_EQ(DaoErrorOf([&] { logOn(ws); }), DaoError::NoPermission);
+    EXPECT_TRUE(DaoDescriptionOf([&] { logOn(ws); }).contains(m_db->Address().Display()));
+    EXPECT_FALSE(ws.IsOpen());
+    // ...and the program, where the database lets everyone in.
+    ASSERT_TRUE(super.Exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO PUBLIC").arg(m_db->Address().database)));
+    const QString why = DaoDescriptionOf([&] { logOn(ws); });
+    EXPECT_TRUE(why.contains(QLatin1String("tarvolin_users"))) << why.toStdString();
+    EXPECT_FALSE(ws.IsOpen());
+}

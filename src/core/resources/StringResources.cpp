@@ -183,8 +183,8 @@ const std::pair<unsigned, const char*> kStringTable[] = {
     {IDS_CONNECTION_TLS, " %1, encrypted (TLS)"},
     {IDS_CONNECTION_NO_TLS, " %1, not encrypted"},
     {IDS_SERVER_ADDRESS_INVALID,
-     "Please enter the server's name (letters, digits, '.', '-' and '_', or an address in square brackets), its port "
-     "(1 to 65535) and the name of the database."},
+     "Please enter the server's name or address (letters, digits, '.', '-' and '_'; an IPv6 address; or the folder "
+     "of the server's socket, beginning with '/'), its port (1 to 65535) and the name of the database."},
 };
 
 const std::map<unsigned, const char*>& Strings()

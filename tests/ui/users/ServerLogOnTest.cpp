@@ -335,6 +335,18 @@ TEST_F(ServerLogOn, AGroupChangedOnAnotherComputerIsFollowedOnceTheProgramIsIdle
     app->EndBusy();
     EXPECT_TRUE(WaitFor([&] { return filter->GetTitle() == QStringLiteral("Iron [Rocks - Inclusive]"); }));
 
+    // Under a modal window the filter windows wait for it to close.
+    {
+        QDialog modal(frame.get());
+        modal.open();
+        QCoreApplication::processEvents();
+        elsewhere.Execute(QStringLiteral("UPDATE GroupElem SET Name='Stones' WHERE ID=%1").arg(id));
+        WaitFor([] { return false; });
+        EXPECT_EQ(filter->GetTitle(), QStringLiteral("Iron [Rocks - Inclusive]"));
+        modal.done(QDialog::Rejected);
+    }
+    EXPECT_TRUE(WaitFor([&] { return filter->GetTitle() == QStringLiteral("Iron [Stones - Inclusive]"); }));
+
     // The group deleted elsewhere: the unchanged filter closes.
     QPointer<CDocument> watched(filter);
     elsewhere.Execute(QStringLiteral("DELETE FROM GroupElem WHERE ID=%1").arg(id));

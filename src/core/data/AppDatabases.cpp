@@ -2,10 +2,14 @@
 #include "data/AppDatabases.h"
 
 #include "Dao.h"
+#include "data/LinesVersion.h"
 #include "data/Schema.h"
 #include "data/SchemaCheck.h"
+#include "data/ScratchDatabase.h"
+#include "data/ServerSchema.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceString.h"
+#include "platform/WaitCursor.h"
 #include "resources/ResourceIds.h"
 
 #include <QFile>
@@ -26,6 +30,18 @@ QString CAppDatabases::FiltersDbPath() const
 {
     return m_files.FiltersDbPath();
 }
+QString CAppDatabases::FiltersDbName() const
+{
+    return m_place.bServer ? m_place.server.Display() : FiltersDbPath();
+}
+
+CDaoDatabase* CAppDatabases::ScratchDb() const
+{
+    if (!m_place.bServer)
+        return m_filtersDb.get();
+    return m_scratch ? m_scratch->Database() : nullptr;
+}
+
 QString CAppDatabases::FiltersScratchPath() const
 {
     return m_files.FiltersScratchPath();
@@ -70,7 +86,13 @@ bool CAppDatabases::CreateUserWorkspace(const QString& user, const QString& pass
     if (!m_workspace)
         AllocWorkspace();
     try {
-        m_workspace->Create(QStringLiteral("Current user workspace"), user, password);
+        if (m_place.bServer) {
+            // Reaching a server can take a while; the message comes after.
+            const CWaitCursor wait;
+            m_workspace->CreateOnServer(QStringLiteral("Current user workspace"), m_place.server, user, password);
+        } else {
+            m_workspace->Create(QStringLiteral("Current user workspace"), user, password);
+        }
     } catch (const CDaoException& e) {
         if ((e.GetErrorCode() & 0xFFFF) == DaoError::BadAccount)
             AfxMessageBox(IDS_INVALID_LOGON, MB_ICONEXCLAMATION);
@@ -121,6 +143,38 @@ void OpenInRole(CDaoDatabase& db, const QString& path, bool readOnly, const QStr
 }
 } // namespace
 
+void CAppDatabases::OpenOnServer(CDaoDatabase& linesDb, CDaoDatabase& filtersDb)
+{
+    // The server's schema is made by its set-up and kept by its owner: the
+    // log-on checks that the tables are there and leaves them as they are
+    // (no check of pages, no columns added, no compaction).
+    filtersDb.Open(m_place.server.Uri(), false, false, QString());
+    linesDb.CheckIntegrity();
+    const struct {
+        CDaoDatabase* db;
+        const char* table;
+    } checks[] = {
+        {&linesDb, Schema::kElementLines}, {&linesDb, Schema::kElements},    {&linesDb, Schema::kWaveLengths},
+        {&filtersDb, Schema::kFilters},    {&filtersDb, Schema::kGroupElem}, {&linesDb, Schema::kPropertyEn},
+        {&linesDb, Schema::kPropertyRu},
+    };
+    CDaoTableDefInfo info;
+    for (const auto& check : checks) {
+        const QString table = QString::fromLatin1(check.table);
+        try {
+            check.db->GetTableDefInfo(table, info, AFX_DAO_PRIMARY_INFO);
+        } catch (const CDaoException& e) {
+            if (e.GetErrorCode() != DaoError::ItemNotFound)
+                throw;
+            const bool lines = check.db == &linesDb;
+            ThrowMissingTable(lines ? IDS_LINES_TABLE_MISSING : IDS_FILTERS_TABLE_MISSING,
+                              lines ? LinesDbPath() : FiltersDbName(), table, e.GetDescription());
+        }
+    }
+    SchemaCheck::CheckLinesColumns(linesDb, LinesDbPath());
+    filtersDb.Listen(QLatin1String(ServerSchema::kChangesChannel));
+}
+
 bool CAppDatabases::Open(const QString& linesPassword)
 {
     m_bOpened = false;
@@ -130,9 +184,17 @@ bool CAppDatabases::Open(const QString& linesPassword)
     m_filtersDb = std::make_unique<CDaoDatabase>(m_workspace.get());
     CDaoDatabase* linesDb = m_linesDb.get();
     CDaoDatabase* filtersDb = m_filtersDb.get();
+    const bool server = m_place.bServer;
     try {
         OpenInRole(*linesDb, LinesDbPath(), true, QStringLiteral(";pwd=") + linesPassword, kLinesTables,
                    IDS_LINES_TABLE_MISSING);
+        if (server) {
+            OpenOnServer(*linesDb, *filtersDb);
+            m_scratch = std::make_unique<CScratchDatabase>();
+            m_scratch->Open();
+            m_bOpened = true;
+            return true;
+        }
         OpenInRole(*filtersDb, FiltersDbPath(), false, QString(), kFiltersTables, IDS_FILTERS_TABLE_MISSING);
         // The program writes the filters database: a damaged one is refused
         // before anything is written into it. A damaged lines database would
@@ -173,12 +235,24 @@ bool CAppDatabases::Open(const QString& linesPassword)
     } catch (const CDaoException& e) {
         const QString text =
             QStringLiteral("%1\nDatabase: %2\nSetting: %3\nError:\n%4")
-                .arg(LoadResString(IDS_ENTER_SYSTEM_ERROR), LinesDbPath(), FiltersDbPath(), e.GetDescription());
+                .arg(LoadResString(IDS_ENTER_SYSTEM_ERROR), LinesDbPath(), FiltersDbName(), e.GetDescription());
         AfxMessageBox(text, MB_ICONEXCLAMATION);
         return false;
     }
     m_bOpened = true;
     return true;
+}
+
+QString CAppDatabases::LinesVersionWarning() const
+{
+    if (!m_place.bServer || !m_bOpened)
+        return QString();
+    try {
+        return LinesVersion::Warning(LinesVersion::Read(*m_linesDb), ServerLinesVersion(*m_filtersDb));
+    } catch (const CDaoException&) {
+        // A version that cannot be read is no reason to refuse the log-on.
+        return QString();
+    }
 }
 
 namespace {
@@ -219,6 +293,7 @@ void CompactFiltersDatabase(const QString& path, const QString& scratch)
 
 void CAppDatabases::Close()
 {
+    m_scratch.reset();
     if (m_linesDb && m_linesDb->IsOpen())
         m_linesDb->Close();
     if (m_filtersDb && m_filtersDb->IsOpen())
@@ -229,7 +304,7 @@ void CAppDatabases::Close()
         // Only a file this log-on opened and checked is compacted: a
         // compaction rewrites the file, and one that was refused (damaged,
         // empty, another kind of database) must stay as the user has it.
-        if (m_bOpened && QFileInfo::exists(FiltersDbPath()))
+        if (m_bOpened && !m_place.bServer && QFileInfo::exists(FiltersDbPath()))
             CompactFiltersDatabase(FiltersDbPath(), FiltersScratchPath());
     }
     m_bOpened = false;

@@ -19,6 +19,7 @@ public:
 
     CDaoDatabase* LinesDatabase() const override { return m_pLinesDB; }
     CDaoDatabase* FiltersDatabase() const override { return m_pFiltersDB; }
+    CDaoDatabase* ScratchDatabase() const override { return m_pScratchDB ? m_pScratchDB : m_pFiltersDB; }
     const ElementSlotTable& Elements() const override { return m_aElements; }
     const LineLimits& Limits() const override { return m_limits; }
     QString UserName() const override { return m_strUser; }
@@ -39,6 +40,8 @@ public:
 
     CDaoDatabase* m_pLinesDB = nullptr;
     CDaoDatabase* m_pFiltersDB = nullptr;
+    // The search's own database; null: the filters database.
+    CDaoDatabase* m_pScratchDB = nullptr;
     ElementSlotTable m_aElements;
     LineLimits m_limits;
     QString m_strUser;

@@ -23,6 +23,11 @@ public:
     // Null while nobody is logged on.
     virtual CDaoDatabase* LinesDatabase() const = 0;
     virtual CDaoDatabase* FiltersDatabase() const = 0;
+    // Where the search keeps its temporary tables and opens its result: a
+    // local database beside the lines database. The filters database when it
+    // is a local file; a scratch file of this computer when the filters are
+    // on a server, so that no line of a search travels there.
+    virtual CDaoDatabase* ScratchDatabase() const { return FiltersDatabase(); }
 
     // The 110 element slots in ascending atomic number.
     virtual const ElementSlotTable& Elements() const = 0;
@@ -31,7 +36,8 @@ public:
 
     // n characters from a-z, A-Z and 0-9.
     virtual QString MakeRandomName(int n) = 0;
-    // Gives the user the right to create tables in the filters database.
+    // Gives the user the right to create tables in the filters database (the
+    // scratch database is the filters database or needs no right).
     virtual void GrantCreateTables() = 0;
 
     // Wait cursor and "Processing..." / "Done" in the status bar.

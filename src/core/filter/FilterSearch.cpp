@@ -23,24 +23,24 @@ constexpr int kNameAttempts = 20;
 // it holds.
 constexpr int kFewLinesInWindow = 2000;
 
-// The schema name of the lines database on the filters connection.
+// The schema name of the lines database on the scratch connection.
 const QString kLinesSchema = QStringLiteral("TarvoLines");
 
-// The lines database attached to the filters connection for the lifetime of
+// The lines database attached to the scratch connection for the lifetime of
 // the object.
 class LinesAttachment {
 public:
-    LinesAttachment(CDaoDatabase& filters, const CDaoDatabase& lines) : m_filters(filters)
+    LinesAttachment(CDaoDatabase& scratch, const CDaoDatabase& lines) : m_scratch(scratch)
     {
-        m_filters.AttachReadOnly(lines, kLinesSchema);
+        m_scratch.AttachReadOnly(lines, kLinesSchema);
         // The lines are read once, in the order of the index: a small cache
         // serves that as well as a large one.
-        m_filters.Execute(QStringLiteral("PRAGMA %1.cache_size=-256").arg(kLinesSchema));
+        m_scratch.Execute(QStringLiteral("PRAGMA %1.cache_size=-256").arg(kLinesSchema));
     }
     ~LinesAttachment()
     {
         try {
-            m_filters.Detach(kLinesSchema);
+            m_scratch.Detach(kLinesSchema);
         } catch (const CDaoException&) {
             // A connection that cannot detach keeps the schema until it closes.
         }
@@ -49,7 +49,7 @@ public:
     LinesAttachment& operator=(const LinesAttachment&) = delete;
 
 private:
-    CDaoDatabase& m_filters;
+    CDaoDatabase& m_scratch;
 };
 
 void ShowDaoError(const CDaoException& e)
@@ -70,7 +70,7 @@ void RollbackQuietly(CDaoWorkspace& workspace)
 } // namespace
 
 CFilterSearch::CFilterSearch(ILinesContext& context, const CFilterQuery& query)
-    : m_context(context), m_query(query), m_pLinesDB(context.LinesDatabase()), m_pFiltersDB(context.FiltersDatabase())
+    : m_context(context), m_query(query), m_pLinesDB(context.LinesDatabase()), m_pScratchDB(context.ScratchDatabase())
 {
 }
 
@@ -99,10 +99,10 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
     m_runs.clear();
     try {
         const QString target = m_astrTempTables.value(0);
-        // Each element's lines are copied inside the engine: the filters
+        // Each element's lines are copied inside the engine: the scratch
         // connection reads the lines database attached under a schema name
         // of its own, and one INSERT ... SELECT per element fills the table.
-        const LinesAttachment attached(*m_pFiltersDB, *m_pLinesDB);
+        const LinesAttachment attached(*m_pScratchDB, *m_pLinesDB);
         QStringList names;
         for (const ResultColumns::ResultField& f : ResultColumns::Fields(byWavelengths))
             names << QLatin1String(f.name);
@@ -126,12 +126,12 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         bool fewInWindow = false;
         QSet<QString> inWindow;
         {
-            CDaoRecordset count(m_pFiltersDB);
+            CDaoRecordset count(m_pScratchDB);
             count.Open(dbOpenForwardOnly, m_query.LinesInWindowQuery(kFewLinesInWindow));
             fewInWindow = count.GetFieldValue(0).toInt() <= kFewLinesInWindow;
         }
         if (fewInWindow) {
-            CDaoRecordset elements(m_pFiltersDB);
+            CDaoRecordset elements(m_pScratchDB);
             elements.Open(dbOpenForwardOnly, m_query.ElementsInWindowQuery());
             for (; !elements.IsEOF(); elements.MoveNext())
                 inWindow.insert(elements.GetFieldValue(0).toString());
@@ -142,7 +142,7 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         const std::unique_ptr<ICancelWatch> watch = m_context.WatchForCancel();
         // One transaction for all the copies: on their own, each would begin
         // and end a transaction on both databases.
-        CDaoWorkspace* workspace = m_pFiltersDB->Workspace();
+        CDaoWorkspace* workspace = m_pScratchDB->Workspace();
         workspace->BeginTrans();
         const auto rollback = qScopeGuard([&] { RollbackQuietly(*workspace); });
         bool inOrder = true;
@@ -168,8 +168,8 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
                 previous = key;
                 searchedOne = true;
                 m_query.BuildElementQuery(statement, symbol);
-                m_pFiltersDB->Execute(insert + statement + QStringLiteral(" ORDER BY t1.Wave"));
-                if (const long lines = m_pFiltersDB->GetRecordsAffected(); lines > 0)
+                m_pScratchDB->Execute(insert + statement + QStringLiteral(" ORDER BY t1.Wave"));
+                if (const long lines = m_pScratchDB->GetRecordsAffected(); lines > 0)
                     m_runs.push_back({symbol, lines});
             }
             progress->StepIt();
@@ -192,9 +192,11 @@ bool CFilterSearch::CreateTempTable(CDaoRecordset& model)
         const QString name = QStringLiteral("Tmp_") + m_context.MakeRandomName(5);
         m_astrTempTables.append(name);
         try {
-            CDaoTableDef table(m_pFiltersDB);
+            CDaoTableDef table(m_pScratchDB);
             table.Create(name, dbTemporaryTable);
-            if (m_context.UserName() != QLatin1String("Admin"))
+            // The right is one of the filters database: a scratch database
+            // of its own needs none.
+            if (m_pScratchDB == m_context.FiltersDatabase() && m_context.UserName() != QLatin1String("Admin"))
                 m_context.GrantCreateTables();
             const short fields = model.GetFieldCount();
             for (short i = 0; i < fields; ++i) {
@@ -220,7 +222,7 @@ bool CFilterSearch::AppendRows(CDaoRecordset& source, const QString& table)
     try {
         // The dynaset only adds rows: it holds none of the table's, so that
         // opening it does not cost a pass over the lines copied so far.
-        CDaoRecordset target(m_pFiltersDB);
+        CDaoRecordset target(m_pScratchDB);
         target.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1] WHERE 1=0").arg(table));
         if (source.IsBOF() && source.IsEOF())
             return true;
@@ -247,7 +249,7 @@ bool CFilterSearch::AppendRows(CDaoRecordset& source, const QString& table)
         }
         // One transaction for the whole copy: a commit per row would cost a
         // journal write and truncation per row.
-        CDaoWorkspace* workspace = m_pFiltersDB->Workspace();
+        CDaoWorkspace* workspace = m_pScratchDB->Workspace();
         workspace->BeginTrans();
         try {
             for (; !source.IsEOF(); source.MoveNext()) {
@@ -279,12 +281,12 @@ bool CFilterSearch::InsertIntoNewTempTable(const QString& select)
 {
     try {
         // The lines extension's tables repeat the first table's columns.
-        CDaoRecordset model(m_pFiltersDB);
+        CDaoRecordset model(m_pScratchDB);
         model.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1] WHERE 1=0").arg(m_astrTempTables.value(0)));
         if (!CreateTempTable(model))
             return false;
         model.Close();
-        m_pFiltersDB->Execute(
+        m_pScratchDB->Execute(
             QStringLiteral("INSERT INTO [%1] %2 ORDER BY t1.rowid").arg(m_astrTempTables.last(), select));
     } catch (const CDaoException& e) {
         ShowDaoError(e);
@@ -339,10 +341,10 @@ bool CFilterSearch::DropTempTables()
 
 void CFilterSearch::ReturnFreedMemory()
 {
-    if (!m_pFiltersDB || !m_pFiltersDB->IsOpen())
+    if (!m_pScratchDB || !m_pScratchDB->IsOpen())
         return;
     try {
-        m_pFiltersDB->ShrinkTemporaryStore();
+        m_pScratchDB->ShrinkTemporaryStore();
     } catch (const CDaoException&) {
         // The pages stay for the next tables; nothing is lost.
     }
@@ -351,7 +353,7 @@ void CFilterSearch::ReturnFreedMemory()
 bool CFilterSearch::DropTempTable(const QString& name)
 {
     try {
-        m_pFiltersDB->DeleteTableDef(name);
+        m_pScratchDB->DeleteTableDef(name);
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         return false;
@@ -369,7 +371,7 @@ bool CFilterSearch::DropLastTempTable()
 void CFilterSearch::Release()
 {
     // The temporary tables went with the connection when it is closed already.
-    if (m_pFiltersDB && m_pFiltersDB->IsOpen()) {
+    if (m_pScratchDB && m_pScratchDB->IsOpen()) {
         DropTempTables();
         ReturnFreedMemory();
     }

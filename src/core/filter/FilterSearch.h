@@ -9,7 +9,8 @@ class CDaoRecordset;
 class CFilterQuery;
 class ILinesContext;
 
-// The search of a filter document in the filters database: the temporary
+// The search of a filter document in the scratch database (the filters
+// database when that is a local file, see ILinesContext): the temporary
 // tables "Tmp_" plus five random characters that it fills from the lines
 // database, the tables of the lines extension derived from them, and the
 // statement of the result set over the last one. The document owns it; its
@@ -76,7 +77,7 @@ public:
     // Drops the table made last and forgets it, so that the next step can be
     // built again over the tables before it.
     bool DropLastTempTable();
-    // Drops the tables and gives their memory back, when the filters
+    // Drops the tables and gives their memory back, when the scratch
     // connection is still open, and forgets them either way: a closed
     // connection took them with it.
     void Release();
@@ -92,7 +93,7 @@ private:
     const CFilterQuery& m_query;
     // The databases of the context when the search was made.
     CDaoDatabase* m_pLinesDB;
-    CDaoDatabase* m_pFiltersDB;
+    CDaoDatabase* m_pScratchDB;
     QStringList m_astrTempTables;
     // The first table's rows were written in the result's order, each
     // element's after the other.

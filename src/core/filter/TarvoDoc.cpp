@@ -11,14 +11,14 @@
 #include <algorithm>
 
 CTarvoDoc::CTarvoDoc(ILinesContext& context)
-    : m_pLinesDB(context.LinesDatabase()), m_pFiltersDB(context.FiltersDatabase()), m_context(context), m_query(*this),
-      m_search(context, m_query)
+    : m_pLinesDB(context.LinesDatabase()), m_pFiltersDB(context.FiltersDatabase()),
+      m_pScratchDB(context.ScratchDatabase()), m_context(context), m_query(*this), m_search(context, m_query)
 {
     for (int i = 0; i < kColumns; ++i) {
         m_columns.m_anColumnOrder[i] = i;
         m_columns.m_anColumnWidth[i] = -2;
     }
-    m_pResultSet = std::make_unique<CDaoRecordset>(m_pFiltersDB);
+    m_pResultSet = std::make_unique<CDaoRecordset>(m_pScratchDB);
     m_pResultModel = std::make_unique<CResultModel>(*this);
     LoadSources();
     RouteGraphCommands();

@@ -55,6 +55,8 @@ public:
     ILinesContext& Context() const { return m_context; }
     CDaoDatabase* LinesDatabase() const { return m_pLinesDB; }
     CDaoDatabase* FiltersDatabase() const { return m_pFiltersDB; }
+    // Where the search's tables and the result set are (ILinesContext).
+    CDaoDatabase* ScratchDatabase() const { return m_pScratchDB; }
     // The found lines as the result table shows them.
     CResultModel& ResultModel() const { return *m_pResultModel; }
     // The result set of the last search (closed before the first).
@@ -265,6 +267,7 @@ private:
     QString m_strGroupName;
     CDaoDatabase* m_pLinesDB = nullptr;
     CDaoDatabase* m_pFiltersDB = nullptr;
+    CDaoDatabase* m_pScratchDB = nullptr;
     std::unique_ptr<CDaoRecordset> m_pResultSet;
     int32_t m_nGroupID = 0;
     int m_nRevision = 0;

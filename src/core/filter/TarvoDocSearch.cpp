@@ -184,7 +184,7 @@ void CTarvoDoc::FillGraph()
     const int element = byWavelengths ? 3 : 2;
     size_t run = 0;
     long leftInRun = runs.empty() ? 0 : runs.front().lines;
-    CDaoRecordset points(m_pFiltersDB);
+    CDaoRecordset points(m_pScratchDB);
     points.Open(dbOpenForwardOnly, m_search.PointsStatement(byWavelengths));
     for (unsigned i = 0; i < static_cast<unsigned>(rows) && !points.IsEOF(); ++i, points.MoveNext()) {
         QString symbol;

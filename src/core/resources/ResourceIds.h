@@ -160,6 +160,12 @@ constexpr unsigned IDS_NEAR_FOUND_ONE = 61453;
 constexpr unsigned IDS_SAVE_IDENTIFICATION = 61454;
 // A search the user stopped with Esc.
 constexpr unsigned IDS_SEARCH_CANCELLED = 61390;
+// The log-on on this computer or on a database server.
+constexpr unsigned IDS_FILTERS_ON_NETWORK_SHARE = 61460;
+constexpr unsigned IDS_LINES_VERSION_DIFFERS = 61461;
+constexpr unsigned IDS_CONNECTION_TLS = 61462;
+constexpr unsigned IDS_CONNECTION_NO_TLS = 61463;
+constexpr unsigned IDS_SERVER_ADDRESS_INVALID = 61464;
 
 // Commands -----------------------------------------------------------------
 // A command's prompt may also stand in the string table under its number.
@@ -323,6 +329,13 @@ constexpr int IDC_PASSWORD = 1006;
 constexpr int IDC_NEW_PASSWORD = 1007;
 constexpr int IDC_CONFIRM_PASSWORD = 1008;
 constexpr int IDC_NEW_USER_NAME = 1106;
+// Where the log-on finds the accounts and the filters: this computer or a
+// database server (its name, port and database).
+constexpr int IDC_LOGON_THIS_COMPUTER = 1260;
+constexpr int IDC_LOGON_SERVER = 1261;
+constexpr int IDC_SERVER_HOST = 1262;
+constexpr int IDC_SERVER_PORT = 1263;
+constexpr int IDC_SERVER_DATABASE = 1264;
 
 // Information on the lines database.
 constexpr int IDC_TABLE_BY_ELEMENTS = 1153;

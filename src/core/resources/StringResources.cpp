@@ -171,6 +171,20 @@ const std::pair<unsigned, const char*> kStringTable[] = {
     {IDS_IDENTIFY_CSV_NOT_SAVED, "The table could not be saved to %1: %2"},
     {IDS_ALL_ELEMENTS, "All elements"},
     {IDS_SEARCH_CANCELLED, "The search was cancelled."},
+    {IDS_FILTERS_ON_NETWORK_SHARE,
+     "The filters database %1 lies on a network file system (%2).\nWhen it is used from several computers at once, "
+     "it can be damaged and groups and filters can be lost. To share groups and filters between computers, keep them "
+     "on a database server: choose \"Server\" when you log on (see SERVER.md in the program's documentation).\nThis "
+     "warning is not shown again for this file."},
+    {IDS_LINES_VERSION_DIFFERS,
+     "The lines database of this computer (version \"%1\") is not the one the groups and filters on the server "
+     "were made with (version \"%2\").\nSearches here can find other lines than on the laboratory's other "
+     "computers."},
+    {IDS_CONNECTION_TLS, " %1, encrypted (TLS)"},
+    {IDS_CONNECTION_NO_TLS, " %1, not encrypted"},
+    {IDS_SERVER_ADDRESS_INVALID,
+     "Please enter the server's name or address (letters, digits, '.', '-' and '_'; an IPv6 address; or the folder "
+     "of the server's socket, beginning with '/'), its port (1 to 65535) and the name of the database."},
 };
 
 const std::map<unsigned, const char*>& Strings()

@@ -1,12 +1,15 @@
 #include "app/FilterDialogRunner.h"
 
 #include "app/MainFrame.h"
+#include "app/TarvoApp.h"
 #include "filter/FilterCreationDlg.h"
 #include "filter/FilterSavingDlg.h"
 #include "filter/OpenFilterDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRun.h"
 #include "reports/ReportSwitch.h"
+
+#include <QApplication>
 
 CFilterDialogRunner::CFilterDialogRunner(ILinesContext& context, std::function<CMainFrame*()> mainFrame,
                                          IReportHost* reports)
@@ -23,6 +26,13 @@ template <class Dialog> void CFilterDialogRunner::FollowGroupChanges(Dialog& dlg
 {
     if (CMainFrame* frame = m_mainFrame ? m_mainFrame() : nullptr)
         QObject::connect(&dlg, &Dialog::groupsChanged, frame, &CMainFrame::OnGroupsChanged, Qt::QueuedConnection);
+    // Changes made elsewhere show while the dialog is on top; under its
+    // Groups dialog they wait for that one, which loads the tree anew.
+    if (auto* app = dynamic_cast<CTarvoApp*>(&m_context))
+        QObject::connect(app, &CTarvoApp::filtersChangedElsewhere, &dlg, [&dlg] {
+            if (QApplication::activeModalWidget() == &dlg)
+                dlg.ReloadGroups();
+        });
 }
 
 bool CFilterDialogRunner::RunFilterCreation(FilterCreationChoice& choice)

@@ -185,8 +185,16 @@ void CInformationDlg::ShowFiles(const CProgramFiles& files, const QStringList& t
 
 bool CInformationDlg::OnInitDialog()
 {
-    if (CTarvoApp* app = TarvoApp())
+    if (CTarvoApp* app = TarvoApp()) {
         ShowFiles(app->Files(), app->ReportsFolders());
+        // On a server the filters and the accounts are the server's.
+        if (app->IsServer() && app->m_pWorkspace) {
+            const QString server = QStringLiteral("%1 (database server)").arg(app->m_pWorkspace->Server().Display());
+            for (const char* row : {"FiltersDatabase", "WorkgroupFile"})
+                if (auto* label = findChild<QLabel*>(QLatin1String(row)))
+                    label->setText(server);
+        }
+    }
     FillList(m_pByElements, QStringLiteral("ElementLines"));
     FillList(m_pByWaves, QStringLiteral("WaveLengths"));
     FitColumns();

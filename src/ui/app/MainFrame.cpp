@@ -161,7 +161,7 @@ bool CMainFrame::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QString::number(IDW_STATUS_BAR));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kPanes; ++i) {
         m_apPanes[i] = new QLabel(bar);
         m_apPanes[i]->setObjectName(QStringLiteral("StatusPane%1").arg(i));
     }
@@ -173,12 +173,15 @@ bool CMainFrame::BuildStatusBar()
     ShowPaneText(*m_apPanes[2], empty);
     // The padded "Empty" text fixes the width of the lines pane.
     m_apPanes[2]->setMinimumWidth(m_apPanes[2]->fontMetrics().horizontalAdvance(empty) + 8);
+    m_apPanes[kServerPane]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_apPanes[kServerPane]->hide();
     bar->addWidget(m_apPanes[0], 1);
+    bar->addPermanentWidget(m_apPanes[kServerPane]);
     bar->addPermanentWidget(m_apPanes[1]);
     bar->addPermanentWidget(m_apPanes[2]);
     // Texts the application set before the bar existed.
     if (CTarvoApp* app = TarvoApp()) {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < kPanes; ++i)
             if (!app->PaneText(i).isEmpty())
                 ShowPaneText(*m_apPanes[i], app->PaneText(i));
     }
@@ -189,6 +192,9 @@ void CMainFrame::ShowPaneText(QLabel& pane, const QString& text)
 {
     pane.setText(text);
     pane.setAccessibleName(text.simplified());
+    // The server's pane stands in the bar only while it has something to say.
+    if (pane.objectName() == QStringLiteral("StatusPane%1").arg(kServerPane))
+        pane.setVisible(!text.isEmpty());
 }
 
 void CMainFrame::BuildMessageMap()
@@ -252,7 +258,7 @@ QMenu* CMainFrame::ReportMenu() const
 
 QLabel* CMainFrame::Pane(int index) const
 {
-    return index >= 0 && index < 3 ? m_apPanes[index] : nullptr;
+    return index >= 0 && index < kPanes ? m_apPanes[index] : nullptr;
 }
 
 void CMainFrame::ReplaceMenuCommand(int submenu, unsigned oldId, unsigned newId, const QString& caption)
@@ -312,6 +318,20 @@ bool CMainFrame::OnCmdMsg(unsigned id, CmdCode code, CCmdUI* ui)
 
 qintptr CMainFrame::OnGroupsChanged()
 {
+    SyncFilterWindows(false);
+    return 0;
+}
+
+void CMainFrame::FollowChangesElsewhere()
+{
+    SyncFilterWindows(true);
+    if (m_pIdentify)
+        if (CLinesNearWnd* near = m_pIdentify->LinesNearWindow())
+            near->ReloadGroups();
+}
+
+void CMainFrame::SyncFilterWindows(bool keepModified)
+{
     // A snapshot: closing a window must not make the walk skip or repeat one.
     std::vector<QPointer<QMdiSubWindow>> windows;
     for (QMdiSubWindow* w : ChildWindowsFromActive())
@@ -327,6 +347,8 @@ qintptr CMainFrame::OnGroupsChanged()
             continue;
         filter->SyncWithGroup();
         if (filter->CurrentElementIndex() == -1) {
+            if (keepModified && filter->IsModified())
+                continue;
             // The group is gone: the filter closes without a question.
             filter->SetModifiedFlag(false);
             w->close();
@@ -335,7 +357,6 @@ qintptr CMainFrame::OnGroupsChanged()
         }
     }
     RequestCommandRefresh();
-    return 0;
 }
 
 bool CMainFrame::ActivateFilterWindow(const QString& name, const CDocument* except)

@@ -40,6 +40,8 @@ public:
     // The "&Report" submenu of the File menu.
     QMenu* ReportMenu() const;
     QToolBar* ToolBar() const { return m_pToolBar; }
+    static constexpr int kPanes = 4;
+    static constexpr int kServerPane = 3;
     QLabel* Pane(int index) const;
     // Shows a status pane's text; a screen reader gets it without the blanks
     // that pad the pane to its width.
@@ -71,6 +73,12 @@ public:
     // Groups dialog's groupsChanged, or message 0x6a): each filter window
     // follows its group, and those of deleted groups close.
     qintptr OnGroupsChanged();
+    // The server announced a change of the user's groups or filters made
+    // elsewhere: the filter windows follow their groups as after the Groups
+    // dialog, and the lines-near window lists the groups anew. A filter with
+    // unsaved changes whose group is gone stays open, so that nothing typed
+    // here is lost without a question; saving it then says why it cannot.
+    void FollowChangesElsewhere();
     // The captions and accelerator of the report window's menu (menu 130)
     // while a report window is active, the common ones otherwise.
     void ApplyReportMenuTexts(bool reportActive);
@@ -101,6 +109,12 @@ private:
     QToolBar* m_pToolBar = nullptr;
     std::vector<QMenu*> m_menus;
     QMenu* m_pReportMenu = nullptr;
-    QLabel* m_apPanes[3] = {nullptr, nullptr, nullptr};
+    // 0 prompts, 1 user, 2 lines found, 3 the database server (shown while
+    // the log-on is on one).
+    // Each filter window follows its group; one whose group is gone closes,
+    // unless it has unsaved changes and keepModified is set.
+    void SyncFilterWindows(bool keepModified);
+
+    QLabel* m_apPanes[kPanes] = {nullptr, nullptr, nullptr, nullptr};
     std::unique_ptr<CIdentifyCommands> m_pIdentify;
 };

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPrinter>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QToolBar>
 #include <cstdlib>
 #include <ctime>
@@ -186,7 +188,7 @@ void CTarvoApp::SetUserPane(const QString& text)
 
 void CTarvoApp::SetPaneText(int pane, const QString& text)
 {
-    if (pane < 0 || pane >= 3)
+    if (pane < 0 || pane >= 4)
         return;
     m_astrPanes[pane] = text;
     if (auto* label = qobject_cast<QLabel*>(StatusPane(m_pMainWnd, pane)))
@@ -202,7 +204,7 @@ QWidget* CTarvoApp::StatusPane(QMainWindow* frame, int pane)
 
 QString CTarvoApp::PaneText(int pane) const
 {
-    return pane >= 0 && pane < 3 ? m_astrPanes[pane] : QString();
+    return pane >= 0 && pane < 4 ? m_astrPanes[pane] : QString();
 }
 
 void CTarvoApp::AddOpenFilter(int groupId)
@@ -279,6 +281,25 @@ void CTarvoApp::FreeWorkspace()
     m_pWorkspace = nullptr;
 }
 
+CDaoDatabase* CTarvoApp::ScratchDatabase() const
+{
+    // Databases a caller set itself are files: the search keeps to them.
+    if (m_pFiltersDB != m_pDatabases->FiltersDb())
+        return m_pFiltersDB;
+    return m_pDatabases->ScratchDb();
+}
+
+bool CTarvoApp::IsServer() const
+{
+    return m_pDatabases->IsServer() && m_pFiltersDB && m_pFiltersDB == m_pDatabases->FiltersDb();
+}
+
+bool CTarvoApp::CreateUserWorkspace(const QString& user, const QString& password, const LogOnPlace& place)
+{
+    m_pDatabases->SetPlace(place);
+    return CreateUserWorkspace(user, password);
+}
+
 bool CTarvoApp::CreateUserWorkspace(const QString& user, const QString& password)
 {
     const bool ok = m_pDatabases->CreateUserWorkspace(user, password);
@@ -301,6 +322,8 @@ bool CTarvoApp::OpenDatabases()
 
 void CTarvoApp::CloseDatabases()
 {
+    StopWatchingServer();
+    SetPaneText(CMainFrame::kServerPane, QString());
     // The pointers may name databases a caller set itself: those are closed
     // too, as the application's own are.
     if (m_pLinesDB && m_pLinesDB->IsOpen())
@@ -315,6 +338,7 @@ void CTarvoApp::CloseDatabases()
 
 void CTarvoApp::GrantCreateTables()
 {
-    if (m_pFiltersDB)
+    // The server's roles give the rights there.
+    if (m_pFiltersDB && !IsServer())
         GrantCreateTablesRight(*m_pFiltersDB);
 }

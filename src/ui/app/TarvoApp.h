@@ -2,6 +2,7 @@
 
 #include "data/ElementInfo.h"
 #include "data/LinesContext.h"
+#include "data/LogOnPlace.h"
 #include "data/ProgramFiles.h"
 #include "platform/CmdTarget.h"
 #include "reports/ReportHost.h"
@@ -21,6 +22,8 @@ class CDocTemplate;
 class CMainFrame;
 class CAppDatabases;
 class CFilterDialogRunner;
+class QSocketNotifier;
+class QTimer;
 
 // The application object: the state the whole program shares while it runs
 // (user, workspace and databases, element table, value ranges, open filter
@@ -84,6 +87,7 @@ public:
     // --- the context of documents and stores ---
     CDaoDatabase* LinesDatabase() const override { return m_pLinesDB; }
     CDaoDatabase* FiltersDatabase() const override { return m_pFiltersDB; }
+    CDaoDatabase* ScratchDatabase() const override;
     const ElementSlotTable& Elements() const override { return m_aElements; }
     const LineLimits& Limits() const override { return m_limits; }
     QString UserName() const override { return m_strUser; }
@@ -106,7 +110,8 @@ public:
     void EndBusy() override;
     void ShowStatusMessage(unsigned stringId);
     void SetUserPane(const QString& text);
-    // Text of a status-bar pane (0 prompts and progress, 1 user, 2 lines found).
+    // Text of a status-bar pane (0 prompts and progress, 1 user, 2 lines
+    // found, 3 the database server: hidden while empty).
     void SetPaneText(int pane, const QString& text) override;
     QString PaneText(int pane) const;
     // The label of a status-bar pane of a main window (objectName
@@ -135,6 +140,20 @@ public:
     QString GetWorkgroupFilePath() const;
     void SetWorkgroupFile(const QString& path);
     bool CreateUserWorkspace(const QString& user, const QString& password);
+    // The log-on at a place: the workspace on this computer or on the server,
+    // which the databases then follow.
+    bool CreateUserWorkspace(const QString& user, const QString& password, const LogOnPlace& place);
+    // The filters database of the user in the system is on a server.
+    bool IsServer() const;
+    // The status pane of the server: its address and whether the connection
+    // is encrypted; empty on this computer.
+    QString ServerPaneText() const;
+    // How often a change announced by the server waits for the program to
+    // be idle before it is looked at again, in milliseconds.
+    int m_nChangeRetryMs = 250;
+    // How often the watch over the server's announcements checks its
+    // connection, in milliseconds.
+    int m_nServerPollMs = 1000;
     bool OpenDatabases();
     void CloseDatabases();
     void GrantCreateTables() override;
@@ -150,8 +169,26 @@ public:
     // --- settings replacing built-in values ---
     QString LinesDbPassword() const;
 
+signals:
+    // Another program (or this one) changed the user's groups or filters on
+    // the server. Emitted once per announcement, while no long operation runs.
+    void filtersChangedElsewhere();
+
 private:
     void BuildMessageMap();
+    // Log-on's end on a server: the status pane, the lines database's
+    // version, the watch over the server's announcements. On this computer:
+    // the warning about a filters database on a network share.
+    void AfterLogOn();
+    void WatchServerChanges();
+    // Follows the connection to its socket and takes what it announced.
+    void CheckServerWatch();
+    void StopWatchingServer();
+    // fromSocket: the socket became readable.
+    void OnServerNotification(bool fromSocket);
+    // Passes an announced change on to the dialogs and windows as soon as
+    // they may follow it.
+    void DeliverServerChanges();
     // Makes the main frame (InitInstance step 6); false when it cannot be built.
     bool CreateMainFrame();
     void RegisterDocTemplates();
@@ -162,7 +199,14 @@ private:
     std::unique_ptr<CFilterDialogRunner> m_pFilterDialogs;
     IFilterDialogs* m_pFilterDialogsOverride = nullptr;
     CProgramFiles m_files;
-    QString m_astrPanes[3];
+    QString m_astrPanes[4];
+    std::unique_ptr<QSocketNotifier> m_pServerNotifier;
+    std::unique_ptr<QTimer> m_pServerPoll;
+    int m_nWatchedSocket = -1;
+    int m_nWatchedReconnects = 0;
+    bool m_bDialogsPending = false; // the filter dialogs have not followed a change yet
+    bool m_bWindowsPending = false; // the filter windows have not
+    bool m_bDeliveryScheduled = false;
     int m_nWaitCursorCount = 0;
 };
 

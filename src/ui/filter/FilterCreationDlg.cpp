@@ -119,3 +119,9 @@ void CFilterCreationDlg::OnGroups()
     m_tree->Init(false);
     OnSelChanged(m_tree->GetSelectedItem());
 }
+
+void CFilterCreationDlg::ReloadGroups()
+{
+    m_tree->Reload();
+    OnSelChanged(m_tree->GetSelectedItem());
+}

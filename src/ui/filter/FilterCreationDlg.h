@@ -33,6 +33,8 @@ public:
     void OnOK() override;
     // The Groups dialog; with OK the tree is loaded again.
     void OnGroups();
+    // The groups changed elsewhere: the tree is read again.
+    void ReloadGroups();
 
 signals:
     // The Groups dialog run from here saved changes (its groupsChanged).

@@ -176,3 +176,9 @@ void COpenFilterDlg::OnGroups()
     m_tree->Init(false);
     FillFilterList();
 }
+
+void COpenFilterDlg::ReloadGroups()
+{
+    m_tree->Reload();
+    FillFilterList();
+}

@@ -39,6 +39,9 @@ public:
     void OnDelete();
     // The Groups dialog; with OK the tree is loaded again.
     void OnGroups();
+    // The groups changed elsewhere: the tree and the filter list are read
+    // again.
+    void ReloadGroups();
     // The filters of the selected group, sorted; none for the root.
     void FillFilterList();
 

@@ -115,6 +115,24 @@ void CGroupTreeCtrl::Init(bool withRootState)
     m_pModel->Init(withRootState);
 }
 
+void CGroupTreeCtrl::Reload()
+{
+    GroupNode* selected = GetSelectedItem();
+    const int id = selected && selected->parent ? GetGroupId(selected) : 0;
+    FreeAllItemData();
+    DeleteAllItems();
+    Init(false);
+    if (id <= 0)
+        return;
+    GroupNode* found = nullptr;
+    m_pModel->ForEachInSubtree(GetRootItem(), [&](CGroupTreeModel& model, GroupNode* item) {
+        if (!found && item->parent && model.GetGroupId(item) == id)
+            found = item;
+    });
+    if (found)
+        SelectItem(found);
+}
+
 void CGroupTreeCtrl::SetLabelEditing(bool on)
 {
     m_pModel->SetLabelEditing(on);

@@ -23,6 +23,9 @@ public:
     // selects the first group.
     virtual void Init(bool withRootState);
     bool LoadTree(bool withRootState) { return m_pModel->LoadTree(withRootState); }
+    // Releases the items and loads the tree again (without the root's
+    // states); the group that was selected stays selected while it exists.
+    void Reload();
     void FreeAllItemData() { m_pModel->FreeAllItemData(); }
     void DeleteAllItems() { m_pModel->DeleteAllItems(); }
 

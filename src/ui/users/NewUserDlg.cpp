@@ -102,8 +102,12 @@ void CNewUserDlg::OnOK()
         return;
     }
     try {
-        if (EnsureUsersGroup() && CreateUserAccount())
+        if (m_pWorkspace && m_pWorkspace->IsServer()) {
+            if (CreateServerAccount())
+                accept();
+        } else if (EnsureUsersGroup() && CreateUserAccount()) {
             accept();
+        }
     } catch (const CDaoException& e) {
         AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
     }
@@ -149,5 +153,23 @@ bool CNewUserDlg::CreateUserAccount()
     }
     CDaoGroups memberships = user.Groups();
     memberships.Append(user.CreateGroup(QLatin1String(kUsersGroup), TarvoSettings::UsersGroupPid()));
+    return true;
+}
+
+bool CNewUserDlg::CreateServerAccount()
+{
+    CDaoWorkspace* ws = m_pWorkspace;
+    try {
+        ws->Users().Append(ws->CreateUser(m_strNewUser, MakeRandomName(14), m_strNewPassword));
+    } catch (const CDaoException& e) {
+        const long code = e.GetErrorCode() & 0xFFFF;
+        if (code == DaoError::NoPermission)
+            TarvoMessageBox(LoadResString(IDS_NEED_ADMIN_RIGHTS), QString(), MB_ICONINFORMATION, this);
+        else if (code == DaoError::AccountExists)
+            AfxMessageBox(IDS_USER_EXISTS, MB_ICONEXCLAMATION);
+        else
+            AfxMessageBox(e.GetDescription(), MB_ICONEXCLAMATION);
+        return false;
+    }
     return true;
 }

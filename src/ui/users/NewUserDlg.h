@@ -7,7 +7,8 @@ class CDaoWorkspace;
 class QLineEdit;
 
 // "New User Creation" (dialog 146): registers an account of the workgroup
-// file and makes it a member of the program's group "Tarvo users".
+// file and makes it a member of the program's group "Tarvo users"; on a
+// database server, a login role of the program's users.
 class CNewUserDlg : public CDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,10 @@ public:
     // Registers the account and its membership; false with the message when
     // the engine refuses it.
     bool CreateUserAccount();
+    // The account on the server of a server workspace, which makes it a
+    // member of the program's users there; false with message 61252 when the
+    // user may not create accounts, 61283 when the name is taken.
+    bool CreateServerAccount();
 
     static bool HasForbiddenChar(const QString& text);
 

@@ -314,6 +314,29 @@ TEST_F(MainFrameFixture, GroupsChangedClosesFiltersOfGoneGroupsAndVisitsEachOnce
     EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 2);
 }
 
+TEST_F(MainFrameFixture, ChangesElsewhereCloseOnlyUnchangedFiltersOfGoneGroups)
+{
+    MessageBoxRecorder boxes;
+    int keepUpdates = 0, goneUpdates = 0;
+    CTarvoDoc* keep = OpenFilter(QStringLiteral("Keep"), 1, QStringLiteral("Metals"), &keepUpdates);
+    ASSERT_EQ(
+        dbs->m_filters->AddGroup(QStringLiteral("Ores"), 0, QStringLiteral("Admin"), fixture::StateText({25, 28})), 1);
+    CTarvoDoc* unchanged = OpenFilter(QStringLiteral("Unchanged"), 7, QStringLiteral("Old"), &goneUpdates);
+    CTarvoDoc* edited = OpenFilter(QStringLiteral("Edited"), 7, QStringLiteral("Old"), &goneUpdates, true);
+    QPointer<CDocument> k(keep), u(unchanged), e(edited);
+
+    frame.FollowChangesElsewhere();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(boxes.Count(), 0u);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(keep->GetTitle(), QStringLiteral("Keep [Ores - Inclusive]"));
+    EXPECT_EQ(keepUpdates, 1);
+    EXPECT_FALSE(u) << "nothing of it is lost";
+    ASSERT_TRUE(e) << "what was typed here stays until the user decides";
+    EXPECT_TRUE(edited->IsModified());
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 2);
+}
+
 TEST_F(MainFrameFixture, ActivateFilterWindowByTitle)
 {
     int updates = 0;

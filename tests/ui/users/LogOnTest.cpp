@@ -3,6 +3,8 @@
 #include "AppTestFolder.h"
 #include "Dao.h"
 #include "app/MainFrame.h"
+#include "data/LogOnPlace.h"
+#include "data/NetworkShare.h"
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
@@ -255,3 +257,40 @@ TEST_P(LogOffWithDocuments, SaveQuestionFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LogOffWithDocuments, ::testing::Values(IDYES, IDNO, IDCANCEL));
+
+TEST_F(LogOn, AFiltersDatabaseOnANetworkShareIsWarnedAboutOnceAndStillUsed)
+{
+    QStringList probed;
+    NetworkShare::SetProbe([&](const QString& path) -> std::optional<qint64> {
+        probed << path;
+        return 0x6969; // NFS
+    });
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(LogOnAsAdmin());
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Calls().front().type, static_cast<unsigned>(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("(NFS)"))) << boxes.LastText().toStdString();
+    EXPECT_TRUE(boxes.LastText().contains(app->FiltersDbPath())) << boxes.LastText().toStdString();
+    EXPECT_EQ(probed, QStringList{app->FiltersDbPath()});
+    EXPECT_EQ(app->PaneText(CMainFrame::kServerPane), QString()) << "no server";
+    EXPECT_FALSE(frame->Pane(CMainFrame::kServerPane)->isVisibleTo(frame.get()));
+
+    app->OnLogOff();
+    ASSERT_TRUE(LogOnAsAdmin());
+    EXPECT_EQ(boxes.Count(), 1u) << "the second log-on says nothing";
+    NetworkShare::SetProbe({});
+}
+
+TEST_F(LogOn, ThisComputerIsRememberedWithTheLastUser)
+{
+    LogOnPlace kept;
+    kept.server.host = QStringLiteral("lab-server");
+    kept.server.database = QStringLiteral("tarvolin");
+    LogOnPlaces::Write(kept);
+    ASSERT_TRUE(LogOnAsAdmin());
+    EXPECT_FALSE(app->IsServer());
+    EXPECT_EQ(app->ScratchDatabase(), app->m_pFiltersDB) << "the search stays in the filters database";
+    const LogOnPlace place = LogOnPlaces::Read();
+    EXPECT_FALSE(place.bServer);
+    EXPECT_EQ(place.server, kept.server) << "the server's fields stay for a later log-on there";
+}

@@ -175,66 +175,109 @@ QString Statement::Text(int col) const
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_st, col)) : QString();
 }
 
-CDaoVariant Statement::Value(int col, short fieldType) const
+namespace {
+QString TextOf(sqlite3_value* value)
 {
-    const int storage = sqlite3_column_type(m_st, col);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(value)) : QString();
+}
+} // namespace
+
+CDaoVariant ValueOf(sqlite3_value* value, short fieldType)
+{
+    const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL)
         return CDaoVariant();
-    const auto asText = [&] { return CDaoVariant(Text(col)); };
+    const auto asText = [&] { return CDaoVariant(TextOf(value)); };
     switch (fieldType) {
     case dbBoolean:
         if (storage == SQLITE_TEXT)
-            return CDaoVariant::Bool(CDaoVariant(Text(col)).toBool());
-        return CDaoVariant::Bool(sqlite3_column_double(m_st, col) != 0.0);
+            return CDaoVariant::Bool(CDaoVariant(TextOf(value)).toBool());
+        return CDaoVariant::Bool(sqlite3_value_double(value) != 0.0);
     case dbByte:
         return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT
-                   ? CDaoVariant::Byte(static_cast<uint8_t>(sqlite3_column_int64(m_st, col)))
+                   ? CDaoVariant::Byte(static_cast<uint8_t>(sqlite3_value_int64(value)))
                    : asText();
     case dbInteger:
         return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT
-                   ? CDaoVariant::Short(static_cast<int16_t>(sqlite3_column_int64(m_st, col)))
+                   ? CDaoVariant::Short(static_cast<int16_t>(sqlite3_value_int64(value)))
                    : asText();
     case dbLong:
         return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT
-                   ? CDaoVariant::Long(static_cast<int32_t>(sqlite3_column_int64(m_st, col)))
+                   ? CDaoVariant::Long(static_cast<int32_t>(sqlite3_value_int64(value)))
                    : asText();
     case dbSingle:
         return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT
-                   ? CDaoVariant::Single(static_cast<float>(sqlite3_column_double(m_st, col)))
+                   ? CDaoVariant::Single(static_cast<float>(sqlite3_value_double(value)))
                    : asText();
     case dbDouble:
     case dbCurrency:
-        return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT
-                   ? CDaoVariant::Double(sqlite3_column_double(m_st, col))
-                   : asText();
+        return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT ? CDaoVariant::Double(sqlite3_value_double(value))
+                                                                    : asText();
     case dbText:
     case dbMemo:
     case dbDate:
         return asText();
     case dbLongBinary:
     case dbBinary: {
-        const void* p = sqlite3_column_blob(m_st, col);
-        return CDaoVariant(QByteArray(static_cast<const char*>(p ? p : ""), sqlite3_column_bytes(m_st, col)));
+        const void* p = sqlite3_value_blob(value);
+        return CDaoVariant(QByteArray(static_cast<const char*>(p ? p : ""), sqlite3_value_bytes(value)));
     }
     default:
         break;
     }
     switch (storage) {
     case SQLITE_INTEGER: {
-        const long long v = sqlite3_column_int64(m_st, col);
+        const long long v = sqlite3_value_int64(value);
         if (v >= INT32_MIN && v <= INT32_MAX)
             return CDaoVariant::Long(static_cast<int32_t>(v));
         return CDaoVariant::Double(static_cast<double>(v));
     }
     case SQLITE_FLOAT:
-        return CDaoVariant::Double(sqlite3_column_double(m_st, col));
+        return CDaoVariant::Double(sqlite3_value_double(value));
     case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(m_st, col);
-        return CDaoVariant(QByteArray(static_cast<const char*>(p ? p : ""), sqlite3_column_bytes(m_st, col)));
+        const void* p = sqlite3_value_blob(value);
+        return CDaoVariant(QByteArray(static_cast<const char*>(p ? p : ""), sqlite3_value_bytes(value)));
     }
     default:
         return asText();
     }
+}
+
+bool NumberOf(sqlite3_value* value, short fieldType, double& number)
+{
+    const int storage = sqlite3_value_type(value);
+    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+        // The numbers of the numeric field types, without a variant.
+        switch (fieldType) {
+        case dbByte:
+            number = static_cast<uint8_t>(sqlite3_value_int64(value));
+            return true;
+        case dbInteger:
+            number = static_cast<int16_t>(sqlite3_value_int64(value));
+            return true;
+        case dbLong:
+            number = static_cast<int32_t>(sqlite3_value_int64(value));
+            return true;
+        case dbSingle:
+            number = static_cast<float>(sqlite3_value_double(value));
+            return true;
+        case dbDouble:
+        case dbCurrency:
+            number = sqlite3_value_double(value);
+            return true;
+        default:
+            break;
+        }
+    }
+    const CDaoVariant v = ValueOf(value, fieldType);
+    number = v.toDouble();
+    return !v.isEmpty();
+}
+
+CDaoVariant Statement::Value(int col, short fieldType) const
+{
+    return ValueOf(sqlite3_column_value(m_st, col), fieldType);
 }
 
 void Exec(sqlite3* db, const QString& sql, const QString& object)

@@ -126,9 +126,9 @@ QString CFilterQuery::LinesInWindowQuery(int limit) const
         .arg(limit + 1);
 }
 
-QString CFilterQuery::SelectList() const
+QString CFilterQuery::SelectList(const QString& waveWrapper) const
 {
-    return ResultColumns::SelectList(m_doc.Criteria().m_bByWavelengths, m_doc.UnitFactor());
+    return ResultColumns::SelectList(m_doc.Criteria().m_bByWavelengths, m_doc.UnitFactor(), waveWrapper);
 }
 
 QString CFilterQuery::IonisationClause() const

@@ -24,7 +24,8 @@ public:
     // The statement counting the lines in the global window, up to limit + 1.
     QString LinesInWindowQuery(int limit) const;
     bool BuildElementQuery(QString& statement, const QString& symbol) const;
-    QString SelectList() const;
+    // With waveWrapper, the wavelength's expression stands for %1 in it.
+    QString SelectList(const QString& waveWrapper = QString()) const;
     QString IonisationClause() const;
     QString WaveClause() const;
     QString LocalWaveClause(const QString& symbol) const;

@@ -11,6 +11,8 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -91,12 +93,15 @@ bool CFilterSearch::CreateMainTable()
     return true;
 }
 
-bool CFilterSearch::FillMainTable(bool byWavelengths)
+bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
 {
     const ElementSlotTable& elementSlots = m_context.Elements();
     m_bCancelled = false;
     m_bInResultOrder = false;
     m_runs.clear();
+    ReleaseResultPoints();
+    // A search that stops leaves no points of half its lines.
+    auto dropPoints = qScopeGuard([&] { ReleaseResultPoints(); });
     try {
         const QString target = m_astrTempTables.value(0);
         // Each element's lines are copied inside the engine: the filters
@@ -107,6 +112,49 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         for (const ResultColumns::ResultField& f : ResultColumns::Fields(byWavelengths))
             names << QLatin1String(f.name);
         const QString insert = QStringLiteral("INSERT INTO [%1] (%2) ").arg(target, names.join(QStringLiteral(", ")));
+        // The graph's points are taken from the rows as they are written: a
+        // function of the copy's SQL watches the wavelength and the
+        // intensities pass, read as the table's fields read them, so that
+        // the lines need not be read again.
+        std::unique_ptr<CDaoValueTap> tap;
+        QString plainSelect, tappedSelect;
+        if (gatherPoints) {
+            const QStringList watched =
+                byWavelengths ? QStringList{QStringLiteral("Wave"), QStringLiteral("Arc"), QStringLiteral("Spark")}
+                              : QStringList{QStringLiteral("Wave"), QStringLiteral("Bright")};
+            std::vector<short> types;
+            {
+                CDaoRecordset shape(m_pFiltersDB);
+                shape.Open(
+                    dbOpenForwardOnly,
+                    QStringLiteral("SELECT %1 FROM [%2] WHERE 1=0").arg(watched.join(QStringLiteral(", ")), target));
+                for (short i = 0; i < shape.GetFieldCount(); ++i) {
+                    CDaoFieldInfo info;
+                    shape.GetFieldInfo(i, info);
+                    types.push_back(info.m_nType);
+                }
+            }
+            tap = std::make_unique<CDaoValueTap>(*m_pFiltersDB, QStringLiteral("TarvoGraphPoint"), std::move(types),
+                                                 [this, byWavelengths](const CDaoValueTap::Number* v) {
+                                                     // As the graph is given a line read from the table: one
+                                                     // by wavelength without a wavelength is not drawn, the
+                                                     // spark intensity stands for a missing arc intensity.
+                                                     const double wave = v[0].present || !byWavelengths
+                                                                             ? v[0].value
+                                                                             : std::numeric_limits<double>::quiet_NaN();
+                                                     double y = v[1].present ? v[1].value : 0.0;
+                                                     if (byWavelengths && !v[1].present && v[2].present)
+                                                         y = v[2].value;
+                                                     m_points.push_back({wave, y});
+                                                 });
+            // The wavelength's expression goes through the function, with the
+            // intensities of the same line beside it.
+            QStringList arguments{QStringLiteral("%1")};
+            for (qsizetype k = 1; k < watched.size(); ++k)
+                arguments << QStringLiteral("t1.") + watched[k];
+            plainSelect = m_query.SelectList();
+            tappedSelect = m_query.SelectList(tap->Call(arguments));
+        }
         // The result is sorted by element symbol, as the engine compares
         // texts (byte by byte), then by wavelength: the slots are visited in
         // that order, and each element's lines are written sorted by their
@@ -168,6 +216,10 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
                 previous = key;
                 searchedOne = true;
                 m_query.BuildElementQuery(statement, symbol);
+                // The element's own statement, in its order; with the points
+                // watched, its wavelength column through the function.
+                if (tap && statement.startsWith(plainSelect))
+                    statement.replace(0, plainSelect.size(), tappedSelect);
                 m_pFiltersDB->Execute(insert + statement + QStringLiteral(" ORDER BY t1.Wave"));
                 if (const long lines = m_pFiltersDB->GetRecordsAffected(); lines > 0)
                     m_runs.push_back({symbol, lines});
@@ -179,6 +231,8 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         m_bInResultOrder = inOrder;
         if (!inOrder)
             m_runs.clear();
+        else
+            dropPoints.dismiss();
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         return false;
@@ -319,6 +373,17 @@ const std::vector<CFilterSearch::ElementRun>& CFilterSearch::ResultRuns() const
     return m_astrTempTables.size() == 1 ? m_runs : none;
 }
 
+const std::vector<CFilterSearch::GraphPoint>& CFilterSearch::ResultPoints() const
+{
+    static const std::vector<GraphPoint> none;
+    return m_astrTempTables.size() == 1 && !m_runs.empty() ? m_points : none;
+}
+
+void CFilterSearch::ReleaseResultPoints()
+{
+    m_points = {};
+}
+
 QString CFilterSearch::PointsStatement(bool byWavelengths) const
 {
     return QStringLiteral("SELECT Wave, %1%2 FROM [%3] ORDER BY %4")
@@ -334,6 +399,7 @@ bool CFilterSearch::DropTempTables()
     m_astrTempTables.clear();
     m_bInResultOrder = false;
     m_runs.clear();
+    ReleaseResultPoints();
     return result;
 }
 

@@ -30,8 +30,9 @@ public:
     // so that the rows stand in the result's order as they are written.
     // Esc cancels between two elements: false then, with nothing shown, and
     // WasCancelled() tells it from a failure. byWavelengths names the table
-    // searched.
-    bool FillMainTable(bool byWavelengths);
+    // searched. With gatherPoints, the graph's points of the lines are
+    // gathered as they are copied (ResultPoints()).
+    bool FillMainTable(bool byWavelengths, bool gatherPoints = false);
     bool WasCancelled() const { return m_bCancelled; }
     // The overlapping lines of the first table into a second one, in the
     // first one's order.
@@ -54,6 +55,19 @@ public:
         long lines;
     };
     const std::vector<ElementRun>& ResultRuns() const;
+    // The graph's point of each of the result's lines, in the result's
+    // order: the wavelength (NaN for a line by wavelength without one) and
+    // the intensity the graph shows it at (the arc intensity, else the
+    // spark intensity, else 0; the brightness of a line of elements).
+    // Gathered while the lines were copied; known with ResultRuns() when
+    // FillMainTable was asked for them, empty otherwise.
+    struct GraphPoint {
+        double wave;
+        double intensity;
+    };
+    const std::vector<GraphPoint>& ResultPoints() const;
+    // The points are not needed again: their memory goes back.
+    void ReleaseResultPoints();
     // The statement of the graph's points: the wavelength and the
     // intensities of every line of the last table, in the result's order,
     // and its element unless ResultRuns() tells the elements.
@@ -98,5 +112,6 @@ private:
     // element's after the other.
     bool m_bInResultOrder = false;
     std::vector<ElementRun> m_runs;
+    std::vector<GraphPoint> m_points;
     bool m_bCancelled = false;
 };

@@ -229,6 +229,8 @@ signals:
     void resultChanged(bool rebuild);
 
 private:
+    // The graph's points read from the result's table, in the result's order.
+    void FillGraphFromResult(IGraphView& graph, unsigned rows);
     void BuildCommandMap();
     IFilterDialogs* Dialogs() const;
     // The application's count of open filters of the group: taken once by

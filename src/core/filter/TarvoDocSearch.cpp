@@ -11,6 +11,7 @@
 #include "platform/View.h"
 #include "resources/ResourceIds.h"
 
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -69,13 +70,25 @@ bool CTarvoDoc::ApplyFilter()
             m_pResultSet->m_strSort = QStringLiteral("Element, Wave");
         }
         m_bRebuildColumns = !ShowResult(m_bRebuildColumns);
-        FillGraph();
+        {
+            // The graph is drawn once, with its points and the marker of the
+            // row the table selects.
+            m_bDeferGraphRedraw = true;
+            m_bGraphRedrawDue = false;
+            const auto redraw = qScopeGuard([this] {
+                m_bDeferGraphRedraw = false;
+                if (IGraphView* graph = Graph(); graph && m_bGraphRedrawDue)
+                    graph->RedrawGraph();
+                m_bGraphRedrawDue = false;
+            });
+            FillGraph();
 
-        // A search that stopped has told why: the table takes the focus only
-        // after a search.
-        if (IResultTableView* table = ResultTable(); table && searched) {
-            table->ActivateTable();
-            table->SelectAndFocusRow(0);
+            // A search that stopped has told why: the table takes the focus
+            // only after a search.
+            if (IResultTableView* table = ResultTable(); table && searched) {
+                table->ActivateTable();
+                table->SelectAndFocusRow(0);
+            }
         }
         NotifyResultChanged(true);
     } catch (const CDaoException& e) {
@@ -199,7 +212,15 @@ void CTarvoDoc::FillGraph()
     }
     graph->ComputeRanges();
     graph->SetShowElement(false);
-    graph->RedrawGraph();
+    RedrawGraphView(*graph);
+}
+
+void CTarvoDoc::RedrawGraphView(IGraphView& graph)
+{
+    if (m_bDeferGraphRedraw)
+        m_bGraphRedrawDue = true;
+    else
+        graph.RedrawGraph();
 }
 
 void CTarvoDoc::FillGraphFromResult(IGraphView& graph, unsigned rows)

@@ -301,6 +301,22 @@ TEST_F(SearchIntensity, ThePointsGatheredDuringTheCopyAreThoseReadFromTheResult)
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
 }
 
+TEST_F(SearchIntensity, AnApplyDrawsTheGraphOnceWithTheMarkerOfTheSelectedRow)
+{
+    MakeDoc(true, {QStringLiteral("Fe")});
+    m_views->table.m_bReportsSelection = true;
+    m_views->log.calls.clear();
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Graph.RedrawGraph")), 1)
+        << m_views->log.calls.join(u'\n').toStdString();
+    const qsizetype marker = m_views->log.calls.indexOf(QStringLiteral("Graph.SetMarker(3000, 500)"));
+    ASSERT_GE(marker, 0) << "row 0's line is marked";
+    EXPECT_GT(m_views->log.calls.lastIndexOf(QStringLiteral("Graph.RedrawGraph")), marker);
+    // Outside a search, picking a line redraws at once.
+    m_doc->SetCurrentLine(3100.0, 50.0, QStringLiteral("Fe"));
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Graph.RedrawGraph")), 2);
+}
+
 namespace {
 class SearchUnit : public SearchFixture {};
 } // namespace

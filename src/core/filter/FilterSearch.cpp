@@ -25,6 +25,9 @@ constexpr int kNameAttempts = 20;
 // it holds.
 constexpr int kFewLinesInWindow = 2000;
 
+// The graph's points are gathered in chunks of this many.
+constexpr size_t kPointChunk = 16384;
+
 // The schema name of the lines database on the filters connection.
 const QString kLinesSchema = QStringLiteral("TarvoLines");
 
@@ -145,7 +148,7 @@ bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
                                                      double y = v[1].present ? v[1].value : 0.0;
                                                      if (byWavelengths && !v[1].present && v[2].present)
                                                          y = v[2].value;
-                                                     m_points.push_back({wave, y});
+                                                     AddPoint({wave, y});
                                                  });
             // The wavelength's expression goes through the function, with the
             // intensities of the same line beside it.
@@ -373,15 +376,35 @@ const std::vector<CFilterSearch::ElementRun>& CFilterSearch::ResultRuns() const
     return m_astrTempTables.size() == 1 ? m_runs : none;
 }
 
-const std::vector<CFilterSearch::GraphPoint>& CFilterSearch::ResultPoints() const
+void CFilterSearch::AddPoint(const GraphPoint& point)
 {
-    static const std::vector<GraphPoint> none;
-    return m_astrTempTables.size() == 1 && !m_runs.empty() ? m_points : none;
+    if (m_pointChunks.empty() || m_pointChunks.back().size() == kPointChunk) {
+        m_pointChunks.emplace_back();
+        m_pointChunks.back().reserve(kPointChunk);
+    }
+    m_pointChunks.back().push_back(point);
+    ++m_nPoints;
+}
+
+size_t CFilterSearch::ResultPointCount() const
+{
+    return m_astrTempTables.size() == 1 && !m_runs.empty() ? m_nPoints : 0;
+}
+
+bool CFilterSearch::TakeResultPoints(std::vector<GraphPoint>& chunk)
+{
+    if (ResultPointCount() == 0 || m_nChunksTaken >= m_pointChunks.size())
+        return false;
+    chunk = std::move(m_pointChunks[m_nChunksTaken]);
+    m_pointChunks[m_nChunksTaken++] = {};
+    return true;
 }
 
 void CFilterSearch::ReleaseResultPoints()
 {
-    m_points = {};
+    m_pointChunks = {};
+    m_nPoints = 0;
+    m_nChunksTaken = 0;
 }
 
 QString CFilterSearch::PointsStatement(bool byWavelengths) const

@@ -60,12 +60,17 @@ public:
     // the intensity the graph shows it at (the arc intensity, else the
     // spark intensity, else 0; the brightness of a line of elements).
     // Gathered while the lines were copied; known with ResultRuns() when
-    // FillMainTable was asked for them, empty otherwise.
+    // FillMainTable was asked for them, none otherwise. They are kept in
+    // chunks, so that they grow without being copied and can be handed on
+    // chunk by chunk, each one's memory going back once it is taken.
     struct GraphPoint {
         double wave;
         double intensity;
     };
-    const std::vector<GraphPoint>& ResultPoints() const;
+    size_t ResultPointCount() const;
+    // Moves the next chunk of points, in order, into chunk; false when none
+    // is left.
+    bool TakeResultPoints(std::vector<GraphPoint>& chunk);
     // The points are not needed again: their memory goes back.
     void ReleaseResultPoints();
     // The statement of the graph's points: the wavelength and the
@@ -76,6 +81,7 @@ public:
     // A new temporary table with the columns of model's fields; a name that
     // is taken is drawn again.
     bool CreateTempTable(CDaoRecordset& model);
+    void AddPoint(const GraphPoint& point);
     // Every row of source appended to table, in one transaction.
     bool AppendRows(CDaoRecordset& source, const QString& table);
     bool CopyToNewTempTable(CDaoRecordset& source);
@@ -112,6 +118,8 @@ private:
     // element's after the other.
     bool m_bInResultOrder = false;
     std::vector<ElementRun> m_runs;
-    std::vector<GraphPoint> m_points;
+    std::vector<std::vector<GraphPoint>> m_pointChunks;
+    size_t m_nPoints = 0;
+    size_t m_nChunksTaken = 0;
     bool m_bCancelled = false;
 };

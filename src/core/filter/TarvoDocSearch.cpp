@@ -193,14 +193,21 @@ void CTarvoDoc::FillGraph()
     graph->SetPointCount(static_cast<unsigned>(rows));
     const bool byWavelengths = m_bResultByWavelengths;
     const std::vector<CFilterSearch::ElementRun>& runs = m_search.ResultRuns();
-    const std::vector<CFilterSearch::GraphPoint>& gathered = m_search.ResultPoints();
-    if (!runs.empty() && gathered.size() == static_cast<size_t>(rows)) {
+    if (!runs.empty() && m_search.ResultPointCount() == static_cast<size_t>(rows)) {
         // The points were gathered while the lines were copied, in the
-        // result's order, each element's lines after the other's.
+        // result's order, each element's lines after the other's; each
+        // chunk's memory goes back once it is in the graph.
+        std::vector<CFilterSearch::GraphPoint> chunk;
+        size_t inChunk = 0;
         unsigned i = 0;
         for (const CFilterSearch::ElementRun& run : runs)
-            for (long k = 0; k < run.lines && i < gathered.size(); ++k, ++i) {
-                const CFilterSearch::GraphPoint& p = gathered[i];
+            for (long k = 0; k < run.lines; ++k, ++i, ++inChunk) {
+                if (inChunk == chunk.size()) {
+                    inChunk = 0;
+                    if (!m_search.TakeResultPoints(chunk))
+                        break;
+                }
+                const CFilterSearch::GraphPoint& p = chunk[inChunk];
                 // A line without wavelength or element cannot be drawn.
                 if (byWavelengths && (std::isnan(p.wave) || run.symbol.isEmpty()))
                     continue;

@@ -59,3 +59,28 @@ TEST_F(DaoValueTapTest, EachRowIsSeenAsItsFieldsReadItAndTheStatementWritesWhatI
     // The function is gone with the object.
     EXPECT_THROW(db.Execute(QStringLiteral("SELECT Watch(1, 2, 3, 4, 5, 6)")), CDaoException);
 }
+
+TEST_F(DaoValueTapTest, AQueryWithParametersIsPreparedOnceAndRunsWithEachValue)
+{
+    CDaoQueryDef query(&db);
+    query.Create(QString(), QStringLiteral("INSERT INTO Copy (t, l) VALUES (?1, ?2)"));
+    const char* texts[] = {"a", "b'c", "d"};
+    for (int i = 0; i < 3; ++i) {
+        query.SetParamValue(0, CDaoVariant(QString::fromLatin1(texts[i])));
+        query.SetParamValue(1, CDaoVariant::Long(i));
+        query.Execute();
+        EXPECT_EQ(query.GetRecordsAffected(), 1);
+    }
+    // Another text is prepared anew.
+    query.SetSQL(QStringLiteral("DELETE FROM Copy WHERE t = ?1"));
+    query.SetParamValue(0, CDaoVariant(QStringLiteral("b'c")));
+    query.Execute();
+    EXPECT_EQ(query.GetRecordsAffected(), 1);
+    CDaoRecordset rows(&db);
+    rows.Open(dbOpenSnapshot,
+              QStringLiteral("SELECT group_concat(t || l, ',') FROM (SELECT t, l FROM Copy ORDER BY l)"));
+    EXPECT_EQ(rows.GetFieldValue(0).toString(), QStringLiteral("a0,d2"));
+    // A failing run leaves the statement ready for the next.
+    query.SetSQL(QStringLiteral("INSERT INTO NoSuchTable VALUES (?1)"));
+    EXPECT_THROW(query.Execute(), CDaoException);
+}

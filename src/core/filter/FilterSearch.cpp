@@ -201,6 +201,12 @@ bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
         bool searchedOne = false;
         QByteArray previous;
         QString statement;
+        // The elements' statements differ in the symbol alone unless an
+        // element has windows of its own: the symbol is bound to one
+        // prepared statement, which is prepared again only when the text
+        // changes.
+        CDaoQueryDef copy(m_pFiltersDB);
+        copy.Create();
         for (int i : order) {
             if (!first && watch->CancelRequested()) {
                 m_bCancelled = true;
@@ -218,13 +224,15 @@ bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
                     inOrder = false;
                 previous = key;
                 searchedOne = true;
-                m_query.BuildElementQuery(statement, symbol);
+                m_query.BuildElementQueryWithSymbolParameter(statement, symbol);
                 // The element's own statement, in its order; with the points
                 // watched, its wavelength column through the function.
                 if (tap && statement.startsWith(plainSelect))
                     statement.replace(0, plainSelect.size(), tappedSelect);
-                m_pFiltersDB->Execute(insert + statement + QStringLiteral(" ORDER BY t1.Wave"));
-                if (const long lines = m_pFiltersDB->GetRecordsAffected(); lines > 0)
+                copy.SetSQL(insert + statement + QStringLiteral(" ORDER BY t1.Wave"));
+                copy.SetParamValue(0, CDaoVariant(symbol));
+                copy.Execute();
+                if (const long lines = copy.GetRecordsAffected(); lines > 0)
                     m_runs.push_back({symbol, lines});
             }
             progress->StepIt();

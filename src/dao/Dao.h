@@ -8,6 +8,7 @@
 #include "DaoRecordset.h"
 #include "DaoTableDef.h"
 #include "DaoTypes.h"
+#include "DaoValueTap.h"
 #include "DaoVariant.h"
 #include "DaoWorkspace.h"
 #include "ServerAddress.h"

@@ -175,66 +175,138 @@ QString Statement::Text(int col) const
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_st, col)) : QString();
 }
 
-CDaoVariant Statement::Value(int col, short fieldType) const
+namespace {
+// The values of a statement's column and those handed to a function, read
+// through the calls of their own kind.
+struct ColumnSource {
+    sqlite3_stmt* st;
+    int col;
+    int Type() const { return sqlite3_column_type(st, col); }
+    sqlite3_int64 Int64() const { return sqlite3_column_int64(st, col); }
+    double Double() const { return sqlite3_column_double(st, col); }
+    const void* Blob() const { return sqlite3_column_blob(st, col); }
+    int Bytes() const { return sqlite3_column_bytes(st, col); }
+    QString Text() const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
+    }
+};
+
+struct ValueSource {
+    sqlite3_value* value;
+    int Type() const { return sqlite3_value_type(value); }
+    sqlite3_int64 Int64() const { return sqlite3_value_int64(value); }
+    double Double() const { return sqlite3_value_double(value); }
+    const void* Blob() const { return sqlite3_value_blob(value); }
+    int Bytes() const { return sqlite3_value_bytes(value); }
+    QString Text() const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return p ? QString::fromUtf8(p, sqlite3_value_bytes(value)) : QString();
+    }
+};
+
+template <typename Source> CDaoVariant Typed(const Source& in, short fieldType)
 {
-    const int storage = sqlite3_column_type(m_st, col);
+    const int storage = in.Type();
     if (storage == SQLITE_NULL)
         return CDaoVariant();
-    const auto asText = [&] { return CDaoVariant(Text(col)); };
+    const auto asText = [&] { return CDaoVariant(in.Text()); };
     switch (fieldType) {
     case dbBoolean:
         if (storage == SQLITE_TEXT)
-            return CDaoVariant::Bool(CDaoVariant(Text(col)).toBool());
-        return CDaoVariant::Bool(sqlite3_column_double(m_st, col) != 0.0);
+            return CDaoVariant::Bool(CDaoVariant(in.Text()).toBool());
+        return CDaoVariant::Bool(in.Double() != 0.0);
     case dbByte:
         return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT
-                   ? CDaoVariant::Byte(static_cast<uint8_t>(sqlite3_column_int64(m_st, col)))
+                   ? CDaoVariant::Byte(static_cast<uint8_t>(in.Int64()))
                    : asText();
     case dbInteger:
         return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT
-                   ? CDaoVariant::Short(static_cast<int16_t>(sqlite3_column_int64(m_st, col)))
+                   ? CDaoVariant::Short(static_cast<int16_t>(in.Int64()))
                    : asText();
     case dbLong:
         return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT
-                   ? CDaoVariant::Long(static_cast<int32_t>(sqlite3_column_int64(m_st, col)))
+                   ? CDaoVariant::Long(static_cast<int32_t>(in.Int64()))
                    : asText();
     case dbSingle:
         return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT
-                   ? CDaoVariant::Single(static_cast<float>(sqlite3_column_double(m_st, col)))
+                   ? CDaoVariant::Single(static_cast<float>(in.Double()))
                    : asText();
     case dbDouble:
     case dbCurrency:
-        return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT
-                   ? CDaoVariant::Double(sqlite3_column_double(m_st, col))
-                   : asText();
+        return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT ? CDaoVariant::Double(in.Double()) : asText();
     case dbText:
     case dbMemo:
     case dbDate:
         return asText();
     case dbLongBinary:
     case dbBinary: {
-        const void* p = sqlite3_column_blob(m_st, col);
-        return CDaoVariant(QByteArray(static_cast<const char*>(p ? p : ""), sqlite3_column_bytes(m_st, col)));
+        const void* p = in.Blob();
+        return CDaoVariant(QByteArray(static_cast<const char*>(p ? p : ""), in.Bytes()));
     }
     default:
         break;
     }
     switch (storage) {
     case SQLITE_INTEGER: {
-        const long long v = sqlite3_column_int64(m_st, col);
+        const long long v = in.Int64();
         if (v >= INT32_MIN && v <= INT32_MAX)
             return CDaoVariant::Long(static_cast<int32_t>(v));
         return CDaoVariant::Double(static_cast<double>(v));
     }
     case SQLITE_FLOAT:
-        return CDaoVariant::Double(sqlite3_column_double(m_st, col));
+        return CDaoVariant::Double(in.Double());
     case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(m_st, col);
-        return CDaoVariant(QByteArray(static_cast<const char*>(p ? p : ""), sqlite3_column_bytes(m_st, col)));
+        const void* p = in.Blob();
+        return CDaoVariant(QByteArray(static_cast<const char*>(p ? p : ""), in.Bytes()));
     }
     default:
         return asText();
     }
+}
+} // namespace
+
+CDaoVariant ValueOf(sqlite3_value* value, short fieldType)
+{
+    return Typed(ValueSource{value}, fieldType);
+}
+
+bool NumberOf(sqlite3_value* value, short fieldType, double& number)
+{
+    const int storage = sqlite3_value_type(value);
+    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+        // The numbers of the numeric field types, without a variant.
+        switch (fieldType) {
+        case dbByte:
+            number = static_cast<uint8_t>(sqlite3_value_int64(value));
+            return true;
+        case dbInteger:
+            number = static_cast<int16_t>(sqlite3_value_int64(value));
+            return true;
+        case dbLong:
+            number = static_cast<int32_t>(sqlite3_value_int64(value));
+            return true;
+        case dbSingle:
+            number = static_cast<float>(sqlite3_value_double(value));
+            return true;
+        case dbDouble:
+        case dbCurrency:
+            number = sqlite3_value_double(value);
+            return true;
+        default:
+            break;
+        }
+    }
+    const CDaoVariant v = ValueOf(value, fieldType);
+    number = v.toDouble();
+    return !v.isEmpty();
+}
+
+CDaoVariant Statement::Value(int col, short fieldType) const
+{
+    return Typed(ColumnSource{m_st, col}, fieldType);
 }
 
 void Exec(sqlite3* db, const QString& sql, const QString& object)

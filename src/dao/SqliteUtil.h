@@ -13,6 +13,13 @@ namespace daosql {
 // the file or table concerned.
 [[noreturn]] void Throw(sqlite3* db, int rc, const QString& object = QString());
 
+// A value read as a field of fieldType reads it (0 = by the stored value's
+// class).
+CDaoVariant ValueOf(sqlite3_value* value, short fieldType);
+// Whether that value is present (not NULL, not an empty text), and in
+// number the number it converts to (0 when it is not one).
+bool NumberOf(sqlite3_value* value, short fieldType, double& number);
+
 // A prepared statement that finalizes itself.
 class Statement {
 public:

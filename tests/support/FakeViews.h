@@ -163,11 +163,18 @@ public:
     {
         m_log.Add(QStringLiteral("Table.SelectAndFocusRow(%1)").arg(row));
         m_selected.push_back(row);
+        // As the program's table does, the selected row's line goes to the document.
+        double wave = 0, intensity = 0;
+        QString element;
+        if (auto* doc = dynamic_cast<CTarvoDoc*>(GetDocument());
+            m_bReportsSelection && doc && doc->ResultModel().LineAt(row, wave, intensity, element))
+            doc->SetCurrentLine(wave, intensity, element);
     }
     void OnUpdate(CView*, qintptr, QObject*) override { m_log.Add(QStringLiteral("Table.OnUpdate")); }
 
     int m_nColumns = 7;
     bool m_bEnabled = false;
+    bool m_bReportsSelection = false;
     // Made the active view (it has the focus).
     bool m_bActive = false;
     int m_nOrderRestores = 0;
@@ -222,7 +229,7 @@ public:
         m_log.Add(QStringLiteral("Graph.SetShowElement(%1)").arg(show));
         m_bShowElement = show;
     }
-    void SetMarker(double, double) override {}
+    void SetMarker(double x, double y) override { m_log.Add(QStringLiteral("Graph.SetMarker(%1, %2)").arg(x).arg(y)); }
     bool IsLaidOut() const override { return !m_points.empty(); }
     bool IsGraphEnabled() const override { return m_bEnabled; }
     void RedrawGraph() override { m_log.Add(QStringLiteral("Graph.RedrawGraph")); }

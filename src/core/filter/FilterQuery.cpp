@@ -126,9 +126,9 @@ QString CFilterQuery::LinesInWindowQuery(int limit) const
         .arg(limit + 1);
 }
 
-QString CFilterQuery::SelectList() const
+QString CFilterQuery::SelectList(const QString& waveWrapper) const
 {
-    return ResultColumns::SelectList(m_doc.Criteria().m_bByWavelengths, m_doc.UnitFactor());
+    return ResultColumns::SelectList(m_doc.Criteria().m_bByWavelengths, m_doc.UnitFactor(), waveWrapper);
 }
 
 QString CFilterQuery::IonisationClause() const
@@ -175,7 +175,7 @@ QString CFilterQuery::WaveClause() const
         .arg(FloatBound(c.m_fWaveMin, factor, 3, true), FloatBound(c.m_fWaveMax, factor, 3, false));
 }
 
-QString CFilterQuery::LocalWaveClause(const QString& symbol) const
+QString CFilterQuery::LocalWaveClause(const QString& symbol, bool symbolParameter) const
 {
     const int i = m_doc.FindElement(symbol);
     const CElementEntryArray& elements = m_doc.FilterElements();
@@ -197,11 +197,15 @@ QString CFilterQuery::LocalWaveClause(const QString& symbol) const
     } else {
         text = WaveClause();
     }
+    if (symbolParameter)
+        return QStringLiteral("((") + text + QStringLiteral(") AND Element=?1)");
     return QStringLiteral("((") + text + QStringLiteral(") AND Element='") + SqlQuote(symbol) + QStringLiteral("')");
 }
 
-QString CFilterQuery::ElementClause(const QString& symbol) const
+QString CFilterQuery::ElementClause(const QString& symbol, bool symbolParameter) const
 {
+    if (symbolParameter)
+        return QStringLiteral("(Element=?1)");
     return QStringLiteral("(Element='") + SqlQuote(symbol) + QStringLiteral("')");
 }
 
@@ -251,12 +255,22 @@ QString CFilterQuery::ExcitationClause() const
 
 bool CFilterQuery::BuildElementQuery(QString& statement, const QString& symbol) const
 {
+    return BuildElementQuery(statement, symbol, false);
+}
+
+bool CFilterQuery::BuildElementQueryWithSymbolParameter(QString& statement, const QString& symbol) const
+{
+    return BuildElementQuery(statement, symbol, true);
+}
+
+bool CFilterQuery::BuildElementQuery(QString& statement, const QString& symbol, bool symbolParameter) const
+{
     QStringList conditions;
     conditions << IonisationClause();
     if (m_doc.IsInclusive())
-        conditions << LocalWaveClause(symbol);
+        conditions << LocalWaveClause(symbol, symbolParameter);
     else
-        conditions << WaveClause() << ElementClause(symbol);
+        conditions << WaveClause() << ElementClause(symbol, symbolParameter);
     if (m_doc.Criteria().m_bByWavelengths)
         conditions << ArcClause() << SparkClause();
     else

@@ -24,11 +24,16 @@ public:
     // The statement counting the lines in the global window, up to limit + 1.
     QString LinesInWindowQuery(int limit) const;
     bool BuildElementQuery(QString& statement, const QString& symbol) const;
-    QString SelectList() const;
+    // The same statement with the element's symbol as the parameter "?1"
+    // instead of a literal, so that the statements of elements that differ
+    // only in it are one.
+    bool BuildElementQueryWithSymbolParameter(QString& statement, const QString& symbol) const;
+    // With waveWrapper, the wavelength's expression stands for %1 in it.
+    QString SelectList(const QString& waveWrapper = QString()) const;
     QString IonisationClause() const;
     QString WaveClause() const;
-    QString LocalWaveClause(const QString& symbol) const;
-    QString ElementClause(const QString& symbol) const;
+    QString LocalWaveClause(const QString& symbol, bool symbolParameter = false) const;
+    QString ElementClause(const QString& symbol, bool symbolParameter = false) const;
     QString SourceClause() const;
     QString ArcClause() const;
     QString SparkClause() const;
@@ -40,5 +45,6 @@ public:
     QString NonOverlapQuery(const QString& all, const QString& overlapping) const;
 
 private:
+    bool BuildElementQuery(QString& statement, const QString& symbol, bool symbolParameter) const;
     const CTarvoDoc& m_doc;
 };

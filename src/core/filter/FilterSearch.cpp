@@ -11,6 +11,8 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -22,6 +24,9 @@ constexpr int kNameAttempts = 20;
 // A global window of at most this many lines is asked first which elements
 // it holds.
 constexpr int kFewLinesInWindow = 2000;
+
+// The graph's points are gathered in chunks of this many.
+constexpr size_t kPointChunk = 16384;
 
 // The schema name of the lines database on the scratch connection.
 const QString kLinesSchema = QStringLiteral("TarvoLines");
@@ -91,12 +96,15 @@ bool CFilterSearch::CreateMainTable()
     return true;
 }
 
-bool CFilterSearch::FillMainTable(bool byWavelengths)
+bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
 {
     const ElementSlotTable& elementSlots = m_context.Elements();
     m_bCancelled = false;
     m_bInResultOrder = false;
     m_runs.clear();
+    ReleaseResultPoints();
+    // A search that stops leaves no points of half its lines.
+    auto dropPoints = qScopeGuard([&] { ReleaseResultPoints(); });
     try {
         const QString target = m_astrTempTables.value(0);
         // Each element's lines are copied inside the engine: the scratch
@@ -107,6 +115,49 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         for (const ResultColumns::ResultField& f : ResultColumns::Fields(byWavelengths))
             names << QLatin1String(f.name);
         const QString insert = QStringLiteral("INSERT INTO [%1] (%2) ").arg(target, names.join(QStringLiteral(", ")));
+        // The graph's points are taken from the rows as they are written: a
+        // function of the copy's SQL watches the wavelength and the
+        // intensities pass, read as the table's fields read them, so that
+        // the lines need not be read again.
+        std::unique_ptr<CDaoValueTap> tap;
+        QString plainSelect, tappedSelect;
+        if (gatherPoints) {
+            const QStringList watched =
+                byWavelengths ? QStringList{QStringLiteral("Wave"), QStringLiteral("Arc"), QStringLiteral("Spark")}
+                              : QStringList{QStringLiteral("Wave"), QStringLiteral("Bright")};
+            std::vector<short> types;
+            {
+                CDaoRecordset shape(m_pScratchDB);
+                shape.Open(
+                    dbOpenForwardOnly,
+                    QStringLiteral("SELECT %1 FROM [%2] WHERE 1=0").arg(watched.join(QStringLiteral(", ")), target));
+                for (short i = 0; i < shape.GetFieldCount(); ++i) {
+                    CDaoFieldInfo info;
+                    shape.GetFieldInfo(i, info);
+                    types.push_back(info.m_nType);
+                }
+            }
+            tap = std::make_unique<CDaoValueTap>(*m_pScratchDB, QStringLiteral("TarvoGraphPoint"), std::move(types),
+                                                 [this, byWavelengths](const CDaoValueTap::Number* v) {
+                                                     // As the graph is given a line read from the table: one
+                                                     // by wavelength without a wavelength is not drawn, the
+                                                     // spark intensity stands for a missing arc intensity.
+                                                     const double wave = v[0].present || !byWavelengths
+                                                                             ? v[0].value
+                                                                             : std::numeric_limits<double>::quiet_NaN();
+                                                     double y = v[1].present ? v[1].value : 0.0;
+                                                     if (byWavelengths && !v[1].present && v[2].present)
+                                                         y = v[2].value;
+                                                     AddPoint({wave, y});
+                                                 });
+            // The wavelength's expression goes through the function, with the
+            // intensities of the same line beside it.
+            QStringList arguments{QStringLiteral("%1")};
+            for (qsizetype k = 1; k < watched.size(); ++k)
+                arguments << QStringLiteral("t1.") + watched[k];
+            plainSelect = m_query.SelectList();
+            tappedSelect = m_query.SelectList(tap->Call(arguments));
+        }
         // The result is sorted by element symbol, as the engine compares
         // texts (byte by byte), then by wavelength: the slots are visited in
         // that order, and each element's lines are written sorted by their
@@ -150,6 +201,12 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         bool searchedOne = false;
         QByteArray previous;
         QString statement;
+        // The elements' statements differ in the symbol alone unless an
+        // element has windows of its own: the symbol is bound to one
+        // prepared statement, which is prepared again only when the text
+        // changes.
+        CDaoQueryDef copy(m_pScratchDB);
+        copy.Create();
         for (int i : order) {
             if (!first && watch->CancelRequested()) {
                 m_bCancelled = true;
@@ -167,9 +224,15 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
                     inOrder = false;
                 previous = key;
                 searchedOne = true;
-                m_query.BuildElementQuery(statement, symbol);
-                m_pScratchDB->Execute(insert + statement + QStringLiteral(" ORDER BY t1.Wave"));
-                if (const long lines = m_pScratchDB->GetRecordsAffected(); lines > 0)
+                m_query.BuildElementQueryWithSymbolParameter(statement, symbol);
+                // The element's own statement, in its order; with the points
+                // watched, its wavelength column through the function.
+                if (tap && statement.startsWith(plainSelect))
+                    statement.replace(0, plainSelect.size(), tappedSelect);
+                copy.SetSQL(insert + statement + QStringLiteral(" ORDER BY t1.Wave"));
+                copy.SetParamValue(0, CDaoVariant(symbol));
+                copy.Execute();
+                if (const long lines = copy.GetRecordsAffected(); lines > 0)
                     m_runs.push_back({symbol, lines});
             }
             progress->StepIt();
@@ -179,6 +242,8 @@ bool CFilterSearch::FillMainTable(bool byWavelengths)
         m_bInResultOrder = inOrder;
         if (!inOrder)
             m_runs.clear();
+        else
+            dropPoints.dismiss();
     } catch (const CDaoException& e) {
         ShowDaoError(e);
         return false;
@@ -321,6 +386,37 @@ const std::vector<CFilterSearch::ElementRun>& CFilterSearch::ResultRuns() const
     return m_astrTempTables.size() == 1 ? m_runs : none;
 }
 
+void CFilterSearch::AddPoint(const GraphPoint& point)
+{
+    if (m_pointChunks.empty() || m_pointChunks.back().size() == kPointChunk) {
+        m_pointChunks.emplace_back();
+        m_pointChunks.back().reserve(kPointChunk);
+    }
+    m_pointChunks.back().push_back(point);
+    ++m_nPoints;
+}
+
+size_t CFilterSearch::ResultPointCount() const
+{
+    return m_astrTempTables.size() == 1 && !m_runs.empty() ? m_nPoints : 0;
+}
+
+bool CFilterSearch::TakeResultPoints(std::vector<GraphPoint>& chunk)
+{
+    if (ResultPointCount() == 0 || m_nChunksTaken >= m_pointChunks.size())
+        return false;
+    chunk = std::move(m_pointChunks[m_nChunksTaken]);
+    m_pointChunks[m_nChunksTaken++] = {};
+    return true;
+}
+
+void CFilterSearch::ReleaseResultPoints()
+{
+    m_pointChunks = {};
+    m_nPoints = 0;
+    m_nChunksTaken = 0;
+}
+
 QString CFilterSearch::PointsStatement(bool byWavelengths) const
 {
     return QStringLiteral("SELECT Wave, %1%2 FROM [%3] ORDER BY %4")
@@ -336,6 +432,7 @@ bool CFilterSearch::DropTempTables()
     m_astrTempTables.clear();
     m_bInResultOrder = false;
     m_runs.clear();
+    ReleaseResultPoints();
     return result;
 }
 

@@ -31,8 +31,9 @@ public:
     // so that the rows stand in the result's order as they are written.
     // Esc cancels between two elements: false then, with nothing shown, and
     // WasCancelled() tells it from a failure. byWavelengths names the table
-    // searched.
-    bool FillMainTable(bool byWavelengths);
+    // searched. With gatherPoints, the graph's points of the lines are
+    // gathered as they are copied (ResultPoints()).
+    bool FillMainTable(bool byWavelengths, bool gatherPoints = false);
     bool WasCancelled() const { return m_bCancelled; }
     // The overlapping lines of the first table into a second one, in the
     // first one's order.
@@ -55,6 +56,24 @@ public:
         long lines;
     };
     const std::vector<ElementRun>& ResultRuns() const;
+    // The graph's point of each of the result's lines, in the result's
+    // order: the wavelength (NaN for a line by wavelength without one) and
+    // the intensity the graph shows it at (the arc intensity, else the
+    // spark intensity, else 0; the brightness of a line of elements).
+    // Gathered while the lines were copied; known with ResultRuns() when
+    // FillMainTable was asked for them, none otherwise. They are kept in
+    // chunks, so that they grow without being copied and can be handed on
+    // chunk by chunk, each one's memory going back once it is taken.
+    struct GraphPoint {
+        double wave;
+        double intensity;
+    };
+    size_t ResultPointCount() const;
+    // Moves the next chunk of points, in order, into chunk; false when none
+    // is left.
+    bool TakeResultPoints(std::vector<GraphPoint>& chunk);
+    // The points are not needed again: their memory goes back.
+    void ReleaseResultPoints();
     // The statement of the graph's points: the wavelength and the
     // intensities of every line of the last table, in the result's order,
     // and its element unless ResultRuns() tells the elements.
@@ -63,6 +82,7 @@ public:
     // A new temporary table with the columns of model's fields; a name that
     // is taken is drawn again.
     bool CreateTempTable(CDaoRecordset& model);
+    void AddPoint(const GraphPoint& point);
     // Every row of source appended to table, in one transaction.
     bool AppendRows(CDaoRecordset& source, const QString& table);
     bool CopyToNewTempTable(CDaoRecordset& source);
@@ -99,5 +119,8 @@ private:
     // element's after the other.
     bool m_bInResultOrder = false;
     std::vector<ElementRun> m_runs;
+    std::vector<std::vector<GraphPoint>> m_pointChunks;
+    size_t m_nPoints = 0;
+    size_t m_nChunksTaken = 0;
     bool m_bCancelled = false;
 };

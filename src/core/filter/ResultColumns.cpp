@@ -408,11 +408,18 @@ const std::vector<ResultField>& Fields(bool byWavelengths)
     return byWavelengths ? kWaveLengthsFields : kElementLinesFields;
 }
 
-QString SelectList(bool byWavelengths, double unitFactor)
+QString SelectList(bool byWavelengths, double unitFactor, const QString& waveWrapper)
 {
     QString sql = QStringLiteral("SELECT ");
     for (const ResultField& f : Fields(byWavelengths)) {
-        sql += f.expression ? QString::asprintf(f.expression, unitFactor) : QString::fromLatin1(f.name);
+        if (f.expression && !waveWrapper.isEmpty() && qstrcmp(f.name, "Wave") == 0) {
+            // "(t1.Wave*f) as Wave": the wrapper takes the expression before " as".
+            const QString written = QString::asprintf(f.expression, unitFactor);
+            const qsizetype as = written.lastIndexOf(QLatin1String(" as "));
+            sql += waveWrapper.arg(written.left(as)) + written.mid(as);
+        } else {
+            sql += f.expression ? QString::asprintf(f.expression, unitFactor) : QString::fromLatin1(f.name);
+        }
         sql += QLatin1String(f.separator);
     }
     sql += byWavelengths ? QLatin1String("FROM WaveLengths as t1") : QLatin1String("FROM ElementLines as t1");

@@ -65,8 +65,9 @@ struct ResultColumn {
 // The column list of a search over WaveLengths (byWavelengths) or ElementLines.
 const std::vector<ResultField>& Fields(bool byWavelengths);
 // The SELECT of a search: "SELECT " + the column list with the unit factor +
-// " FROM " + the table "as t1".
-QString SelectList(bool byWavelengths, double unitFactor);
+// " FROM " + the table "as t1". With waveWrapper, the wavelength's
+// expression stands for %1 in it (the column keeps its name).
+QString SelectList(bool byWavelengths, double unitFactor, const QString& waveWrapper = QString());
 
 // The columns of LayoutByWavelengths (7) or LayoutByElements (8), by index.
 const std::vector<ResultColumn>& Layout(bool byWavelengths);

@@ -156,7 +156,7 @@ void CTarvoDoc::SetCurrentLine(double wave, double intensity, const QString& sym
     if (IGraphView* graph = Graph()) {
         graph->SetMarker(wave, intensity);
         if (graph->IsLaidOut())
-            graph->RedrawGraph();
+            RedrawGraphView(*graph);
     }
     if (!symbol.isNull())
         if (IElementListView* list = ElementList())

@@ -231,6 +231,10 @@ signals:
     void resultChanged(bool rebuild);
 
 private:
+    // Redraws the graph now, or at the end of the search that runs.
+    void RedrawGraphView(IGraphView& graph);
+    // The graph's points read from the result's table, in the result's order.
+    void FillGraphFromResult(IGraphView& graph, unsigned rows);
     void BuildCommandMap();
     IFilterDialogs* Dialogs() const;
     // The application's count of open filters of the group: taken once by
@@ -256,6 +260,10 @@ private:
     // --- the filter's data, in the order of its data model ---
     FilterReportState m_report;
     bool m_bRebuildColumns = true;
+    // While a search fills the views, the graph is redrawn once at its end
+    // rather than for each step that changes it.
+    bool m_bDeferGraphRedraw = false;
+    bool m_bGraphRedrawDue = false;
     ResultColumnLayout m_columns;
     bool m_bNewFilter = false;
     bool m_bInclusive = true;

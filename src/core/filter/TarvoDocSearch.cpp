@@ -11,6 +11,9 @@
 #include "platform/View.h"
 #include "resources/ResourceIds.h"
 
+#include <QScopeGuard>
+#include <cmath>
+
 namespace {
 void ShowDaoError(const CDaoException& e)
 {
@@ -67,13 +70,25 @@ bool CTarvoDoc::ApplyFilter()
             m_pResultSet->m_strSort = QStringLiteral("Element, Wave");
         }
         m_bRebuildColumns = !ShowResult(m_bRebuildColumns);
-        FillGraph();
+        {
+            // The graph is drawn once, with its points and the marker of the
+            // row the table selects.
+            m_bDeferGraphRedraw = true;
+            m_bGraphRedrawDue = false;
+            const auto redraw = qScopeGuard([this] {
+                m_bDeferGraphRedraw = false;
+                if (IGraphView* graph = Graph(); graph && m_bGraphRedrawDue)
+                    graph->RedrawGraph();
+                m_bGraphRedrawDue = false;
+            });
+            FillGraph();
 
-        // A search that stopped has told why: the table takes the focus only
-        // after a search.
-        if (IResultTableView* table = ResultTable(); table && searched) {
-            table->ActivateTable();
-            table->SelectAndFocusRow(0);
+            // A search that stopped has told why: the table takes the focus
+            // only after a search.
+            if (IResultTableView* table = ResultTable(); table && searched) {
+                table->ActivateTable();
+                table->SelectAndFocusRow(0);
+            }
         }
         NotifyResultChanged(true);
     } catch (const CDaoException& e) {
@@ -92,7 +107,8 @@ bool CTarvoDoc::RunSearch(QString& statement)
     if (!m_search.CreateMainTable())
         return false;
     EnsureOneElementTicked();
-    if (!m_search.FillMainTable(m_criteria.m_bByWavelengths))
+    // The graph's points are gathered during the copy when the copy is the result.
+    if (!m_search.FillMainTable(m_criteria.m_bByWavelengths, !m_criteria.m_bLinesExtension && Graph()))
         return false;
     if (m_criteria.m_bLinesExtension) {
         if (!m_search.BuildOverlapTable())
@@ -175,18 +191,59 @@ void CTarvoDoc::FillGraph()
         return;
     const long rows = m_pResultSet->GetRecordCount();
     graph->SetPointCount(static_cast<unsigned>(rows));
+    const bool byWavelengths = m_bResultByWavelengths;
+    const std::vector<CFilterSearch::ElementRun>& runs = m_search.ResultRuns();
+    if (!runs.empty() && m_search.ResultPointCount() == static_cast<size_t>(rows)) {
+        // The points were gathered while the lines were copied, in the
+        // result's order, each element's lines after the other's; each
+        // chunk's memory goes back once it is in the graph.
+        std::vector<CFilterSearch::GraphPoint> chunk;
+        size_t inChunk = 0;
+        unsigned i = 0;
+        for (const CFilterSearch::ElementRun& run : runs)
+            for (long k = 0; k < run.lines; ++k, ++i, ++inChunk) {
+                if (inChunk == chunk.size()) {
+                    inChunk = 0;
+                    if (!m_search.TakeResultPoints(chunk))
+                        break;
+                }
+                const CFilterSearch::GraphPoint& p = chunk[inChunk];
+                // A line without wavelength or element cannot be drawn.
+                if (byWavelengths && (std::isnan(p.wave) || run.symbol.isEmpty()))
+                    continue;
+                graph->SetPoint(i, p.wave, p.intensity, run.symbol);
+            }
+        m_search.ReleaseResultPoints();
+    } else {
+        FillGraphFromResult(*graph, static_cast<unsigned>(rows));
+    }
+    graph->ComputeRanges();
+    graph->SetShowElement(false);
+    RedrawGraphView(*graph);
+}
+
+void CTarvoDoc::RedrawGraphView(IGraphView& graph)
+{
+    if (m_bDeferGraphRedraw)
+        m_bGraphRedrawDue = true;
+    else
+        graph.RedrawGraph();
+}
+
+void CTarvoDoc::FillGraphFromResult(IGraphView& graph, unsigned rows)
+{
+    const bool byWavelengths = m_bResultByWavelengths;
+    const std::vector<CFilterSearch::ElementRun>& runs = m_search.ResultRuns();
     // The points come in the result's order from one statement over the
     // result's table that reads only the wavelength, the intensities and,
     // unless the search knows which element's lines follow which, the
     // element; the result set stays where the table left it.
-    const bool byWavelengths = m_bResultByWavelengths;
-    const std::vector<CFilterSearch::ElementRun>& runs = m_search.ResultRuns();
     const int element = byWavelengths ? 3 : 2;
     size_t run = 0;
     long leftInRun = runs.empty() ? 0 : runs.front().lines;
     CDaoRecordset points(m_pScratchDB);
     points.Open(dbOpenForwardOnly, m_search.PointsStatement(byWavelengths));
-    for (unsigned i = 0; i < static_cast<unsigned>(rows) && !points.IsEOF(); ++i, points.MoveNext()) {
+    for (unsigned i = 0; i < rows && !points.IsEOF(); ++i, points.MoveNext()) {
         QString symbol;
         if (runs.empty()) {
             symbol = points.GetFieldValue(element).toString();
@@ -205,12 +262,9 @@ void CTarvoDoc::FillGraph()
         // The spark intensity counts only for a line without arc intensity.
         const double y = ResultColumns::GraphIntensity(first, byWavelengths && first.isEmpty() ? points.GetFieldValue(2)
                                                                                                : CDaoVariant());
-        graph->SetPoint(i, w.toDouble(), y, symbol);
+        graph.SetPoint(i, w.toDouble(), y, symbol);
     }
     points.Close();
-    graph->ComputeRanges();
-    graph->SetShowElement(false);
-    graph->RedrawGraph();
 }
 
 void CTarvoDoc::LocateLine(double wave, double intensity)

@@ -130,6 +130,8 @@ void CLinePlot::ClearPoints()
 {
     m_pPoints = {};
     m_pSorted = {};
+    m_bSorted = false;
+    m_nDrawable = 0;
     m_pColumns = {};
     m_pElementColumns = {};
     m_nPoints = 0;
@@ -177,26 +179,34 @@ void CLinePlot::ComputeRanges()
 {
     if (m_nPoints == 0)
         return;
-    m_pSorted.clear();
-    m_pSorted.reserve(m_pPoints.size());
-    for (const PlotPoint& p : m_pPoints)
-        if (IsDrawable(p.x, p.y))
-            m_pSorted.push_back({p.x, p.y});
-    SortPairs(m_pSorted);
-    if (m_pSorted.empty()) {
+    // The ranges in one pass over the points; the sorted pairs are made when
+    // first needed.
+    m_pSorted = {};
+    m_bSorted = false;
+    m_nDrawable = 0;
+    m_dMinPositiveY = 0;
+    for (const PlotPoint& p : m_pPoints) {
+        if (!IsDrawable(p.x, p.y))
+            continue;
+        if (m_nDrawable++ == 0) {
+            dataXMin = dataXMax = p.x;
+            dataYMin = dataYMax = p.y;
+        } else {
+            dataXMin = std::min(dataXMin, p.x);
+            dataXMax = std::max(dataXMax, p.x);
+            // As a search for the extremes finds them: the first least, the last greatest.
+            if (p.y < dataYMin)
+                dataYMin = p.y;
+            if (!(p.y < dataYMax))
+                dataYMax = p.y;
+        }
+        if (p.y > 0 && (m_dMinPositiveY == 0 || p.y < m_dMinPositiveY))
+            m_dMinPositiveY = p.y;
+    }
+    if (m_nDrawable == 0) {
         m_bLaidOut = false;
         return;
     }
-    dataXMin = m_pSorted.front().x;
-    dataXMax = m_pSorted.back().x;
-    const auto [low, high] = std::minmax_element(m_pSorted.begin(), m_pSorted.end(),
-                                                 [](const PlotPair& a, const PlotPair& b) { return a.y < b.y; });
-    dataYMin = low->y;
-    dataYMax = high->y;
-    m_dMinPositiveY = 0;
-    for (const PlotPair& p : m_pSorted)
-        if (p.y > 0 && (m_dMinPositiveY == 0 || p.y < m_dMinPositiveY))
-            m_dMinPositiveY = p.y;
     if (m_dMinPositiveY == 0)
         m_dMinPositiveY = 1;
     zoomXMin = dataXMin;
@@ -303,7 +313,7 @@ double CLinePlot::AxisUnits(double y) const
 void CLinePlot::Layout()
 {
     m_bLaidOut = false;
-    if (m_nPoints == 0 || m_pSorted.empty() || !m_bAttached)
+    if (m_nPoints == 0 || m_nDrawable == 0 || !m_bAttached)
         return;
     if (m_rectClient.width() < kMinClient || m_rectClient.height() < kMinClient)
         return;
@@ -390,11 +400,10 @@ void CLinePlot::FillColumns()
 {
     m_pColumns.assign(static_cast<size_t>(right - left) + 1, PlotColumn{0, 0});
     const double sx = (right - left) / (axisXMax - axisXMin);
-    // Only the part of the sorted pairs inside the axis range.
-    auto it = std::lower_bound(m_pSorted.begin(), m_pSorted.end(), axisXMin,
-                               [](const PlotPair& p, double x) { return p.x < x; });
-    for (; it != m_pSorted.end() && it->x <= axisXMax; ++it)
-        AddToColumn(m_pColumns, it->x, it->y, sx);
+    // The tallest bar of a column does not depend on the order of the points.
+    for (const PlotPoint& p : m_pPoints)
+        if (IsDrawable(p.x, p.y))
+            AddToColumn(m_pColumns, p.x, p.y, sx);
 }
 
 void CLinePlot::FillElementColumns()
@@ -524,39 +533,55 @@ bool SameLine(const PlotPair& p, double x, double y)
 }
 } // namespace
 
+const std::vector<PlotPair>& CLinePlot::Sorted() const
+{
+    if (!m_bSorted) {
+        m_pSorted.clear();
+        m_pSorted.reserve(m_nDrawable);
+        for (const PlotPoint& p : m_pPoints)
+            if (IsDrawable(p.x, p.y))
+                m_pSorted.push_back({p.x, p.y});
+        SortPairs(m_pSorted);
+        m_bSorted = true;
+    }
+    return m_pSorted;
+}
+
 bool CLinePlot::NextLine(double& x, double& y) const
 {
-    if (m_pSorted.empty())
+    const std::vector<PlotPair>& sorted = Sorted();
+    if (sorted.empty())
         return false;
-    for (size_t i = m_pSorted.size(); i-- > 0;) {
-        if (!SameLine(m_pSorted[i], x, y))
+    for (size_t i = sorted.size(); i-- > 0;) {
+        if (!SameLine(sorted[i], x, y))
             continue;
-        if (i + 1 == m_pSorted.size())
+        if (i + 1 == sorted.size())
             return false;
-        x = m_pSorted[i + 1].x;
-        y = m_pSorted[i + 1].y;
+        x = sorted[i + 1].x;
+        y = sorted[i + 1].y;
         return true;
     }
-    x = m_pSorted.front().x;
-    y = m_pSorted.front().y;
+    x = sorted.front().x;
+    y = sorted.front().y;
     return true;
 }
 
 bool CLinePlot::PreviousLine(double& x, double& y) const
 {
-    if (m_pSorted.empty())
+    const std::vector<PlotPair>& sorted = Sorted();
+    if (sorted.empty())
         return false;
-    for (size_t i = 0; i < m_pSorted.size(); ++i) {
-        if (!SameLine(m_pSorted[i], x, y))
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (!SameLine(sorted[i], x, y))
             continue;
         if (i == 0)
             return false;
-        x = m_pSorted[i - 1].x;
-        y = m_pSorted[i - 1].y;
+        x = sorted[i - 1].x;
+        y = sorted[i - 1].y;
         return true;
     }
-    x = m_pSorted.back().x;
-    y = m_pSorted.back().y;
+    x = sorted.back().x;
+    y = sorted.back().y;
     return true;
 }
 

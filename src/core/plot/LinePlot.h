@@ -72,8 +72,10 @@ public:
     bool SetPoint(unsigned i, double x, double y, const QString& symbol);
     static bool IsDrawable(double x, double y);
     const std::vector<PlotPoint>& Points() const { return m_pPoints; }
-    // The drawable points sorted by wavelength, then intensity.
-    const std::vector<PlotPair>& Sorted() const { return m_pSorted; }
+    // The drawable points sorted by wavelength, then intensity. Sorted when
+    // first asked for after ComputeRanges: the layout needs no order, only
+    // stepping from line to line does.
+    const std::vector<PlotPair>& Sorted() const;
     // One entry per pixel column of the plot area (its width + 1).
     const std::vector<PlotColumn>& Columns() const { return m_pColumns; }
     const std::vector<PlotColumn>& ElementColumns() const { return m_pElementColumns; }
@@ -174,7 +176,10 @@ private:
     QRect m_rectClient;
     bool m_bAttached = false;
     std::vector<PlotPoint> m_pPoints;
-    std::vector<PlotPair> m_pSorted;
+    mutable std::vector<PlotPair> m_pSorted;
+    mutable bool m_bSorted = false;
+    // The points with a drawable wavelength and intensity.
+    size_t m_nDrawable = 0;
     std::vector<PlotColumn> m_pColumns;
     std::vector<PlotColumn> m_pElementColumns;
     QString m_strWaveUnit;

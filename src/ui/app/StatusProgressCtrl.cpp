@@ -84,7 +84,15 @@ int CStatusProgressCtrl::SetPos(int pos)
 {
     const int previous = m_nPos;
     m_nPos = std::clamp(pos, m_nMin, m_nMax);
-    if (m_pBar)
+    if (m_pBar) {
+        // The bar would repaint itself at once for each step that moves it a
+        // pixel, and each repaint is flushed to the screen on its own: it is
+        // only marked for the next repaint of the windows instead, which the
+        // watch over a long operation asks for often enough.
+        const bool enabled = m_pBar->updatesEnabled();
+        m_pBar->setUpdatesEnabled(false);
         m_pBar->setValue(m_nPos);
+        m_pBar->setUpdatesEnabled(enabled);
+    }
     return previous;
 }

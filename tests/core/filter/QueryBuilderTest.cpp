@@ -109,6 +109,27 @@ TEST_F(QueryBuilder, ExclusiveStatementTakesTheGlobalWindowAndTheElement)
                                  "AND Arc <=1000) AND (Spark <=5000 OR Spark IS NULL)"));
 }
 
+TEST_F(QueryBuilder, TheSymbolAsAParameterLeavesTheRestOfTheStatementAsItIs)
+{
+    const auto bound = [&](const char* symbol) {
+        QString statement;
+        m_doc->Query().BuildElementQueryWithSymbolParameter(statement, QLatin1String(symbol));
+        return statement;
+    };
+    for (bool inclusive : {true, false}) {
+        m_doc->SetInclusive(inclusive);
+        const QString literal = inclusive ? QStringLiteral("Element='Cu')") : QStringLiteral("(Element='Cu')");
+        const QString parameter = inclusive ? QStringLiteral("Element=?1)") : QStringLiteral("(Element=?1)");
+        EXPECT_EQ(bound("Cu"), Query("Cu").replace(literal, parameter)) << inclusive;
+        EXPECT_EQ(bound("Fe"), bound("Cu")) << "one statement for the elements of the global window";
+    }
+    // An element with windows of its own has a statement of its own.
+    m_doc->SetInclusive(true);
+    Windows("Cu").AddRow({QStringLiteral("3240"), QStringLiteral("3250")});
+    EXPECT_NE(bound("Cu"), bound("Fe"));
+    EXPECT_TRUE(bound("Cu").contains(QLatin1String("Wave<=3250.000)) AND Element=?1)")));
+}
+
 struct IonisationCase {
     int min, max;
     bool waves;

@@ -279,6 +279,44 @@ TEST_F(SearchIntensity, EachLineIsDrawnWithTheIntensityItHas)
     EXPECT_EQ(ResultColumns::GraphIntensityCaption(false), QStringLiteral("Bright"));
 }
 
+TEST_F(SearchIntensity, ThePointsGatheredDuringTheCopyAreThoseReadFromTheResult)
+{
+    MakeDoc(true, {QStringLiteral("Fe")});
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    const std::vector<GraphPoint> gathered = m_views->graph.m_points;
+    // None of the lines has another within 1 A: the nonoverlapping lines are
+    // all of them, and their points are read from the result's table.
+    m_views->form.m_criteria.m_bLinesExtension = true;
+    m_views->form.m_criteria.m_bOverlapping = false;
+    m_views->form.m_criteria.m_fDelta = 1.0f;
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    ASSERT_EQ(m_doc->Search().TempTables().size(), 3);
+    const std::vector<GraphPoint>& read = m_views->graph.m_points;
+    ASSERT_EQ(read.size(), gathered.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].x, gathered[i].x) << i;
+        EXPECT_EQ(read[i].y, gathered[i].y) << i;
+        EXPECT_EQ(read[i].symbol, gathered[i].symbol) << i;
+    }
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText().toStdString();
+}
+
+TEST_F(SearchIntensity, AnApplyDrawsTheGraphOnceWithTheMarkerOfTheSelectedRow)
+{
+    MakeDoc(true, {QStringLiteral("Fe")});
+    m_views->table.m_bReportsSelection = true;
+    m_views->log.calls.clear();
+    ASSERT_TRUE(m_doc->ApplyFilter());
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Graph.RedrawGraph")), 1)
+        << m_views->log.calls.join(u'\n').toStdString();
+    const qsizetype marker = m_views->log.calls.indexOf(QStringLiteral("Graph.SetMarker(3000, 500)"));
+    ASSERT_GE(marker, 0) << "row 0's line is marked";
+    EXPECT_GT(m_views->log.calls.lastIndexOf(QStringLiteral("Graph.RedrawGraph")), marker);
+    // Outside a search, picking a line redraws at once.
+    m_doc->SetCurrentLine(3100.0, 50.0, QStringLiteral("Fe"));
+    EXPECT_EQ(m_views->log.Count(QStringLiteral("Graph.RedrawGraph")), 2);
+}
+
 namespace {
 class SearchUnit : public SearchFixture {};
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QSettings>
 #include <QStatusBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(StatusProgressCtrl, WithoutMainWindowKeepsStateOnly)
@@ -75,5 +76,47 @@ TEST(StatusProgressCtrl, InTheFirstPaneOfTheMainWindow)
     // Destruction removes the bar and leaves the pane's text alone.
     EXPECT_FALSE(widget);
     EXPECT_EQ(frame.Pane(0)->text(), QStringLiteral("Inquiry execution"));
+    app.m_pMainWnd = nullptr;
+}
+
+namespace {
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+TEST(StatusProgressCtrl, AStepIsPaintedWithTheNextRepaintNotAtOnce)
+{
+    ScopedSettings settings;
+    CTarvoApp app(QStringLiteral("/nonexistent"));
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    app.m_pMainWnd = &frame;
+    frame.resize(900, 500);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CStatusProgressCtrl bar(QStringLiteral("Inquiry execution"), 110, 0, 1);
+    bar.Show();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    bar.Bar()->installEventFilter(&counter);
+    for (int i = 0; i < 55; ++i)
+        bar.StepIt();
+    EXPECT_EQ(counter.paints, 0) << "each step would flush a repaint of its own";
+    EXPECT_EQ(bar.Bar()->value(), 55);
+    EXPECT_TRUE(bar.Bar()->updatesEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints, 1) << "the bar shows the steps at the next repaint";
+    bar.Bar()->removeEventFilter(&counter);
     app.m_pMainWnd = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "BenchWindow.h"
 #include "Dao.h"
 #include "data/BasicLinesContext.h"
+#include "data/ScratchDatabase.h"
 #include "filter/ResultModel.h"
 #include "filter/TarvoDoc.h"
 #include "platform/MessageBox.h"
@@ -134,6 +135,22 @@ void BM_ApplyExclusiveAllShown(benchmark::State& state)
     RunShownApply(state, l.waveMinWaves, l.waveMaxWaves);
 }
 BENCHMARK(BM_ApplyExclusiveAllShown)->Unit(benchmark::kMillisecond);
+
+// The same Apply as a program whose groups and filters are on a server runs
+// it: the tables of the search in a scratch database file of this computer.
+void BM_ApplyExclusiveAllShownScratch(benchmark::State& state)
+{
+    BenchDatabases& b = Bench();
+    if (Skip(state, b))
+        return;
+    CScratchDatabase scratch;
+    scratch.Open();
+    b.app->m_pScratchDB = scratch.Database();
+    const LineLimits& l = b.app->m_limits;
+    RunShownApply(state, l.waveMinWaves, l.waveMaxWaves);
+    b.app->m_pScratchDB = nullptr;
+}
+BENCHMARK(BM_ApplyExclusiveAllShownScratch)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyFloor(benchmark::State& state)
 {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The worked example: Inclusive Cu, Fe, Ni, table WaveLengths in angstroms,
+// A typical filter: Inclusive Cu, Fe, Ni, table WaveLengths in angstroms,
 // 2000 to 3000, stages I to II of 3, arc 1 to 1000 (lowest 0), spark from
 // the lowest 0 to 5000.
 class QueryBuilder : public ::testing::Test {

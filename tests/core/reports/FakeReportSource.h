@@ -9,7 +9,7 @@
 #include <memory>
 
 // A filter window as the report engine sees it, set up by the test. It starts
-// as the worked example of a report: lines by wavelength from 2000 to 2100
+// as a typical report's filter: lines by wavelength from 2000 to 2100
 // angstroms, Cu and Fe ticked, no lines extension, no local windows.
 class FakeReportSource : public IReportSource {
 public:

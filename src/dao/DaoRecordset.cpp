@@ -3,6 +3,7 @@
 #include "DaoDatabase.h"
 #include "DaoException.h"
 #include "PgRecordset.h"
+#include "RowPosition.h"
 #include "SimpleSelect.h"
 #include "SqlRewrite.h"
 #include "SqliteUtil.h"
@@ -117,22 +118,10 @@ struct CDaoRecordset::Impl {
     {
         if (editMode)
             editMode = 0;
-        const long n = Count();
-        if (n == 0) {
-            pos = -1;
-            bof = eof = true;
-        } else if (p < 0) {
-            pos = -1;
-            bof = true;
-            eof = false;
-        } else if (p >= n) {
-            pos = n;
-            eof = true;
-            bof = false;
-        } else {
-            pos = p;
-            bof = eof = false;
-        }
+        const RowPosition at = RowPosition::At(p, Count());
+        pos = at.pos;
+        bof = at.bof;
+        eof = at.eof;
     }
 
     // Reads one column of the statement as field i; a field without a

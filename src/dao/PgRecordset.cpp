@@ -4,6 +4,7 @@
 #include "DaoException.h"
 #include "DaoTypes.h"
 #include "PgConnection.h"
+#include "RowPosition.h"
 #include "SimpleSelect.h"
 #include "SqlRewrite.h"
 
@@ -124,22 +125,10 @@ void PgRecordset::NeedKeyed() const
 void PgRecordset::SetPosition(long p)
 {
     m_nEditMode = 0;
-    const long n = Count();
-    if (n == 0) {
-        m_nPos = -1;
-        m_bBof = m_bEof = true;
-    } else if (p < 0) {
-        m_nPos = -1;
-        m_bBof = true;
-        m_bEof = false;
-    } else if (p >= n) {
-        m_nPos = n;
-        m_bEof = true;
-        m_bBof = false;
-    } else {
-        m_nPos = p;
-        m_bBof = m_bEof = false;
-    }
+    const RowPosition at = RowPosition::At(p, Count());
+    m_nPos = at.pos;
+    m_bBof = at.bof;
+    m_bEof = at.eof;
 }
 
 void PgRecordset::MoveFirst()

@@ -140,13 +140,6 @@ QString ConninfoValue(const QString& conninfo, const char* keyword)
     return value;
 }
 
-QString Quoted(const QString& name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
 QString ConninfoQuoted(const QString& value)
 {
     QString v = value;
@@ -169,10 +162,11 @@ ServerDatabase::ServerDatabase(const QString& superuserConninfo, bool makeSchema
     if (!super.IsOk())
         throw std::runtime_error(super.Error().toStdString());
     QString error;
-    if (!super.Exec(
-            QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD '%2'").arg(Quoted(m_strOwner), m_strOwnerPassword),
-            &error) ||
-        !super.Exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(Quoted(m_address.database), Quoted(m_strOwner)),
+    if (!super.Exec(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD '%2'")
+                        .arg(dao::PgQuoteName(m_strOwner), m_strOwnerPassword),
+                    &error) ||
+        !super.Exec(QStringLiteral("CREATE DATABASE %1 OWNER %2")
+                        .arg(dao::PgQuoteName(m_address.database), dao::PgQuoteName(m_strOwner)),
                     &error))
         throw std::runtime_error(error.toStdString());
     if (makeSchema) {
@@ -188,10 +182,10 @@ ServerDatabase::~ServerDatabase()
     RawConnection super(m_strSuper);
     if (!super.IsOk())
         return;
-    super.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Quoted(m_address.database)));
+    super.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(dao::PgQuoteName(m_address.database)));
     for (const QString& role : m_roles)
-        super.Exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(Quoted(role)));
-    super.Exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(Quoted(m_strOwner)));
+        super.Exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(dao::PgQuoteName(role)));
+    super.Exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(dao::PgQuoteName(m_strOwner)));
 }
 
 QString ServerDatabase::UniqueName(const QString& base) const

@@ -143,13 +143,8 @@ void OpenInRole(CDaoDatabase& db, const QString& path, bool readOnly, const QStr
 }
 } // namespace
 
-void CAppDatabases::OpenOnServer(CDaoDatabase& linesDb, CDaoDatabase& filtersDb)
+void CAppDatabases::CheckTablesPresent(CDaoDatabase& linesDb, CDaoDatabase& filtersDb) const
 {
-    // The server's schema is made by its set-up and kept by its owner: the
-    // log-on checks that the tables are there and leaves them as they are
-    // (no check of pages, no columns added, no compaction).
-    filtersDb.Open(m_place.server.Uri(), false, false, QString());
-    linesDb.CheckIntegrity();
     const struct {
         CDaoDatabase* db;
         const char* table;
@@ -171,6 +166,16 @@ void CAppDatabases::OpenOnServer(CDaoDatabase& linesDb, CDaoDatabase& filtersDb)
                               lines ? LinesDbPath() : FiltersDbName(), table, e.GetDescription());
         }
     }
+}
+
+void CAppDatabases::OpenOnServer(CDaoDatabase& linesDb, CDaoDatabase& filtersDb)
+{
+    // The server's schema is made by its set-up and kept by its owner: the
+    // log-on checks that the tables are there and leaves them as they are
+    // (no check of pages, no columns added, no compaction).
+    filtersDb.Open(m_place.server.Uri(), false, false, QString());
+    linesDb.CheckIntegrity();
+    CheckTablesPresent(linesDb, filtersDb);
     SchemaCheck::CheckLinesColumns(linesDb, LinesDbPath());
     filtersDb.Listen(QLatin1String(ServerSchema::kChangesChannel));
 }
@@ -201,27 +206,7 @@ bool CAppDatabases::Open(const QString& linesPassword)
         // let searches fail on it (or find less than it holds) later.
         filtersDb->CheckIntegrity();
         linesDb->CheckIntegrity();
-        CDaoTableDefInfo info;
-        const struct {
-            CDaoDatabase* db;
-            const char* table;
-        } checks[] = {
-            {linesDb, Schema::kElementLines}, {linesDb, Schema::kElements},    {linesDb, Schema::kWaveLengths},
-            {filtersDb, Schema::kFilters},    {filtersDb, Schema::kGroupElem}, {linesDb, Schema::kPropertyEn},
-            {linesDb, Schema::kPropertyRu},
-        };
-        for (const auto& check : checks) {
-            const QString table = QString::fromLatin1(check.table);
-            try {
-                check.db->GetTableDefInfo(table, info, AFX_DAO_PRIMARY_INFO);
-            } catch (const CDaoException& e) {
-                if (e.GetErrorCode() != DaoError::ItemNotFound)
-                    throw;
-                const bool lines = check.db == linesDb;
-                ThrowMissingTable(lines ? IDS_LINES_TABLE_MISSING : IDS_FILTERS_TABLE_MISSING,
-                                  lines ? LinesDbPath() : FiltersDbPath(), table, e.GetDescription());
-            }
-        }
+        CheckTablesPresent(*linesDb, *filtersDb);
         SchemaCheck::CheckLinesColumns(*linesDb, LinesDbPath());
         SchemaCheck::CheckFiltersColumns(*filtersDb, FiltersDbPath());
 

@@ -70,6 +70,9 @@ public:
 private:
     // The filters database on the server of the place, and the checks of both.
     void OpenOnServer(CDaoDatabase& linesDb, CDaoDatabase& filtersDb);
+    // Raises the missing-table message, naming the table and its database,
+    // when one of the tables the program reads is not in either database.
+    void CheckTablesPresent(CDaoDatabase& linesDb, CDaoDatabase& filtersDb) const;
 
     CProgramFiles m_files;
     std::unique_ptr<CDaoWorkspace> m_workspace;

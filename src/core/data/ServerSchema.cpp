@@ -167,6 +167,22 @@ void CreateAccount(CDaoDatabase& ownerConnection, const QString& name, const QSt
     conn.Exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %2 IN ROLE %3")
                   .arg(PgQuoteName(name), PgQuoteLiteral(conn.EncryptPassword(name, password)), roles));
 }
+
+// Runs what body sends on conn in one transaction: all of it or nothing.
+template <typename Body> void InOneTransaction(dao::PgConnection& conn, Body body)
+{
+    conn.Exec(QStringLiteral("BEGIN"));
+    try {
+        body();
+        conn.Exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            conn.Exec(QStringLiteral("ROLLBACK"));
+        } catch (const CDaoException&) {
+        }
+        throw;
+    }
+}
 } // namespace
 
 void CreateServerSchema(CDaoDatabase& ownerConnection)
@@ -184,18 +200,10 @@ void CreateServerSchema(CDaoDatabase& ownerConnection)
                                            "only in an empty database.")
                                 .arg(conn.Server().Display(), names.join(QStringLiteral(", "))));
     }
-    conn.Exec(QStringLiteral("BEGIN"));
-    try {
+    InOneTransaction(conn, [&conn] {
         for (const QString& sql : SchemaStatements(conn.CurrentUser()))
             conn.Exec(sql);
-        conn.Exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        try {
-            conn.Exec(QStringLiteral("ROLLBACK"));
-        } catch (const CDaoException&) {
-        }
-        throw;
-    }
+    });
 }
 
 void CreateServerAdmin(CDaoDatabase& ownerConnection, const QString& name, const QString& password)
@@ -217,16 +225,8 @@ QString ServerLinesVersion(CDaoDatabase& db)
 void SetServerLinesVersion(CDaoDatabase& ownerConnection, const QString& version)
 {
     dao::PgConnection& conn = OwnerSession(ownerConnection);
-    conn.Exec(QStringLiteral("BEGIN"));
-    try {
+    InOneTransaction(conn, [&conn, &version] {
         conn.Exec(QStringLiteral("DELETE FROM about"));
         conn.Exec(QStringLiteral("INSERT INTO about (version) VALUES ($1)"), {CDaoVariant(version)});
-        conn.Exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        try {
-            conn.Exec(QStringLiteral("ROLLBACK"));
-        } catch (const CDaoException&) {
-        }
-        throw;
-    }
+    });
 }

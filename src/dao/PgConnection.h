@@ -79,7 +79,8 @@ public:
     // made here, so that the clear password never reaches the server.
     QString EncryptPassword(const QString& role, const QString& password);
 
-    // Test hook: the number of times the connection was made again.
+    // The number of times the connection was made again: a watch over the
+    // notification socket moves to the new one when it grows.
     int Reconnects() const { return m_nReconnects; }
 
 private:

@@ -231,6 +231,7 @@ void CDaoDatabase::Close()
     }
     m_pServer.reset();
     m_serverKeys.clear();
+    m_attachments.clear();
     m_pLock.reset();
     if (m_pWorkspace)
         m_pWorkspace->UnregisterDatabase(this);
@@ -607,12 +608,24 @@ void CDaoDatabase::AttachReadOnly(const CDaoDatabase& other, const QString& sche
     sqlite3* db = Handle();
     // The other database was opened and checked by its own object; this
     // connection reads it under the schema name and never writes it.
-    const QString uri =
-        QUrl::fromLocalFile(QFileInfo(other.GetName()).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-        QStringLiteral("?mode=ro");
+    const QString file = QFileInfo(other.GetName()).absoluteFilePath();
+    const QString uri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
     Statement st(db, QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(schema), m_strPath);
     st.BindText(1, uri);
     st.Step();
+    m_attachments[schema.toLower()] = file;
+}
+
+bool CDaoDatabase::KeepAttachedReadOnly(const CDaoDatabase& other, const QString& schema)
+{
+    const auto it = m_attachments.find(schema.toLower());
+    if (it != m_attachments.end()) {
+        if (it->second == QFileInfo(other.GetName()).absoluteFilePath())
+            return false;
+        Detach(schema);
+    }
+    AttachReadOnly(other, schema);
+    return true;
 }
 
 void CDaoDatabase::Detach(const QString& schema)
@@ -621,6 +634,7 @@ void CDaoDatabase::Detach(const QString& schema)
     ReleaseRecordsetStatements();
     Statement st(Handle(), QStringLiteral("DETACH DATABASE [%1]").arg(schema), m_strPath);
     st.Step();
+    m_attachments.erase(schema.toLower());
 }
 
 void CDaoDatabase::NewPassword(const QString& oldPassword, const QString& newPassword)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -117,6 +118,13 @@ public:
     // under the schema name, read-only; its tables are then found by their
     // names when this database has none of that name.
     void AttachReadOnly(const CDaoDatabase& other, const QString& schema);
+    // The same, unless the other database's file is attached under the
+    // schema name already: false then, and nothing is done. A schema name
+    // that reads another file is detached from it first. Attaching costs a
+    // read of the other file's schema, and a detach ends every recordset's
+    // statement: a connection that searches another database again and
+    // again keeps it attached until Detach or Close.
+    bool KeepAttachedReadOnly(const CDaoDatabase& other, const QString& schema);
     void Detach(const QString& schema);
 
     // Change notifications of a server database: after Listen, the server's
@@ -173,6 +181,8 @@ private:
     bool m_bReadOnly = false;
     QString m_strPath;
     QString m_strCanonicalPath;
+    // The files attached to this connection, by schema name.
+    std::map<QString, QString> m_attachments;
     long m_lRecordsAffected = 0;
     long long m_llLastInsertId = 0;
     long long m_llGeneration = 0;

@@ -368,3 +368,52 @@ TEST_F(DaoDatabaseTest, TheFieldsOfATableWithTheirTypesAndTheRowKey)
     CDaoTableDef missing(&db);
     EXPECT_EQ(DaoErrorOf([&] { missing.Open(QStringLiteral("NoSuchTable")); }), DaoError::ItemNotFound);
 }
+
+TEST_F(DaoDatabaseTest, AKeptAttachmentIsMadeOnceForEachFileUntilDetachOrClose)
+{
+    // Two lines databases told apart by their elements, read by a filters
+    // connection under one schema name.
+    auto other = folder.MakeLinesDb(QStringLiteral("Other.dat"), {}, QString());
+    other->AddElement(29, QStringLiteral("Cu"), QStringLiteral("Copper"), 11, 4, 1);
+    other->Close();
+    {
+        auto lines = folder.MakeLinesDb(QStringLiteral("Plain.dat"), {}, QString());
+        lines->AddElement(26, QStringLiteral("Fe"), QStringLiteral("Iron"), 8, 4, 1);
+    }
+    folder.MakeFiltersDb()->Close();
+    CDaoDatabase plain, copper, filters;
+    plain.Open(folder.FilePath(QStringLiteral("Plain.dat")), false, true);
+    copper.Open(folder.FilePath(QStringLiteral("Other.dat")), false, true);
+    filters.Open(folder.FilePath(QStringLiteral("Setting.dat")));
+    const QString schema = QStringLiteral("Lines");
+    const auto symbol = [&] {
+        CDaoRecordset rs(&filters);
+        rs.Open(dbOpenForwardOnly, QStringLiteral("SELECT Symbol FROM Lines.Elements"));
+        return rs.GetFieldValue(0).toString();
+    };
+
+    EXPECT_TRUE(filters.KeepAttachedReadOnly(plain, schema));
+    // An open result set keeps its place: nothing is detached or attached again.
+    CDaoRecordset open(&filters);
+    open.Open(dbOpenForwardOnly, QStringLiteral("SELECT Symbol FROM Lines.Elements"));
+    EXPECT_FALSE(filters.KeepAttachedReadOnly(plain, schema));
+    EXPECT_FALSE(filters.KeepAttachedReadOnly(plain, QStringLiteral("LINES")));
+    EXPECT_EQ(open.GetFieldValue(0).toString(), QStringLiteral("Fe"));
+    open.Close();
+
+    // Another file under the name replaces the first.
+    EXPECT_TRUE(filters.KeepAttachedReadOnly(copper, schema));
+    EXPECT_EQ(symbol(), QStringLiteral("Cu"));
+    EXPECT_FALSE(filters.KeepAttachedReadOnly(copper, schema));
+
+    // Detached, or with the connection closed, it is attached again.
+    filters.Detach(schema);
+    EXPECT_TRUE(filters.KeepAttachedReadOnly(plain, schema));
+    EXPECT_EQ(symbol(), QStringLiteral("Fe"));
+    filters.Close();
+    filters.Open(folder.FilePath(QStringLiteral("Setting.dat")));
+    EXPECT_TRUE(filters.KeepAttachedReadOnly(plain, schema));
+    EXPECT_EQ(symbol(), QStringLiteral("Fe"));
+    // The attached file is only read.
+    EXPECT_NE(DaoErrorOf([&] { filters.Execute(QStringLiteral("DELETE FROM Lines.Elements")); }), 0);
+}

@@ -111,16 +111,9 @@ bool CFilterQuery::KeepsToGlobalWindow(const QString& symbol) const
     return i < 0 || m_doc.FilterElements().GetAt(i)->m_localLimits.GetRowCount() == 0;
 }
 
-QString CFilterQuery::ElementsInWindowQuery() const
+QString CFilterQuery::ElementsInWindowQuery(int limit) const
 {
-    return QStringLiteral("SELECT DISTINCT Element FROM %1 WHERE %2")
-        .arg(m_doc.Criteria().m_bByWavelengths ? QStringLiteral("WaveLengths") : QStringLiteral("ElementLines"),
-             WaveClause());
-}
-
-QString CFilterQuery::LinesInWindowQuery(int limit) const
-{
-    return QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3)")
+    return QStringLiteral("SELECT Element, count(*) FROM (SELECT Element FROM %1 WHERE %2 LIMIT %3) GROUP BY Element")
         .arg(m_doc.Criteria().m_bByWavelengths ? QStringLiteral("WaveLengths") : QStringLiteral("ElementLines"),
              WaveClause())
         .arg(limit + 1);

@@ -18,11 +18,11 @@ public:
     // The element's statement keeps to the global window (WaveClause): an
     // Exclusive filter's elements and those without windows of their own.
     bool KeepsToGlobalWindow(const QString& symbol) const;
-    // The statement of the elements that have lines in the global window,
-    // over the table the criteria name.
-    QString ElementsInWindowQuery() const;
-    // The statement counting the lines in the global window, up to limit + 1.
-    QString LinesInWindowQuery(int limit) const;
+    // The statement of the elements of the first limit + 1 lines in the
+    // global window, over the table the criteria name, each with the number
+    // of those lines it has: more lines than limit in all tell a window of
+    // more lines.
+    QString ElementsInWindowQuery(int limit) const;
     bool BuildElementQuery(QString& statement, const QString& symbol) const;
     // The same statement with the element's symbol as the parameter "?1"
     // instead of a literal, so that the statements of elements that differ

@@ -31,31 +31,25 @@ constexpr size_t kPointChunk = 16384;
 // The schema name of the lines database on the scratch connection.
 const QString kLinesSchema = QStringLiteral("TarvoLines");
 
-// The lines database attached to the scratch connection for the lifetime of
-// the object.
-class LinesAttachment {
-public:
-    LinesAttachment(CDaoDatabase& scratch, const CDaoDatabase& lines) : m_scratch(scratch)
-    {
-        m_scratch.AttachReadOnly(lines, kLinesSchema);
+// The lines database attached to the scratch connection, where it stays for
+// the searches that follow: attaching reads its schema again and detaching
+// ends the statements of every open result set of the connection.
+void AttachLines(CDaoDatabase& scratch, const CDaoDatabase& lines)
+{
+    if (scratch.KeepAttachedReadOnly(lines, kLinesSchema))
         // The lines are read once, in the order of the index: a small cache
         // serves that as well as a large one.
-        m_scratch.Execute(QStringLiteral("PRAGMA %1.cache_size=-256").arg(kLinesSchema));
-    }
-    ~LinesAttachment()
-    {
-        try {
-            m_scratch.Detach(kLinesSchema);
-        } catch (const CDaoException&) {
-            // A connection that cannot detach keeps the schema until it closes.
-        }
-    }
-    LinesAttachment(const LinesAttachment&) = delete;
-    LinesAttachment& operator=(const LinesAttachment&) = delete;
+        scratch.Execute(QStringLiteral("PRAGMA %1.cache_size=-256").arg(kLinesSchema));
+}
 
-private:
-    CDaoDatabase& m_scratch;
-};
+// The fields of an open recordset, with their sizes.
+std::vector<CDaoFieldInfo> FieldsOf(CDaoRecordset& rs)
+{
+    std::vector<CDaoFieldInfo> fields(static_cast<size_t>(rs.GetFieldCount()));
+    for (short i = 0; i < rs.GetFieldCount(); ++i)
+        rs.GetFieldInfo(i, fields[static_cast<size_t>(i)], AFX_DAO_SECONDARY_INFO);
+    return fields;
+}
 
 void ShowDaoError(const CDaoException& e)
 {
@@ -82,14 +76,20 @@ CFilterSearch::CFilterSearch(ILinesContext& context, const CFilterQuery& query)
 bool CFilterSearch::CreateMainTable()
 {
     try {
-        CDaoRecordset model(m_pLinesDB);
         QString sql = m_query.SelectList();
         sql.insert(7, QStringLiteral("TOP 1 "));
-        model.Open(dbOpenDynaset, sql);
-        if (!CreateTempTable(model))
+        const QString file = m_pLinesDB->CanonicalPath();
+        if (sql != m_strMainFieldsStatement || file != m_strMainFieldsFile) {
+            CDaoRecordset model(m_pLinesDB);
+            model.Open(dbOpenDynaset, sql);
+            m_mainFields = FieldsOf(model);
+            m_strMainFieldsStatement = sql;
+            m_strMainFieldsFile = file;
+        }
+        if (!CreateTempTable(m_mainFields))
             return false;
-        model.Close();
     } catch (const CDaoException& e) {
+        m_strMainFieldsStatement.clear();
         ShowDaoError(e);
         return false;
     }
@@ -110,7 +110,7 @@ bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
         // Each element's lines are copied inside the engine: the scratch
         // connection reads the lines database attached under a schema name
         // of its own, and one INSERT ... SELECT per element fills the table.
-        const LinesAttachment attached(*m_pScratchDB, *m_pLinesDB);
+        AttachLines(*m_pScratchDB, *m_pLinesDB);
         QStringList names;
         for (const ResultColumns::ResultField& f : ResultColumns::Fields(byWavelengths))
             names << QLatin1String(f.name);
@@ -125,17 +125,16 @@ bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
             const QStringList watched =
                 byWavelengths ? QStringList{QStringLiteral("Wave"), QStringLiteral("Arc"), QStringLiteral("Spark")}
                               : QStringList{QStringLiteral("Wave"), QStringLiteral("Bright")};
+            // The watched columns' types are those the first table was made with.
             std::vector<short> types;
-            {
-                CDaoRecordset shape(m_pScratchDB);
-                shape.Open(
-                    dbOpenForwardOnly,
-                    QStringLiteral("SELECT %1 FROM [%2] WHERE 1=0").arg(watched.join(QStringLiteral(", ")), target));
-                for (short i = 0; i < shape.GetFieldCount(); ++i) {
-                    CDaoFieldInfo info;
-                    shape.GetFieldInfo(i, info);
-                    types.push_back(info.m_nType);
-                }
+            for (const QString& name : watched) {
+                const auto field =
+                    std::find_if(m_mainFields.begin(), m_mainFields.end(), [&](const CDaoFieldInfo& f) {
+                        return f.m_strName.compare(name, Qt::CaseInsensitive) == 0;
+                    });
+                if (field == m_mainFields.end())
+                    CDaoException::Throw(DaoError::ItemNotFound, name);
+                types.push_back(field->m_nType);
             }
             tap = std::make_unique<CDaoValueTap>(*m_pScratchDB, QStringLiteral("TarvoGraphPoint"), std::move(types),
                                                  [this, byWavelengths](const CDaoValueTap::Number* v) {
@@ -174,19 +173,17 @@ bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
         // An element with no line in the global window finds nothing there.
         // When the window holds few lines, the elements that have one are
         // asked for first, so that the others' statements need not run.
-        bool fewInWindow = false;
         QSet<QString> inWindow;
+        int linesInWindow = 0;
         {
-            CDaoRecordset count(m_pScratchDB);
-            count.Open(dbOpenForwardOnly, m_query.LinesInWindowQuery(kFewLinesInWindow));
-            fewInWindow = count.GetFieldValue(0).toInt() <= kFewLinesInWindow;
-        }
-        if (fewInWindow) {
             CDaoRecordset elements(m_pScratchDB);
-            elements.Open(dbOpenForwardOnly, m_query.ElementsInWindowQuery());
-            for (; !elements.IsEOF(); elements.MoveNext())
+            elements.Open(dbOpenForwardOnly, m_query.ElementsInWindowQuery(kFewLinesInWindow));
+            for (; !elements.IsEOF(); elements.MoveNext()) {
                 inWindow.insert(elements.GetFieldValue(0).toString());
+                linesInWindow += elements.GetFieldValue(1).toInt();
+            }
         }
+        const bool fewInWindow = linesInWindow <= kFewLinesInWindow;
         const std::unique_ptr<IProgress> progress =
             m_context.MakeProgress(LoadResString(IDS_INQUIRY_EXECUTION), kElementSlots, 0, 1);
         progress->Show();
@@ -253,6 +250,16 @@ bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
 
 bool CFilterSearch::CreateTempTable(CDaoRecordset& model)
 {
+    try {
+        return CreateTempTable(FieldsOf(model));
+    } catch (const CDaoException& e) {
+        ShowDaoError(e);
+        return false;
+    }
+}
+
+bool CFilterSearch::CreateTempTable(const std::vector<CDaoFieldInfo>& fields)
+{
     for (int attempt = 1;; ++attempt) {
         const QString name = QStringLiteral("Tmp_") + m_context.MakeRandomName(5);
         m_astrTempTables.append(name);
@@ -263,12 +270,8 @@ bool CFilterSearch::CreateTempTable(CDaoRecordset& model)
             // of its own needs none.
             if (m_pScratchDB == m_context.FiltersDatabase() && m_context.UserName() != QLatin1String("Admin"))
                 m_context.GrantCreateTables();
-            const short fields = model.GetFieldCount();
-            for (short i = 0; i < fields; ++i) {
-                CDaoFieldInfo info;
-                model.GetFieldInfo(i, info, AFX_DAO_SECONDARY_INFO);
+            for (const CDaoFieldInfo& info : fields)
                 table.CreateField(info.m_strName, info.m_nType, info.m_lSize, 0);
-            }
             table.Append();
             return true;
         } catch (const CDaoException& e) {
@@ -346,11 +349,8 @@ bool CFilterSearch::InsertIntoNewTempTable(const QString& select)
 {
     try {
         // The lines extension's tables repeat the first table's columns.
-        CDaoRecordset model(m_pScratchDB);
-        model.Open(dbOpenDynaset, QStringLiteral("SELECT * FROM [%1] WHERE 1=0").arg(m_astrTempTables.value(0)));
-        if (!CreateTempTable(model))
+        if (!CreateTempTable(m_mainFields))
             return false;
-        model.Close();
         m_pScratchDB->Execute(
             QStringLiteral("INSERT INTO [%1] %2 ORDER BY t1.rowid").arg(m_astrTempTables.last(), select));
     } catch (const CDaoException& e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DaoTableDef.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -79,9 +81,10 @@ public:
     // and its element unless ResultRuns() tells the elements.
     QString PointsStatement(bool byWavelengths) const;
 
-    // A new temporary table with the columns of model's fields; a name that
-    // is taken is drawn again.
+    // A new temporary table with the columns of model's fields, or with
+    // fields; a name that is taken is drawn again.
     bool CreateTempTable(CDaoRecordset& model);
+    bool CreateTempTable(const std::vector<CDaoFieldInfo>& fields);
     void AddPoint(const GraphPoint& point);
     // Every row of source appended to table, in one transaction.
     bool AppendRows(CDaoRecordset& source, const QString& table);
@@ -115,6 +118,12 @@ private:
     CDaoDatabase* m_pLinesDB;
     CDaoDatabase* m_pScratchDB;
     QStringList m_astrTempTables;
+    // The first table's columns, as the lines database gave them for the
+    // statement of their names, in the file of that database: the searches
+    // that follow with the same columns ask for them no more.
+    std::vector<CDaoFieldInfo> m_mainFields;
+    QString m_strMainFieldsStatement;
+    QString m_strMainFieldsFile;
     // The first table's rows were written in the result's order, each
     // element's after the other.
     bool m_bInResultOrder = false;

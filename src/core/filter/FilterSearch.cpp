@@ -197,7 +197,7 @@ bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
         bool first = true;
         bool searchedOne = false;
         QByteArray previous;
-        QString statement;
+        QString statement, globalStatement;
         // The elements' statements differ in the symbol alone unless an
         // element has windows of its own: the symbol is bound to one
         // prepared statement, which is prepared again only when the text
@@ -221,12 +221,19 @@ bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
                     inOrder = false;
                 previous = key;
                 searchedOne = true;
-                m_query.BuildElementQueryWithSymbolParameter(statement, symbol);
                 // The element's own statement, in its order; with the points
-                // watched, its wavelength column through the function.
-                if (tap && statement.startsWith(plainSelect))
-                    statement.replace(0, plainSelect.size(), tappedSelect);
-                copy.SetSQL(insert + statement + QStringLiteral(" ORDER BY t1.Wave"));
+                // watched, its wavelength column through the function. The
+                // elements that keep to the global window share one text.
+                const bool global = m_query.KeepsToGlobalWindow(symbol);
+                if (!global || globalStatement.isEmpty()) {
+                    m_query.BuildElementQueryWithSymbolParameter(statement, symbol);
+                    if (tap && statement.startsWith(plainSelect))
+                        statement.replace(0, plainSelect.size(), tappedSelect);
+                    statement = insert + statement + QStringLiteral(" ORDER BY t1.Wave");
+                    if (global)
+                        globalStatement = statement;
+                }
+                copy.SetSQL(global ? globalStatement : statement);
                 copy.SetParamValue(0, CDaoVariant(symbol));
                 copy.Execute();
                 if (const long lines = copy.GetRecordsAffected(); lines > 0)

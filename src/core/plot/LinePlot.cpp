@@ -63,17 +63,6 @@ const char* LabelFormat(double step)
     return "%4.2f";
 }
 
-// The widest character the labels and names can use. The font's own widest
-// glyph may be a rare symbol many times wider than a digit, which would push
-// the intensity labels out of the window.
-int WidestCharacter(const QFontMetrics& fm)
-{
-    int widest = 0;
-    for (char16_t c = 0x20; c < 0x7f; ++c)
-        widest = std::max(widest, fm.horizontalAdvance(QChar(c)));
-    return widest;
-}
-
 // 10^e as the axis writes it: "1000", "1", "0.01".
 QString DecadeText(int e)
 {
@@ -87,14 +76,6 @@ int FloorDiv(int a, int b)
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// A label centred on x with its top edge at y: drawn at its baseline, which
-// spares the layout of a text in a rectangle.
-int DrawCentred(QPainter& painter, const QFontMetrics& fm, int x, int y, const QString& text)
-{
-    const int w = fm.horizontalAdvance(text);
-    painter.drawText(x - w / 2, y + fm.ascent(), text);
-    return w;
-}
 } // namespace
 
 CLinePlot::CLinePlot()
@@ -330,11 +311,13 @@ void CLinePlot::Layout()
     // no label is cut ("1000000000" is ten digits).
     if (!LayOutIntensityAxis(t, b))
         return;
-    const QFontMetrics fm(m_font);
-    const int w = WidestCharacter(fm);
+    // The widest character the labels and names can use, not the font's own
+    // widest glyph, which may be a rare symbol many times wider than a digit
+    // and would push the intensity labels out of the window.
+    const int w = m_layoutWidths.WidestCharacter(m_font, nullptr);
     int widest = 0;
     for (const QString& text : IntensityLabelTexts())
-        widest = std::max(widest, fm.horizontalAdvance(text));
+        widest = std::max(widest, m_layoutWidths.Width(m_font, nullptr, text));
     m_nIntensityLabelOffset = std::max(2 * w, widest / 2 + 4);
     const int l = m_rectClient.x() + std::max(kMarginLeft, m_nIntensityLabelOffset + (widest + 1) / 2 + 2);
     int r = m_rectClient.x() + m_rectClient.width() - kMarginRight;
@@ -664,6 +647,14 @@ void CLinePlot::DrawPlot(QPainter& painter) const
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics fm(m_font, painter.device());
     const int h = fm.height();
+    const int ascent = fm.ascent();
+    // A label centred on x with its top edge at y, drawn at its baseline,
+    // which spares the layout of a text in a rectangle; its width.
+    const auto drawCentred = [&](int x, int y, const QString& text) {
+        const int w = m_paintWidths.Width(m_font, painter.device(), text);
+        painter.drawText(x - w / 2, y + ascent, text);
+        return w;
+    };
     const double sx = (right - left) / (axisXMax - axisXMin);
 
     // The grid, then the labels, which stand outside the plot and so cross
@@ -680,12 +671,12 @@ void CLinePlot::DrawPlot(QPainter& painter) const
     painter.setPen(Qt::black);
     int firstLabelWidth = 0;
     for (const AxisLabel& label : across) {
-        const int labelWidth = DrawCentred(painter, fm, label.pos, bottom + h / 2 + 3, label.text);
+        const int labelWidth = drawCentred(label.pos, bottom + h / 2 + 3, label.text);
         if (label.pos == left)
             firstLabelWidth = labelWidth;
     }
     for (const AxisLabel& label : up)
-        DrawCentred(painter, fm, left - m_nIntensityLabelOffset, label.pos - h / 2, label.text);
+        drawCentred(left - m_nIntensityLabelOffset, label.pos - h / 2, label.text);
     DrawAxisNames(painter, fm, firstLabelWidth);
 
     DrawBars(painter, m_pColumns, m_penLines);
@@ -713,7 +704,7 @@ void CLinePlot::DrawAxisNames(QPainter& painter, const QFontMetrics& fm, int fir
     const int h = fm.height();
     if (!m_strWaveUnit.isEmpty()) {
         // The unit leads the row of wavelength labels, left of the first one.
-        const int width = fm.horizontalAdvance(m_strWaveUnit);
+        const int width = m_paintWidths.Width(m_font, painter.device(), m_strWaveUnit);
         const int end = left - (firstLabelWidth + 1) / 2 - 4;
         if (end - width >= m_rectClient.x())
             painter.drawText(QRect(end - width, bottom + h / 2 + 3, width, h), Qt::AlignRight | Qt::AlignTop,
@@ -722,7 +713,7 @@ void CLinePlot::DrawAxisNames(QPainter& painter, const QFontMetrics& fm, int fir
     if (!m_strIntensityName.isEmpty()) {
         // The intensity column reads upwards in the right margin, beside the
         // middle of the plot, where no label stands.
-        const int width = fm.horizontalAdvance(m_strIntensityName);
+        const int width = m_paintWidths.Width(m_font, painter.device(), m_strIntensityName);
         const int room = m_rectClient.x() + m_rectClient.width() - right;
         if (width <= bottom - top && room >= h + 4) {
             painter.save();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/TextWidths.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPen>
@@ -173,6 +175,10 @@ private:
     void DrawBars(QPainter& painter, const std::vector<PlotColumn>& columns, const QPen& pen) const;
     void DrawAxisNames(QPainter& painter, const QFontMetrics& metrics, int firstLabelWidth) const;
 
+    // The labels' widths as the layout measures them (on the default
+    // screen) and as a paint does (on the painter's device).
+    mutable CTextWidths m_layoutWidths;
+    mutable CTextWidths m_paintWidths;
     QRect m_rectClient;
     bool m_bAttached = false;
     std::vector<PlotPoint> m_pPoints;

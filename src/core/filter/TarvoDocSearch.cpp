@@ -72,13 +72,15 @@ bool CTarvoDoc::ApplyFilter()
         m_bRebuildColumns = !ShowResult(m_bRebuildColumns);
         {
             // The graph is drawn once, with its points and the marker of the
-            // row the table selects.
+            // row the table selects, in the paint of the whole window that
+            // follows the search: a paint of its own would paint the window
+            // twice.
             m_bDeferGraphRedraw = true;
             m_bGraphRedrawDue = false;
             const auto redraw = qScopeGuard([this] {
                 m_bDeferGraphRedraw = false;
                 if (IGraphView* graph = Graph(); graph && m_bGraphRedrawDue)
-                    graph->RedrawGraph();
+                    graph->InvalidateGraph();
                 m_bGraphRedrawDue = false;
             });
             FillGraph();

@@ -114,4 +114,8 @@ public:
     virtual bool IsGraphEnabled() const = 0;
     // Invalidates and repaints at once.
     virtual void RedrawGraph() = 0;
+    // Invalidates, to be repainted with the window once the command that
+    // asks for it ends, in the same paint as the rest of the window: at once
+    // for a graph that has no window to wait for.
+    virtual void InvalidateGraph() { RedrawGraph(); }
 };

@@ -154,6 +154,12 @@ void CGraphView::RedrawGraph()
     repaint();
 }
 
+void CGraphView::InvalidateGraph()
+{
+    SyncEnabled();
+    update();
+}
+
 // --- drawing ---
 
 void CGraphView::paintEvent(QPaintEvent*)

@@ -41,6 +41,7 @@ public:
     bool IsLaidOut() const override;
     bool IsGraphEnabled() const override { return isEnabled(); }
     void RedrawGraph() override;
+    void InvalidateGraph() override;
 
     const CLinePlot& Plot() const { return m_plot; }
     // The intensity axis in decades or even steps; the choice is kept for

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 // The filter window as far as the graph sees it: it records the pane
@@ -208,6 +209,40 @@ TEST_F(GraphViewTest, ApplyDrawsTheFoundLinesWithTheMarkerOnTheFirstRow)
     CCmdUI ui(ID_GRAPH_SAVE_IMAGE);
     m_doc->OnCmdMsg(ID_GRAPH_SAVE_IMAGE, CmdCode::UpdateUI, &ui);
     EXPECT_TRUE(ui.m_bEnabled);
+}
+
+// The points the graph held at each of its paints.
+class PaintedPoints : public QObject {
+public:
+    explicit PaintedPoints(const CLinePlot& plot) : m_plot(plot) {}
+    std::vector<unsigned> points;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            points.push_back(m_plot.m_nPoints);
+        return false;
+    }
+
+private:
+    const CLinePlot& m_plot;
+};
+
+TEST_F(GraphViewTest, TheFoundLinesArePaintedWithTheWindowAfterTheSearchNotInAPaintOfTheirOwn)
+{
+    OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window->frame));
+    QCoreApplication::processEvents();
+    PaintedPoints painted(Plot());
+    Graph().installEventFilter(&painted);
+    Apply();
+    for (unsigned points : painted.points)
+        EXPECT_EQ(points, 0u) << "only the cleared graph is painted while the search runs";
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(painted.points.empty());
+    EXPECT_EQ(painted.points.back(), 7u);
+    Graph().removeEventFilter(&painted);
 }
 
 TEST_F(GraphViewTest, ARejectedApplyKeepsTheGraph)

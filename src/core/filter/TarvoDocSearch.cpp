@@ -34,6 +34,19 @@ bool CTarvoDoc::ApplyFilter()
     app.BeginBusy();
     bool searched = false;
     bool cancelled = false;
+    // The graph is drawn once, with its points and the marker of the row the
+    // table selects, in the paint of the whole window that follows the
+    // command: the clearing of the views and the selection of the first row
+    // would each paint the whole window again. The graph's own clearing
+    // still shows with the progress of the search.
+    m_bDeferGraphRedraw = true;
+    m_bGraphRedrawDue = false;
+    const auto redraw = qScopeGuard([this] {
+        m_bDeferGraphRedraw = false;
+        if (IGraphView* graph = Graph(); graph && m_bGraphRedrawDue)
+            graph->InvalidateGraph();
+        m_bGraphRedrawDue = false;
+    });
     try {
         // The criteria first: a rejected one (the form has said why and has
         // the focus) leaves the present result as it is, until a search runs.
@@ -70,27 +83,12 @@ bool CTarvoDoc::ApplyFilter()
             m_pResultSet->m_strSort = QStringLiteral("Element, Wave");
         }
         m_bRebuildColumns = !ShowResult(m_bRebuildColumns);
-        {
-            // The graph is drawn once, with its points and the marker of the
-            // row the table selects, in the paint of the whole window that
-            // follows the search: a paint of its own would paint the window
-            // twice.
-            m_bDeferGraphRedraw = true;
-            m_bGraphRedrawDue = false;
-            const auto redraw = qScopeGuard([this] {
-                m_bDeferGraphRedraw = false;
-                if (IGraphView* graph = Graph(); graph && m_bGraphRedrawDue)
-                    graph->InvalidateGraph();
-                m_bGraphRedrawDue = false;
-            });
-            FillGraph();
-
-            // A search that stopped has told why: the table takes the focus
-            // only after a search.
-            if (IResultTableView* table = ResultTable(); table && searched) {
-                table->ActivateTable();
-                table->SelectAndFocusRow(0);
-            }
+        FillGraph();
+        // A search that stopped has told why: the table takes the focus
+        // only after a search.
+        if (IResultTableView* table = ResultTable(); table && searched) {
+            table->ActivateTable();
+            table->SelectAndFocusRow(0);
         }
         NotifyResultChanged(true);
     } catch (const CDaoException& e) {

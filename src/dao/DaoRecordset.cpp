@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <numeric>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -271,12 +272,23 @@ struct CDaoRecordset::Impl {
             keys.clear();
         }
         long long count = -1;
+        std::optional<std::pair<long long, long long>> ends;
         if (!countSql.isEmpty()) {
-            Statement counted(db, countSql, object);
-            if (counted.Step())
+            // A set in the table's own order asks for the ends of its keys in
+            // the same statement: each aggregate stands alone in a subquery
+            // of its own, where the engine finds it without reading the rows.
+            const QString sql =
+                keyOrder ? QStringLiteral("SELECT (%1), (SELECT min(%2) FROM %3), (SELECT max(%2) FROM %3)")
+                               .arg(countSql, keyExpr, from)
+                         : countSql;
+            Statement counted(db, sql, object);
+            if (counted.Step()) {
                 count = counted.Int64(0);
+                if (keyOrder && !counted.IsNull(1) && !counted.IsNull(2))
+                    ends = std::make_pair(counted.Int64(1), counted.Int64(2));
+            }
         }
-        if (!(keyOrder && ContiguousKeys(count, object))) {
+        if (!(keyOrder && ContiguousKeys(count, ends))) {
             if (count > 0)
                 keys.reserve(static_cast<size_t>(count));
             Statement st(db, keysSql, object);
@@ -301,24 +313,11 @@ struct CDaoRecordset::Impl {
     // The keys of a whole table of count rows in its own order, when they
     // run without a gap from the smallest to the largest (a table that was
     // only written to): known from the ends, without reading every key.
-    bool ContiguousKeys(long long count, const QString& object)
+    bool ContiguousKeys(long long count, const std::optional<std::pair<long long, long long>>& ends)
     {
-        if (count <= 0)
+        if (count <= 0 || !ends)
             return false;
-        // One statement each: the engine finds an end of the keys (and
-        // counts a whole table) without reading its rows only when the
-        // aggregate stands alone.
-        const auto scalar = [&](const QString& sql, long long& value) {
-            Statement st(db, sql, object);
-            if (!st.Step() || st.IsNull(0))
-                return false;
-            value = st.Int64(0);
-            return true;
-        };
-        long long first = 0, last = 0;
-        if (!scalar(QStringLiteral("SELECT min(%1) FROM %2").arg(keyExpr, from), first) ||
-            !scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(keyExpr, from), last))
-            return false;
+        const auto [first, last] = *ends;
         if (last - first + 1 != count)
             return false;
         keys.resize(static_cast<size_t>(count));

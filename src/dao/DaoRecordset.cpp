@@ -277,10 +277,10 @@ struct CDaoRecordset::Impl {
             // A set in the table's own order asks for the ends of its keys in
             // the same statement: each aggregate stands alone in a subquery
             // of its own, where the engine finds it without reading the rows.
-            const QString sql =
-                keyOrder ? QStringLiteral("SELECT (%1), (SELECT min(%2) FROM %3), (SELECT max(%2) FROM %3)")
-                               .arg(countSql, keyExpr, from)
-                         : countSql;
+            const QString sql = keyOrder
+                                    ? QStringLiteral("SELECT (%1), (SELECT min(%2) FROM %3), (SELECT max(%2) FROM %3)")
+                                          .arg(countSql, keyExpr, from)
+                                    : countSql;
             Statement counted(db, sql, object);
             if (counted.Step()) {
                 count = counted.Int64(0);

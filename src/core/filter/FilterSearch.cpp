@@ -128,10 +128,9 @@ bool CFilterSearch::FillMainTable(bool byWavelengths, bool gatherPoints)
             // The watched columns' types are those the first table was made with.
             std::vector<short> types;
             for (const QString& name : watched) {
-                const auto field =
-                    std::find_if(m_mainFields.begin(), m_mainFields.end(), [&](const CDaoFieldInfo& f) {
-                        return f.m_strName.compare(name, Qt::CaseInsensitive) == 0;
-                    });
+                const auto field = std::find_if(m_mainFields.begin(), m_mainFields.end(), [&](const CDaoFieldInfo& f) {
+                    return f.m_strName.compare(name, Qt::CaseInsensitive) == 0;
+                });
                 if (field == m_mainFields.end())
                     CDaoException::Throw(DaoError::ItemNotFound, name);
                 types.push_back(field->m_nType);

@@ -26,12 +26,9 @@ TEST(TextWidths, EachWidthIsTheFontsOwnAndFollowsTheFontAndTheDevice)
     };
     // Asked twice each, in turns, so that a width kept for one font or
     // device would show under another.
-    const Case cases[] = {{"small on the screen", small, nullptr},
-                          {"small on an image", small, &normal},
-                          {"large on an image", large, &normal},
-                          {"small again", small, &normal},
-                          {"points on an image", points, &normal},
-                          {"points on a denser image", points, &dense}};
+    const Case cases[] = {{"small on the screen", small, nullptr}, {"small on an image", small, &normal},
+                          {"large on an image", large, &normal},   {"small again", small, &normal},
+                          {"points on an image", points, &normal}, {"points on a denser image", points, &dense}};
     for (int round = 0; round < 2; ++round)
         for (const Case& c : cases) {
             const QFontMetrics fm = c.device ? QFontMetrics(c.font, c.device) : QFontMetrics(c.font);

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +233,7 @@ void CDaoDatabase::Close()
     m_pServer.reset();
     m_serverKeys.clear();
     m_attachments.clear();
+    m_strTempJournalMode.clear();
     m_pLock.reset();
     if (m_pWorkspace)
         m_pWorkspace->UnregisterDatabase(this);
@@ -273,6 +275,33 @@ std::vector<TableRow> ListTables(sqlite3* db, const QString& path)
             rows.push_back({name, st.Int64(1) != 0});
     }
     return rows;
+}
+
+// The table of that name, as ListTables would find it by a comparison
+// without regard to case: a temporary one before one of the file. A name
+// of ASCII characters only is looked up by the engine; any other is folded
+// as the program folds it, among all the tables.
+std::optional<TableRow> FindTable(sqlite3* db, const QString& name, const QString& path)
+{
+    const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        for (const TableRow& row : ListTables(db, path))
+            if (row.name.compare(name, Qt::CaseInsensitive) == 0)
+                return row;
+        return std::nullopt;
+    }
+    Statement st(db,
+                 QStringLiteral("SELECT name, 1 FROM sqlite_temp_master WHERE type='table' AND name=?1 COLLATE NOCASE "
+                                "UNION ALL SELECT name, 0 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE "
+                                "NOCASE"),
+                 path);
+    st.BindText(1, name);
+    while (st.Step()) {
+        const QString found = st.Text(0);
+        if (!IsInternalTable(found))
+            return TableRow{found, st.Int64(1) != 0};
+    }
+    return std::nullopt;
 }
 
 void FillInfo(sqlite3* db, const TableRow& row, CDaoTableDefInfo& info, int level, bool readOnly, const QString& path)
@@ -331,13 +360,10 @@ void CDaoDatabase::GetTableDefInfo(const QString& name, CDaoTableDefInfo& info, 
             }
         CDaoException::Throw(DaoError::ItemNotFound);
     }
-    for (const TableRow& row : ListTables(Handle(), m_strPath)) {
-        if (row.name.compare(name, Qt::CaseInsensitive) == 0) {
-            FillInfo(m_db, row, info, infoLevel, m_bReadOnly, m_strPath);
-            return;
-        }
-    }
-    CDaoException::Throw(DaoError::ItemNotFound);
+    const std::optional<TableRow> row = FindTable(Handle(), name, m_strPath);
+    if (!row)
+        CDaoException::Throw(DaoError::ItemNotFound);
+    FillInfo(m_db, *row, info, infoLevel, m_bReadOnly, m_strPath);
 }
 
 short CDaoDatabase::GetTableDefCount()
@@ -375,44 +401,43 @@ void CDaoDatabase::DeleteTableDef(const QString& name)
             }
         CDaoException::Throw(DaoError::ItemNotFound);
     }
-    for (const TableRow& row : ListTables(Handle(), m_strPath)) {
-        if (row.name.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (m_bReadOnly && !row.temporary)
-            CDaoException::Throw(DaoError::ReadOnly, m_strPath);
-        ReleaseRecordsetStatements();
-        const QString drop =
-            QStringLiteral("DROP TABLE %1.%2")
-                .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"), daosql::QuoteName(row.name));
-        // A temporary table is dropped without a rollback journal, outside a
-        // transaction: the journal would hold a copy of every page of the
-        // table for the moment of the drop, doubling the memory it took,
-        // while the pages are free afterwards anyway.
-        if (row.temporary && sqlite3_get_autocommit(m_db)) {
-            QString mode;
-            {
-                Statement st(m_db, QStringLiteral("PRAGMA temp.journal_mode"), row.name);
-                if (st.Step())
-                    mode = st.Text(0);
-            }
-            const auto restore = [&] {
-                if (!mode.isEmpty())
-                    daosql::Exec(m_db, QStringLiteral("PRAGMA temp.journal_mode=%1").arg(mode), row.name);
-            };
-            daosql::Exec(m_db, QStringLiteral("PRAGMA temp.journal_mode=OFF"), row.name);
-            try {
-                daosql::Exec(m_db, drop, row.name);
-            } catch (const CDaoException&) {
-                restore();
-                throw;
-            }
-            restore();
-            return;
+    const std::optional<TableRow> found = FindTable(Handle(), name, m_strPath);
+    if (!found)
+        CDaoException::Throw(DaoError::ItemNotFound);
+    const TableRow& row = *found;
+    if (m_bReadOnly && !row.temporary)
+        CDaoException::Throw(DaoError::ReadOnly, m_strPath);
+    ReleaseRecordsetStatements();
+    const QString drop =
+        QStringLiteral("DROP TABLE %1.%2")
+            .arg(row.temporary ? QStringLiteral("temp") : QStringLiteral("main"), daosql::QuoteName(row.name));
+    // A temporary table is dropped without a rollback journal, outside a
+    // transaction: the journal would hold a copy of every page of the table
+    // for the moment of the drop, doubling the memory it took, while the
+    // pages are free afterwards anyway. The journal's own mode, which
+    // nothing else changes, is read once.
+    if (row.temporary && sqlite3_get_autocommit(m_db)) {
+        if (m_strTempJournalMode.isEmpty()) {
+            Statement st(m_db, QStringLiteral("PRAGMA temp.journal_mode"), row.name);
+            if (st.Step())
+                m_strTempJournalMode = st.Text(0);
         }
-        daosql::Exec(m_db, drop, row.name);
+        const QString mode = m_strTempJournalMode;
+        const auto restore = [&] {
+            if (!mode.isEmpty())
+                daosql::Exec(m_db, QStringLiteral("PRAGMA temp.journal_mode=%1").arg(mode), row.name);
+        };
+        daosql::Exec(m_db, QStringLiteral("PRAGMA temp.journal_mode=OFF"), row.name);
+        try {
+            daosql::Exec(m_db, drop, row.name);
+        } catch (const CDaoException&) {
+            restore();
+            throw;
+        }
+        restore();
         return;
     }
-    CDaoException::Throw(DaoError::ItemNotFound);
+    daosql::Exec(m_db, drop, row.name);
 }
 
 namespace {

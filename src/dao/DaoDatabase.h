@@ -183,6 +183,8 @@ private:
     QString m_strCanonicalPath;
     // The files attached to this connection, by schema name.
     std::map<QString, QString> m_attachments;
+    // The temporary store's journal mode, once read.
+    QString m_strTempJournalMode;
     long m_lRecordsAffected = 0;
     long long m_llLastInsertId = 0;
     long long m_llGeneration = 0;

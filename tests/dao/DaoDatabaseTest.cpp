@@ -122,6 +122,28 @@ TEST_F(DaoDatabaseTest, TableDefinitionsAndTheirErrors)
     EXPECT_EQ(DaoErrorOf([&] { again.Append(); }), DaoError::TableExists);
     db.DeleteTableDef(QStringLiteral("Tmp_abcde"));
     EXPECT_EQ(DaoErrorOf([&] { db.GetTableDefInfo(QStringLiteral("Tmp_abcde"), info); }), DaoError::ItemNotFound);
+
+    // The layer's own table is nobody's; a name beyond ASCII is found in any case.
+    EXPECT_EQ(DaoErrorOf([&] { db.GetTableDefInfo(QStringLiteral("daosysinfo"), info); }), DaoError::ItemNotFound);
+    EXPECT_EQ(DaoErrorOf([&] { db.DeleteTableDef(QStringLiteral("DaoSysInfo")); }), DaoError::ItemNotFound);
+    CDaoTableDef cyrillic(&db);
+    cyrillic.Create(QStringLiteral("Tmp_\u041b\u0438\u043d\u0438\u0438"), dbTemporaryTable);
+    cyrillic.CreateField(QStringLiteral("Wave"), dbDouble, 8);
+    cyrillic.Append();
+    db.GetTableDefInfo(QStringLiteral("TMP_\u043b\u0438\u043d\u0438\u0438"), info);
+    EXPECT_EQ(info.m_strName, QStringLiteral("Tmp_\u041b\u0438\u043d\u0438\u0438"));
+    db.DeleteTableDef(QStringLiteral("tmp_\u041b\u0418\u041d\u0418\u0418"));
+    EXPECT_EQ(DaoErrorOf([&] { db.GetTableDefInfo(QStringLiteral("Tmp_\u041b\u0438\u043d\u0438\u0438"), info); }),
+              DaoError::ItemNotFound);
+
+    // A temporary table comes before the file's table of the same name, and
+    // its drop leaves the file's table.
+    db.Execute(QStringLiteral("CREATE TEMP TABLE GroupElem (x INTEGER)"));
+    db.GetTableDefInfo(QStringLiteral("GROUPELEM"), info);
+    EXPECT_EQ(info.m_lAttributes & dbTemporaryTable, dbTemporaryTable);
+    db.DeleteTableDef(QStringLiteral("groupelem"));
+    db.GetTableDefInfo(QStringLiteral("GroupElem"), info);
+    EXPECT_EQ(info.m_lAttributes & dbTemporaryTable, 0);
 }
 
 TEST_F(DaoDatabaseTest, TemporaryTablesAreSeenByNoOtherConnectionAndDieWithTheirs)

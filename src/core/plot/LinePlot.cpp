@@ -314,10 +314,10 @@ void CLinePlot::Layout()
     // The widest character the labels and names can use, not the font's own
     // widest glyph, which may be a rare symbol many times wider than a digit
     // and would push the intensity labels out of the window.
-    const int w = m_layoutWidths.WidestCharacter(m_font, nullptr);
+    const int w = m_layoutTexts.WidestCharacter(m_font, nullptr);
     int widest = 0;
     for (const QString& text : IntensityLabelTexts())
-        widest = std::max(widest, m_layoutWidths.Width(m_font, nullptr, text));
+        widest = std::max(widest, m_layoutTexts.Width(m_font, nullptr, text));
     m_nIntensityLabelOffset = std::max(2 * w, widest / 2 + 4);
     const int l = m_rectClient.x() + std::max(kMarginLeft, m_nIntensityLabelOffset + (widest + 1) / 2 + 2);
     int r = m_rectClient.x() + m_rectClient.width() - kMarginRight;
@@ -648,11 +648,11 @@ void CLinePlot::DrawPlot(QPainter& painter) const
     const QFontMetrics fm(m_font, painter.device());
     const int h = fm.height();
     const int ascent = fm.ascent();
-    // A label centred on x with its top edge at y, drawn at its baseline,
-    // which spares the layout of a text in a rectangle; its width.
+    // A label centred on x with its top edge at y, drawn at its baseline
+    // with the layout the paint before made of it; its width.
     const auto drawCentred = [&](int x, int y, const QString& text) {
-        const int w = m_paintWidths.Width(m_font, painter.device(), text);
-        painter.drawText(x - w / 2, y + ascent, text);
+        const int w = m_paintTexts.Width(m_font, painter.device(), text);
+        m_paintTexts.Draw(painter, x - w / 2, y + ascent, text);
         return w;
     };
     const double sx = (right - left) / (axisXMax - axisXMin);
@@ -704,7 +704,7 @@ void CLinePlot::DrawAxisNames(QPainter& painter, const QFontMetrics& fm, int fir
     const int h = fm.height();
     if (!m_strWaveUnit.isEmpty()) {
         // The unit leads the row of wavelength labels, left of the first one.
-        const int width = m_paintWidths.Width(m_font, painter.device(), m_strWaveUnit);
+        const int width = m_paintTexts.Width(m_font, painter.device(), m_strWaveUnit);
         const int end = left - (firstLabelWidth + 1) / 2 - 4;
         if (end - width >= m_rectClient.x())
             painter.drawText(QRect(end - width, bottom + h / 2 + 3, width, h), Qt::AlignRight | Qt::AlignTop,
@@ -713,7 +713,7 @@ void CLinePlot::DrawAxisNames(QPainter& painter, const QFontMetrics& fm, int fir
     if (!m_strIntensityName.isEmpty()) {
         // The intensity column reads upwards in the right margin, beside the
         // middle of the plot, where no label stands.
-        const int width = m_paintWidths.Width(m_font, painter.device(), m_strIntensityName);
+        const int width = m_paintTexts.Width(m_font, painter.device(), m_strIntensityName);
         const int room = m_rectClient.x() + m_rectClient.width() - right;
         if (width <= bottom - top && room >= h + 4) {
             painter.save();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/TextWidths.h"
+#include "plot/LabelTexts.h"
 
 #include <QColor>
 #include <QFont>
@@ -175,10 +175,10 @@ private:
     void DrawBars(QPainter& painter, const std::vector<PlotColumn>& columns, const QPen& pen) const;
     void DrawAxisNames(QPainter& painter, const QFontMetrics& metrics, int firstLabelWidth) const;
 
-    // The labels' widths as the layout measures them (on the default
-    // screen) and as a paint does (on the painter's device).
-    mutable CTextWidths m_layoutWidths;
-    mutable CTextWidths m_paintWidths;
+    // The labels as the layout measures them (on the default screen) and
+    // as a paint measures and draws them (on the painter's device).
+    mutable CLabelTexts m_layoutTexts;
+    mutable CLabelTexts m_paintTexts;
     QRect m_rectClient;
     bool m_bAttached = false;
     std::vector<PlotPoint> m_pPoints;

@@ -1,7 +1,9 @@
-#include "plot/TextWidths.h"
+#include "plot/LabelTexts.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -15,13 +17,13 @@ QFontMetrics MetricsOf(const QFont& font, const QPaintDevice* device)
 }
 } // namespace
 
-void CTextWidths::Use(const QFont& font, const QPaintDevice* device)
+void CLabelTexts::Use(const QFont& font, const QPaintDevice* device)
 {
     const int dpiX = device ? device->logicalDpiX() : 0;
     const int dpiY = device ? device->logicalDpiY() : 0;
     const qreal ratio = device ? device->devicePixelRatioF() : 0;
     if (m_bUsed && dpiX == m_nDpiX && dpiY == m_nDpiY && ratio == m_dRatio && font == m_font &&
-        m_widths.size() < kMaxTexts)
+        m_widths.size() < kMaxTexts && m_laidOut.size() < kMaxTexts)
         return;
     m_bUsed = true;
     m_font = font;
@@ -30,9 +32,10 @@ void CTextWidths::Use(const QFont& font, const QPaintDevice* device)
     m_dRatio = ratio;
     m_nWidestCharacter = -1;
     m_widths.clear();
+    m_laidOut.clear();
 }
 
-int CTextWidths::Width(const QFont& font, const QPaintDevice* device, const QString& text)
+int CLabelTexts::Width(const QFont& font, const QPaintDevice* device, const QString& text)
 {
     Use(font, device);
     const auto it = m_widths.constFind(text);
@@ -43,7 +46,7 @@ int CTextWidths::Width(const QFont& font, const QPaintDevice* device, const QStr
     return width;
 }
 
-int CTextWidths::WidestCharacter(const QFont& font, const QPaintDevice* device)
+int CLabelTexts::WidestCharacter(const QFont& font, const QPaintDevice* device)
 {
     Use(font, device);
     if (m_nWidestCharacter < 0) {
@@ -54,4 +57,27 @@ int CTextWidths::WidestCharacter(const QFont& font, const QPaintDevice* device)
         m_nWidestCharacter = widest;
     }
     return m_nWidestCharacter;
+}
+
+void CLabelTexts::Draw(QPainter& painter, int x, int baseline, const QString& text)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !painter.transform().isIdentity()) {
+        painter.drawText(x, baseline, text);
+        return;
+    }
+    const QFont& font = painter.font();
+    Use(font, painter.device());
+    auto it = m_laidOut.find(text);
+    if (it == m_laidOut.end()) {
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), font);
+        it = m_laidOut.insert(text, laidOut);
+    }
+    // A laid-out text is placed by its top, the font's exact ascent above
+    // the baseline.
+    const qreal ascent = QFontMetricsF(font, painter.device()).ascent();
+    painter.drawStaticText(QPointF(x, baseline - ascent), *it);
 }

@@ -3,6 +3,7 @@
 #include "DaoDatabase.h"
 #include "DaoException.h"
 #include "PgRecordset.h"
+#include "RecordsetFieldInfo.h"
 #include "RowPosition.h"
 #include "SimpleSelect.h"
 #include "SqlRewrite.h"
@@ -782,16 +783,7 @@ void CDaoRecordset::GetFieldInfo(int index, CDaoFieldInfo& info, int infoLevel) 
     if (index < 0 || index >= static_cast<int>(d.fields.size()))
         CDaoException::Throw(DaoError::ItemNotFound);
     const Field& f = d.fields[index];
-    info = CDaoFieldInfo();
-    info.m_strName = f.name;
-    info.m_nType = f.type;
-    info.m_lSize = f.size;
-    info.m_lAttributes =
-        f.type == dbText || f.type == dbMemo || f.type == dbLongBinary ? dbVariableField : dbFixedField;
-    if (infoLevel >= AFX_DAO_SECONDARY_INFO) {
-        info.m_strSourceField = f.sourceField;
-        info.m_strSourceTable = f.sourceTable;
-    }
+    info = RecordsetFieldInfo(f.name, f.type, f.size, f.sourceField, f.sourceTable, infoLevel);
 }
 
 void CDaoRecordset::GetFieldInfo(const QString& name, CDaoFieldInfo& info, int infoLevel) const

@@ -4,6 +4,7 @@
 #include "DaoException.h"
 #include "DaoTypes.h"
 #include "PgConnection.h"
+#include "RecordsetFieldInfo.h"
 #include "RowPosition.h"
 #include "SimpleSelect.h"
 #include "SqlRewrite.h"
@@ -227,16 +228,7 @@ void PgRecordset::GetFieldInfo(int index, CDaoFieldInfo& info, int infoLevel) co
     if (index < 0 || index >= static_cast<int>(m_fields.size()))
         CDaoException::Throw(DaoError::ItemNotFound);
     const Field& f = m_fields[static_cast<size_t>(index)];
-    info = CDaoFieldInfo();
-    info.m_strName = f.name;
-    info.m_nType = f.type;
-    info.m_lSize = f.size;
-    info.m_lAttributes =
-        f.type == dbText || f.type == dbMemo || f.type == dbLongBinary ? dbVariableField : dbFixedField;
-    if (infoLevel >= AFX_DAO_SECONDARY_INFO) {
-        info.m_strSourceField = f.sourceField;
-        info.m_strSourceTable = f.sourceTable;
-    }
+    info = RecordsetFieldInfo(f.name, f.type, f.size, f.sourceField, f.sourceTable, infoLevel);
 }
 
 int PgRecordset::FieldIndex(const QString& name) const

@@ -21,6 +21,10 @@ QStringList SchemaStatements(const QString& owner)
     const QString users = QLatin1String(ServerSchema::kUsersRole);
     const QString admins = QLatin1String(ServerSchema::kAdminsRole);
     const QString channel = PgQuoteLiteral(QLatin1String(ServerSchema::kChangesChannel));
+    // Both account functions take a password only as the server's verifier of it.
+    const QString requireVerifier =
+        QStringLiteral("IF p_verifier NOT LIKE 'SCRAM-SHA-256$%' THEN RAISE EXCEPTION 'a password verifier is "
+                       "required' USING ERRCODE = '22023'; END IF; ");
     // An account the administrators' functions may change: a login role of
     // the program's users that is neither a superuser, nor bypasses row
     // security, nor is the owner (the functions' own role).
@@ -75,23 +79,19 @@ QStringList SchemaStatements(const QString& owner)
         // with a password the server never sees in clear.
         << QStringLiteral(
                "CREATE FUNCTION tarvolin_create_user(p_name text, p_verifier text, p_admin boolean) RETURNS void "
-               "LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$ BEGIN "
-               "IF p_verifier NOT LIKE 'SCRAM-SHA-256$%%' THEN RAISE EXCEPTION 'a password verifier is required' "
-               "USING ERRCODE = '22023'; END IF; "
+               "LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$ BEGIN %5"
                "IF EXISTS (SELECT 1 FROM pg_roles WHERE lower(rolname) = lower(p_name)) THEN RAISE EXCEPTION "
                "'role \"%\" already exists', p_name USING ERRCODE = '42710'; END IF; "
                "EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE %3', p_name, p_verifier); "
                "IF p_admin THEN EXECUTE format('GRANT %4 TO %I', p_name); END IF; END $$")
                .replace(QLatin1String("%3"), users)
                .replace(QLatin1String("%4"), admins)
-               .replace(QLatin1String("%%"), QLatin1String("%"))
+               .replace(QLatin1String("%5"), requireVerifier)
         << QStringLiteral(
                "CREATE FUNCTION tarvolin_set_password(p_name text, p_verifier text) RETURNS void LANGUAGE plpgsql "
-               "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$ BEGIN "
-               "IF p_verifier NOT LIKE 'SCRAM-SHA-256$%%' THEN RAISE EXCEPTION 'a password verifier is required' "
-               "USING ERRCODE = '22023'; END IF; %6 "
+               "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$ BEGIN %5%6 "
                "EXECUTE format('ALTER ROLE %I PASSWORD %L', p_name, p_verifier); END $$")
-               .replace(QLatin1String("%%"), QLatin1String("%"))
+               .replace(QLatin1String("%5"), requireVerifier)
                .replace(QLatin1String("%6"), userTarget)
         << QStringLiteral(
                "CREATE FUNCTION tarvolin_add_membership(p_name text, p_group text) RETURNS void LANGUAGE plpgsql "

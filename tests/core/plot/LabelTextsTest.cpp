@@ -6,13 +6,20 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace {
+QFont SansOfPixels(int pixels)
+{
+    QFont font(QStringLiteral("Sans"));
+    font.setPixelSize(pixels);
+    return font;
+}
+} // namespace
+
 TEST(LabelTexts, EachWidthIsTheFontsOwnAndFollowsTheFontAndTheDevice)
 {
     CLabelTexts widths;
-    QFont small(QStringLiteral("Sans"));
-    small.setPixelSize(11);
-    QFont large = small;
-    large.setPixelSize(30);
+    const QFont small = SansOfPixels(11);
+    const QFont large = SansOfPixels(30);
     QImage normal(10, 10, QImage::Format_RGB32);
     QImage dense(10, 10, QImage::Format_RGB32);
     dense.setDotsPerMeterX(dense.dotsPerMeterX() * 2);
@@ -47,10 +54,8 @@ TEST(LabelTexts, EachWidthIsTheFontsOwnAndFollowsTheFontAndTheDevice)
 TEST(LabelTexts, ALabelIsDrawnAsTheFontDrawsItEvenAfterTheFontOrTheTransformationChanged)
 {
     CLabelTexts texts;
-    QFont small(QStringLiteral("Sans"));
-    small.setPixelSize(11);
-    QFont large = small;
-    large.setPixelSize(23);
+    const QFont small = SansOfPixels(11);
+    const QFont large = SansOfPixels(23);
     const QStringList labels{QStringLiteral("3000.1"), QStringLiteral("1000000000"), QStringLiteral("\u00c5")};
     struct Case {
         const char* what;

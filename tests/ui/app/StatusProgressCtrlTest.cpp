@@ -39,15 +39,25 @@ TEST(StatusProgressCtrl, WithoutMainWindowKeepsStateOnly)
     EXPECT_EQ(bar.GetPos(), 5);
 }
 
-TEST(StatusProgressCtrl, InTheFirstPaneOfTheMainWindow)
-{
+// A shown main window whose status bar the bars take their place in.
+class StatusProgressInMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(frame.LoadFrame(128));
+        app.m_pMainWnd = &frame;
+        frame.resize(900, 500);
+        frame.show();
+    }
+    void TearDown() override { app.m_pMainWnd = nullptr; }
+
     ScopedSettings settings;
-    CTarvoApp app(QStringLiteral("/nonexistent"));
+    CTarvoApp app{QStringLiteral("/nonexistent")};
     CMainFrame frame;
-    ASSERT_TRUE(frame.LoadFrame(128));
-    app.m_pMainWnd = &frame;
-    frame.resize(900, 500);
-    frame.show();
+};
+
+TEST_F(StatusProgressInMainWindow, InTheFirstPaneOfTheMainWindow)
+{
     app.SetPaneText(0, QStringLiteral("Done"));
     QPointer<QProgressBar> widget;
     {
@@ -76,7 +86,6 @@ TEST(StatusProgressCtrl, InTheFirstPaneOfTheMainWindow)
     // Destruction removes the bar and leaves the pane's text alone.
     EXPECT_FALSE(widget);
     EXPECT_EQ(frame.Pane(0)->text(), QStringLiteral("Inquiry execution"));
-    app.m_pMainWnd = nullptr;
 }
 
 namespace {
@@ -95,15 +104,8 @@ protected:
 };
 } // namespace
 
-TEST(StatusProgressCtrl, AStepIsPaintedWithTheNextRepaintNotAtOnce)
+TEST_F(StatusProgressInMainWindow, AStepIsPaintedWithTheNextRepaintNotAtOnce)
 {
-    ScopedSettings settings;
-    CTarvoApp app(QStringLiteral("/nonexistent"));
-    CMainFrame frame;
-    ASSERT_TRUE(frame.LoadFrame(128));
-    app.m_pMainWnd = &frame;
-    frame.resize(900, 500);
-    frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     CStatusProgressCtrl bar(QStringLiteral("Inquiry execution"), 110, 0, 1);
     bar.Show();
@@ -118,5 +120,4 @@ TEST(StatusProgressCtrl, AStepIsPaintedWithTheNextRepaintNotAtOnce)
     QCoreApplication::processEvents();
     EXPECT_GE(counter.paints, 1) << "the bar shows the steps at the next repaint";
     bar.Bar()->removeEventFilter(&counter);
-    app.m_pMainWnd = nullptr;
 }
